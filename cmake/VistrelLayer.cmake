@@ -1,0 +1,14 @@
+# A layer is a static library made of every source file in its folder, so adding a class
+# means adding its .h/.cpp pair and nothing else.
+function(vistrel_layer name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
+# Skip a subdirectory whose folder has no CMakeLists.txt yet (programs still to come).
+function(vistrel_optional_subdirectory dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endfunction()

@@ -1,0 +1,26 @@
+#pragma once
+// TFiler: what a class's DefineProperties hook sees of the form reader or writer.
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class TReader;
+class TWriter;
+
+/** The define-properties side of the form reader and writer. */
+class TFiler {
+public:
+    using ReaderProc = std::function<void(TReader&)>;
+    using WriterProc = std::function<void(TWriter&)>;
+    using BinaryReadProc = std::function<void(const QByteArray&)>;
+    using BinaryWriteProc = std::function<QByteArray()>;
+
+    virtual ~TFiler() = default;
+    /** A custom property whose value the class reads and writes itself; written only when
+        HasData. */
+    virtual void DefineProperty(const QString& Name, ReaderProc ReadData, WriterProc WriteData,
+                                bool HasData) = 0;
+    /** A custom property stored as one binary value; written only when HasData. */
+    virtual void DefineBinaryProperty(const QString& Name, BinaryReadProc ReadData,
+                                      BinaryWriteProc WriteData, bool HasData) = 0;
+};

@@ -1,0 +1,98 @@
+// The owning list of items: indexes, deletion, batch updates and assignment.
+#include "Collection.h"
+#include "CollectionItem.h"
+#include "Exceptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TNumberItem : public TCollectionItem {
+    Q_GADGET
+    VISTREL_PERSISTENT_META
+public:
+    explicit TNumberItem(TCollection* c) : TCollectionItem(c) {}
+    void Assign(const TPersistent* Source) override
+    {
+        if (auto* s = dynamic_cast<const TNumberItem*>(Source)) Value = s->Value;
+        else TCollectionItem::Assign(Source);
+    }
+    int Value = 0;
+};
+
+
+}  // namespace
+
+TEST(Collection, ItemsKnowTheirIndexAndLeaveWhenDeleted)
+{
+    TCollection c(&TNumberItem::staticMetaObject, [](TCollection* o) { return new TNumberItem(o); });
+    auto* a = c.Add();
+    auto* b = c.Add();
+    auto* mid = c.Insert(1);
+    EXPECT_EQ(c.Count(), 3);
+    EXPECT_EQ(a->Index(), 0);
+    EXPECT_EQ(mid->Index(), 1);
+    EXPECT_EQ(b->Index(), 2);
+    c.Delete(0);
+    EXPECT_EQ(mid->Index(), 0);
+    delete mid;  // an item freed directly leaves its collection
+    EXPECT_EQ(c.Count(), 1);
+    EXPECT_EQ(c.GetItem(0), b);
+}
+
+TEST(Collection, OutOfRangeIndexIsAListError)
+{
+    TCollection c(&TNumberItem::staticMetaObject, [](TCollection* o) { return new TNumberItem(o); });
+    c.Add();
+    for (int bad : {-1, 1, 100}) {
+        try {
+            c.GetItem(bad);
+            FAIL() << "no error for " << bad;
+        } catch (const EListError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("List index out of bounds (%1)").arg(bad));
+        }
+    }
+    EXPECT_THROW(c.Delete(5), EListError);
+    EXPECT_THROW(c.Insert(3), EListError);
+}
+
+TEST(Collection, BatchUpdateSendsOneNotificationAtTheOutermostEnd)
+{
+    TCollection c(&TNumberItem::staticMetaObject, [](TCollection* o) { return new TNumberItem(o); });
+    int notifications = 0;
+    c.OnChange = [&](TCollectionItem*) { ++notifications; };
+    c.BeginUpdate();
+    c.BeginUpdate();
+    c.Add();
+    c.Add();
+    c.EndUpdate();
+    EXPECT_EQ(notifications, 0);
+    c.EndUpdate();
+    EXPECT_EQ(notifications, 1);
+    c.Clear();
+    EXPECT_EQ(notifications, 2);
+    EXPECT_EQ(c.Count(), 0);
+}
+
+TEST(Collection, AssignCopiesItemsAndRefusesOtherClasses)
+{
+    TCollection source(&TNumberItem::staticMetaObject, [](TCollection* o) { return new TNumberItem(o); });
+    TCollection target(&TNumberItem::staticMetaObject, [](TCollection* o) { return new TNumberItem(o); });
+    for (int v : {7, 8, 9}) static_cast<TNumberItem*>(source.Add())->Value = v;
+    for (int i = 0; i < 5; ++i) target.Add();
+    target.Assign(&source);
+    ASSERT_EQ(target.Count(), 3);
+    EXPECT_EQ(static_cast<TNumberItem*>(target.GetItem(2))->Value, 9);
+
+    TNumberItem loose(nullptr);
+    try {
+        target.Assign(&loose);
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Cannot assign a TNumberItem to a TCollection"));
+    }
+    EXPECT_THROW(target.Assign(nullptr), EConvertError);
+    EXPECT_EQ(target.Count(), 3);
+}
+
+#include "CollectionTest.moc"
