@@ -4,6 +4,7 @@
 #include "Persistent.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -30,6 +31,24 @@ public:
     /** Calls Proc for each child that form data stores under this component (by default the
         owned components, when this is the Root). */
     virtual void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root);
+
+    /** The events this component stores in form data, in stream order (none by default). */
+    virtual QStringList EventNames() const { return {}; }
+    /** The name of the Root method bound to Event, or empty when none is. */
+    virtual QString EventHandlerName(const QString& Event) const
+    {
+        Q_UNUSED(Event);
+        return {};
+    }
+    /** Binds Event to Root's Q_INVOKABLE method (or slot) named Method, called by name through
+        the meta-object; returns false for an event this component does not have. */
+    virtual bool SetEventHandler(const QString& Event, TComponent* Root, const QString& Method)
+    {
+        Q_UNUSED(Event);
+        Q_UNUSED(Root);
+        Q_UNUSED(Method);
+        return false;
+    }
 
     /** Called once the whole form holding this component has been read; clears csLoading. */
     virtual void Loaded();
