@@ -1,0 +1,241 @@
+#include "Bitmap.h"
+
+#include "Canvas.h"
+#include "Exceptions.h"
+#include "Picture.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+QImage::Format FormatFor(TPixelFormat pf)
+{
+    return pf == pf32bit ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+}
+
+[[noreturn]] void Corrupt(const QString& why)
+{
+    throw EInvalidGraphic(QStringLiteral("Invalid bitmap: %1").arg(why));
+}
+
+quint32 U32(const QByteArray& b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
+quint16 U16(const QByteArray& b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
+
+// Checks a BMP file's headers against its length before any pixel memory is allocated, and
+// returns its bits per pixel.
+int CheckBmpHeader(const QByteArray& b)
+{
+    if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') Corrupt(QStringLiteral("not a BMP file"));
+    const quint32 offBits = U32(b, 10), infoSize = U32(b, 14);
+    const bool core = infoSize == 12;
+    if (!core && infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108
+        && infoSize != 124)
+        Corrupt(QStringLiteral("unknown header size %1").arg(infoSize));
+    if (b.size() < qint64(14 + infoSize)) Corrupt(QStringLiteral("truncated header"));
+    const qint64 width = core ? U16(b, 18) : qint32(U32(b, 18));
+    const qint64 height = core ? U16(b, 20) : qint32(U32(b, 22));
+    const int planes = core ? U16(b, 22) : U16(b, 26);
+    const int bits = core ? U16(b, 24) : U16(b, 28);
+    const quint32 compression = core ? 0 : U32(b, 30);
+    if (width <= 0 || height == 0) Corrupt(QStringLiteral("no pixels"));
+    CheckGraphicSize(width, std::abs(height));
+    if (planes != 1) Corrupt(QStringLiteral("%1 planes").arg(planes));
+    const bool knownDepth = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24
+        || bits == 32;
+    const bool knownCompression = compression == 0 || (compression == 1 && bits == 8)
+        || (compression == 2 && bits == 4) || (compression == 3 && (bits == 16 || bits == 32));
+    if (!knownDepth || !knownCompression)
+        Corrupt(QStringLiteral("unsupported format (%1 bits, compression %2)").arg(bits).arg(compression));
+    if (offBits < 14 + infoSize || offBits >= quint32(b.size()))
+        Corrupt(QStringLiteral("pixel data outside the file"));
+    if (compression == 0 || compression == 3) {
+        const qint64 rowBytes = (width * bits + 31) / 32 * 4;
+        if (offBits + rowBytes * std::abs(height) > b.size()) Corrupt(QStringLiteral("truncated pixel data"));
+    }
+    return bits;
+}
+
+TPixelFormat PixelFormatOfDepth(int bits)
+{
+    switch (bits) {
+    case 1: return pf1bit;
+    case 4: return pf4bit;
+    case 8: return pf8bit;
+    case 24: return pf24bit;
+    case 32: return pf32bit;
+    default: return pfDevice;
+    }
+}
+
+void Put16(QByteArray& b, int at, quint16 v) { qToLittleEndian(v, b.data() + at); }
+void Put32(QByteArray& b, int at, quint32 v) { qToLittleEndian(v, b.data() + at); }
+
+}  // namespace
+
+TBitmap::TBitmap() = default;
+
+TBitmap::~TBitmap() = default;
+
+void TBitmap::SetWidth(int Value) { SetSize(Value, Height()); }
+
+void TBitmap::SetHeight(int Value) { SetSize(Width(), Value); }
+
+void TBitmap::SetSize(int AWidth, int AHeight)
+{
+    AWidth = std::max(AWidth, 0);
+    AHeight = std::max(AHeight, 0);
+    if (AWidth == Width() && AHeight == Height()) return;
+    CheckGraphicSize(AWidth, AHeight);
+    Resize(AWidth, AHeight);
+    Changed();
+}
+
+void TBitmap::Resize(int AWidth, int AHeight)
+{
+    FWidth = AWidth;
+    FHeight = AHeight;
+    if (AWidth == 0 || AHeight == 0) {
+        FImage = QImage();
+        return;
+    }
+    QImage next(AWidth, AHeight, FormatFor(FPixelFormat));
+    if (next.isNull()) throw EInvalidGraphic(QStringLiteral("Out of memory for a bitmap"));
+    next.fill(0xFFFFFFFFu);
+    const int rows = std::min(AHeight, FImage.height());
+    const int bytes = std::min(AWidth, FImage.width()) * 4;
+    for (int y = 0; y < rows && bytes > 0; ++y)
+        std::memcpy(next.scanLine(y), FImage.constScanLine(y), bytes);
+    FImage = std::move(next);
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat Value)
+{
+    if (Value == FPixelFormat) return;
+    FPixelFormat = Value;
+    if (!FImage.isNull() && FImage.format() != FormatFor(Value))
+        FImage = FImage.convertToFormat(FormatFor(Value));
+    Changed();
+}
+
+TCanvas& TBitmap::Canvas()
+{
+    if (!FCanvas) {
+        FCanvas = std::make_unique<TCanvas>(&FImage);
+        FCanvas->OnChange = [this] { Changed(); };
+    }
+    return *FCanvas;
+}
+
+void TBitmap::SetTransparentMode(TTransparentMode Value)
+{
+    if (Value == FTransparentMode) return;
+    FTransparentMode = Value;
+    Changed();
+}
+
+TColor TBitmap::TransparentColor() const
+{
+    if (FTransparentMode == tmFixed) return FTransparentColor;
+    if (FImage.isNull()) return clDefault;
+    return FromQColor(QColor(FImage.pixel(0, FImage.height() - 1)));
+}
+
+void TBitmap::SetTransparentColor(TColor Value)
+{
+    FTransparentColor = Value;
+    FTransparentMode = Value == clDefault ? tmAuto : tmFixed;
+    Changed();
+}
+
+std::optional<QRgb> TBitmap::TransparentKey() const
+{
+    if (FImage.isNull()) return std::nullopt;
+    return ToQColor(TransparentColor()).rgb();
+}
+
+void TBitmap::LoadFromData(const QByteArray& FileBytes)
+{
+    const int bits = CheckBmpHeader(FileBytes);
+    QImage decoded;
+    if (!decoded.loadFromData(FileBytes, "BMP") || decoded.isNull())
+        Corrupt(QStringLiteral("the pixel data cannot be read"));
+    FPixelFormat = PixelFormatOfDepth(bits);
+    TakeRaster(decoded);
+    Changed();
+}
+
+QByteArray TBitmap::SaveToData() const
+{
+    if (FImage.isNull()) return {};
+    const int w = FImage.width(), h = FImage.height();
+    const int bytesPerPixel = FPixelFormat == pf32bit ? 4 : 3;
+    const int rowBytes = (w * bytesPerPixel + 3) / 4 * 4;
+    const int offBits = 14 + 40;
+    QByteArray b(offBits + qint64(rowBytes) * h, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 2, b.size());
+    Put32(b, 10, offBits);
+    Put32(b, 14, 40);
+    Put32(b, 18, w);
+    Put32(b, 22, h);  // positive: rows stored bottom-up
+    Put16(b, 26, 1);
+    Put16(b, 28, bytesPerPixel * 8);
+    Put32(b, 34, rowBytes * h);
+    Put32(b, 38, 2835);  // 72 dpi
+    Put32(b, 42, 2835);
+    for (int y = 0; y < h; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(FImage.constScanLine(y));
+        auto* out = reinterpret_cast<uchar*>(b.data()) + offBits + qint64(h - 1 - y) * rowBytes;
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = bytesPerPixel == 4 ? qUnpremultiply(in[x]) : in[x];
+            *out++ = qBlue(p);
+            *out++ = qGreen(p);
+            *out++ = qRed(p);
+            if (bytesPerPixel == 4) *out++ = qAlpha(p);
+        }
+    }
+    return b;
+}
+
+std::unique_ptr<TGraphic> TBitmap::Clone() const
+{
+    auto copy = std::make_unique<TBitmap>();
+    copy->Assign(this);
+    return copy;
+}
+
+void TBitmap::TakeRaster(const QImage& Source)
+{
+    if (Source.isNull()) FImage = QImage();
+    else FImage = Source.convertToFormat(FormatFor(FPixelFormat));
+    FWidth = FImage.width();
+    FHeight = FImage.height();
+}
+
+void TBitmap::Assign(const TPersistent* Source)
+{
+    if (auto* bitmap = dynamic_cast<const TBitmap*>(Source)) {
+        if (bitmap == this) return Changed();
+        FImage = bitmap->FImage;
+        FWidth = bitmap->FWidth;
+        FHeight = bitmap->FHeight;
+        FPixelFormat = bitmap->FPixelFormat;
+        FTransparent = bitmap->FTransparent;
+        FTransparentMode = bitmap->FTransparentMode;
+        FTransparentColor = bitmap->FTransparentColor;
+    } else if (auto* graphic = dynamic_cast<const TGraphic*>(Source)) {
+        FPixelFormat = pf24bit;
+        TakeRaster(graphic->Image());
+    } else if (auto* picture = dynamic_cast<const TPicture*>(Source)) {
+        if (picture->Graphic()) return Assign(picture->Graphic());
+        TakeRaster(QImage());
+    } else if (!Source) {
+        TakeRaster(QImage());
+    } else {
+        return TGraphic::Assign(Source);
+    }
+    Changed();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// TBitmap: a raster picture held as a QImage, read from and written to BMP files.
+#include "Graphic.h"
+#include "Color.h"
+
+#include <QImage>
+#include <memory>
+
+enum TTransparentMode { tmAuto, tmFixed };
+
+/** A drawable raster. 24-bit (and lower) bitmaps are kept as QImage::Format_RGB32 and 32-bit
+    ones as Format_ARGB32_Premultiplied: the two formats QPainter and the canvas blits handle
+    without conversion, so drawing never converts a whole image. */
+class TBitmap : public TGraphic {
+    Q_GADGET
+    VISTREL_PERSISTENT_META
+public:
+    TBitmap();
+    ~TBitmap() override;
+
+    /** A bitmap may be sized in one direction only (say 50 x 0): it then has no pixels. */
+    int Width() const override { return FWidth; }
+    int Height() const override { return FHeight; }
+    /** Resizing keeps the old pixels top-left; new area is white. */
+    void SetWidth(int Value) override;
+    void SetHeight(int Value) override;
+    void SetSize(int AWidth, int AHeight);
+
+    TPixelFormat PixelFormat() const { return FPixelFormat; }
+    void SetPixelFormat(TPixelFormat Value);
+
+    /** The canvas drawing on this bitmap; lives as long as the bitmap. */
+    TCanvas& Canvas();
+
+    TTransparentMode TransparentMode() const { return FTransparentMode; }
+    void SetTransparentMode(TTransparentMode Value);
+    /** tmAuto: the bottom-left pixel's colour (clDefault when empty); tmFixed: the colour set. */
+    TColor TransparentColor() const;
+    /** Sets the colour and switches to tmFixed. */
+    void SetTransparentColor(TColor Value);
+
+    const QImage& Image() const override { return FImage; }
+    /** For fast code paths; call Modified() after writing. */
+    QImage& MutableImage() { return FImage; }
+    /** Reports an edit made through MutableImage. */
+    void Modified() { Changed(); }
+
+    void LoadFromData(const QByteArray& FileBytes) override;
+    /** A BMP file: 32 bits per pixel for pf32bit, otherwise 24. */
+    QByteArray SaveToData() const override;
+    std::unique_ptr<TGraphic> Clone() const override;
+    /** From a TBitmap: everything; from another TGraphic: its raster; from a TPicture: its
+        graphic; null empties the bitmap. */
+    void Assign(const TPersistent* Source) override;
+
+protected:
+    std::optional<QRgb> TransparentKey() const override;
+
+private:
+    void Resize(int AWidth, int AHeight);
+    void TakeRaster(const QImage& Source);
+
+    QImage FImage;
+    int FWidth = 0;
+    int FHeight = 0;
+    TPixelFormat FPixelFormat = pfDevice;
+    TTransparentMode FTransparentMode = tmAuto;
+    TColor FTransparentColor = clDefault;
+    std::unique_ptr<TCanvas> FCanvas;
+};

@@ -1,0 +1,242 @@
+#include "Canvas.h"
+
+#include "Graphic.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
+#include <algorithm>
+
+namespace {
+
+bool IsDirect(QImage::Format f)
+{
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied
+        || f == QImage::Format_ARGB32;
+}
+
+QRgb Opaque(TColor color) { return ToQColor(color).rgb() | 0xFF000000u; }
+
+// Converts one 32-bit pixel from the source's format to the target's.
+QRgb ConvertPixel(QRgb p, QImage::Format from, QImage::Format to)
+{
+    if (from == QImage::Format_RGB32) return p | 0xFF000000u;
+    if (to == QImage::Format_RGB32)
+        return (from == QImage::Format_ARGB32_Premultiplied ? p : qPremultiply(p)) | 0xFF000000u;
+    if (from == to) return p;
+    return to == QImage::Format_ARGB32_Premultiplied ? qPremultiply(p) : qUnpremultiply(p);
+}
+
+// Source coordinate of destination offset i when n source pixels map onto m destination ones:
+// the source pixel under the destination pixel's centre.
+int NearestIndex(int i, int n, int m)
+{
+    return static_cast<int>((static_cast<qint64>(2 * i + 1) * n) / (2 * static_cast<qint64>(m)));
+}
+
+QPainter::CompositionMode ModeFor(TPenMode mode)
+{
+    switch (mode) {
+    case pmNot: return QPainter::RasterOp_NotDestination;
+    case pmXor: return QPainter::RasterOp_SourceXorDestination;
+    case pmNotXor: return QPainter::RasterOp_NotSourceXorDestination;
+    case pmCopy: break;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+}  // namespace
+
+TCanvas::TCanvas(QImage* Target) : FTarget(Target) {}
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::Changed()
+{
+    if (OnChange) OnChange();
+}
+
+void TCanvas::SetClipRegion(const QRegion* Region)
+{
+    if (Region) FClip = *Region;
+    else FClip.reset();
+}
+
+void TCanvas::Draw(int X, int Y, const TGraphic& Graphic)
+{
+    Graphic.Draw(*this, QRect(X, Y, Graphic.Width(), Graphic.Height()));
+}
+
+void TCanvas::StretchDraw(const QRect& Dest, const TGraphic& Graphic)
+{
+    Graphic.Draw(*this, Dest);
+}
+
+void TCanvas::CopyRect(const QRect& Dest, TCanvas& Source, const QRect& SourceRect)
+{
+    if (Source.Target()) CopyImage(Dest, *Source.Target(), SourceRect);
+}
+
+void TCanvas::CopyImage(const QRect& Dest, const QImage& Source, const QRect& SourceRect,
+                        std::optional<QRgb> Key)
+{
+    if (!FTarget || FTarget->isNull() || Dest.isEmpty() || SourceRect.isEmpty() || Source.isNull())
+        return;
+    QRegion area(Dest & FTarget->rect());
+    if (FClip) area &= *FClip;
+    if (area.isEmpty()) return;
+
+    // Work on a private copy of just the source rectangle when it is not directly readable or
+    // shares pixels with the target (an overlapping copy must read the old pixels).
+    QImage part;
+    const QImage* src = &Source;
+    QRect sr = SourceRect;
+    if (!IsDirect(Source.format()) || Source.constBits() == FTarget->constBits()) {
+        part = Source.copy(SourceRect).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        src = &part;
+        sr = QRect(0, 0, SourceRect.width(), SourceRect.height());
+    }
+
+    if (!IsDirect(FTarget->format())) {
+        // Rare: compose on a 32-bit copy of the destination rectangle, then paint it back.
+        QImage tile(Dest.size(), QImage::Format_ARGB32_Premultiplied);
+        tile.fill(Qt::transparent);
+        TCanvas tileCanvas(&tile);
+        tileCanvas.CopyImage(tile.rect(), *src, sr, Key);
+        QPainter p(FTarget);
+        p.setClipRegion(area);
+        p.drawImage(Dest.topLeft(), tile);
+        p.end();
+        Changed();
+        return;
+    }
+
+    const QImage::Format from = src->format(), to = FTarget->format();
+    const QRgb keyRgb = Key ? (*Key & 0xFFFFFFu) : 0;
+    std::vector<int> columns;
+    for (const QRect& r : area) {
+        columns.resize(r.width());
+        for (int x = 0; x < r.width(); ++x)
+            columns[x] = sr.left() + NearestIndex(r.left() + x - Dest.left(), sr.width(), Dest.width());
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const int sy = sr.top() + NearestIndex(y - Dest.top(), sr.height(), Dest.height());
+            if (sy < 0 || sy >= src->height()) continue;
+            const auto* in = reinterpret_cast<const QRgb*>(src->constScanLine(sy));
+            auto* out = reinterpret_cast<QRgb*>(FTarget->scanLine(y)) + r.left();
+            for (int x = 0; x < r.width(); ++x) {
+                const int sx = columns[x];
+                if (sx < 0 || sx >= src->width()) continue;
+                const QRgb pixel = in[sx];
+                if (Key && (pixel & 0xFFFFFFu) == keyRgb) continue;
+                out[x] = ConvertPixel(pixel, from, to);
+            }
+        }
+    }
+    Changed();
+}
+
+void TCanvas::BlendImage(const QPoint& At, const QImage& Source)
+{
+    if (!FTarget || FTarget->isNull() || Source.isNull()) return;
+    QPainter p(FTarget);
+    if (FClip) p.setClipRegion(*FClip);
+    p.drawImage(At, Source);
+    p.end();
+    Changed();
+}
+
+void TCanvas::FillRect(const QRect& R)
+{
+    if (!FTarget || FTarget->isNull() || FBrush.Style() == bsClear) return;
+    QRegion area(R.normalized() & FTarget->rect());
+    if (FClip) area &= *FClip;
+    if (area.isEmpty()) return;
+    const QRgb colour = Opaque(FBrush.Color());
+    if (IsDirect(FTarget->format())) {
+        for (const QRect& r : area)
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                auto* row = reinterpret_cast<QRgb*>(FTarget->scanLine(y));
+                std::fill(row + r.left(), row + r.right() + 1, colour);
+            }
+    } else {
+        QPainter p(FTarget);
+        p.setClipRegion(area);
+        p.fillRect(R.normalized(), QColor(colour));
+    }
+    Changed();
+}
+
+namespace {
+
+// A painter on the target with the canvas's clip region, pen, brush and mix mode.
+void Prepare(QPainter& p, const std::optional<QRegion>& clip, TPen& pen, TBrush* brush)
+{
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (clip) p.setClipRegion(*clip);
+    if (pen.Style() == psClear) {
+        p.setPen(Qt::NoPen);
+    } else {
+        QPen qpen(ToQColor(pen.Color()));
+        qpen.setWidth(pen.Width() <= 1 ? 0 : pen.Width());
+        if (pen.Style() == psDash) qpen.setStyle(Qt::DashLine);
+        if (pen.Style() == psDot) qpen.setStyle(Qt::DotLine);
+        p.setPen(qpen);
+    }
+    if (brush && brush->Style() == bsSolid) p.setBrush(ToQColor(brush->Color()));
+    else p.setBrush(Qt::NoBrush);
+    p.setCompositionMode(ModeFor(pen.Mode()));
+}
+
+}  // namespace
+
+void TCanvas::Rectangle(const QRect& R)
+{
+    if (!FTarget || FTarget->isNull() || R.isEmpty()) return;
+    QPainter p(FTarget);
+    Prepare(p, FClip, FPen, &FBrush);
+    // An aliased outline runs one pixel beyond the rectangle's right and bottom: keep it inside.
+    if (FPen.Style() == psClear) p.drawRect(R);
+    else p.drawRect(R.adjusted(0, 0, -1, -1));
+    p.end();
+    Changed();
+}
+
+void TCanvas::Polygon(const std::vector<QPoint>& Points)
+{
+    if (!FTarget || FTarget->isNull() || Points.size() < 2) return;
+    QPolygon polygon(Points.begin(), Points.end());
+    QPainter p(FTarget);
+    Prepare(p, FClip, FPen, &FBrush);
+    p.drawPolygon(polygon, Qt::OddEvenFill);
+    p.end();
+    Changed();
+}
+
+void TCanvas::PolyBezier(const std::vector<QPoint>& Points)
+{
+    if (!FTarget || FTarget->isNull() || Points.size() < 4) return;
+    const size_t used = (Points.size() - 1) / 3 * 3 + 1;
+    QPainterPath path(Points[0]);
+    for (size_t i = 1; i + 2 < used; i += 3)
+        path.cubicTo(Points[i], Points[i + 1], Points[i + 2]);
+    QPainter p(FTarget);
+    Prepare(p, FClip, FPen, nullptr);
+    p.drawPath(path);
+    p.end();
+    Changed();
+}
+
+TColor TCanvas::Pixels(int X, int Y) const
+{
+    if (!FTarget || !FTarget->valid(X, Y)) return -1;
+    return FromQColor(QColor(FTarget->pixel(X, Y)));
+}
+
+void TCanvas::SetPixel(int X, int Y, TColor Color)
+{
+    if (!FTarget || !FTarget->valid(X, Y)) return;
+    if (FClip && !FClip->contains(QPoint(X, Y))) return;
+    if (IsDirect(FTarget->format())) FTarget->setPixel(X, Y, Opaque(Color));
+    else FTarget->setPixelColor(X, Y, ToQColor(Color));
+    Changed();
+}

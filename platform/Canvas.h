@@ -1,0 +1,79 @@
+#pragma once
+// TCanvas: the one drawing surface type, over a QImage owned by a bitmap or a control.
+#include "Brush.h"
+#include "Color.h"
+#include "Pen.h"
+#include "Persistent.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class TGraphic;
+
+/** The rectangle from (Left, Top) to (Right, Bottom), right and bottom edges excluded. */
+inline QRect Rect(int Left, int Top, int Right, int Bottom)
+{
+    return QRect(Left, Top, Right - Left, Bottom - Top);
+}
+
+/** Draws on a QImage without antialiasing; scaling is nearest-pixel. Every operation opens
+    its own QPainter (or writes scanlines directly), so the canvas can draw at any time.
+    Targets of Format_RGB32 or Format_ARGB32_Premultiplied take the fast paths. */
+class TCanvas : public TPersistent {
+    Q_GADGET
+    VISTREL_PERSISTENT_META
+public:
+    explicit TCanvas(QImage* Target);
+    ~TCanvas() override;
+
+    QImage* Target() const { return FTarget; }
+    void SetTarget(QImage* Value) { FTarget = Value; }
+    TPen& Pen() { return FPen; }
+    TBrush& Brush() { return FBrush; }
+
+    /** Draws Graphic unscaled with its top-left corner at (X, Y). */
+    void Draw(int X, int Y, const TGraphic& Graphic);
+    /** Draws Graphic scaled into Dest (nearest pixel). */
+    void StretchDraw(const QRect& Dest, const TGraphic& Graphic);
+    /** Copies Source's SourceRect into Dest, opaque, scaled (nearest pixel) when sizes differ. */
+    void CopyRect(const QRect& Dest, TCanvas& Source, const QRect& SourceRect);
+    /** Fills the rectangle with the brush. */
+    void FillRect(const QRect& R);
+    /** Outline with the pen on the edges inside R, interior with the brush. */
+    void Rectangle(const QRect& R);
+    /** Closed polygon, filled even-odd with the brush and outlined with the pen. */
+    void Polygon(const std::vector<QPoint>& Points);
+    /** Cubic Bezier curves through 3n+1 points (outline only); surplus points are ignored and
+        fewer than 4 draw nothing. */
+    void PolyBezier(const std::vector<QPoint>& Points);
+    /** The colour at (X, Y); -1 outside the target. */
+    TColor Pixels(int X, int Y) const;
+    /** Writes one pixel; ignored outside the target or the clip region. */
+    void SetPixel(int X, int Y, TColor Color);
+    /** Limits later drawing to a copy of Region (target pixels); null removes the limit. */
+    void SetClipRegion(const QRegion* Region);
+    const std::optional<QRegion>& ClipRegion() const { return FClip; }
+
+    /** Copies SourceRect of Source into Dest opaque, nearest-pixel; pixels of colour Key (RGB
+        compared) are left undrawn. Cost follows Dest's size, not Source's. */
+    void CopyImage(const QRect& Dest, const QImage& Source, const QRect& SourceRect,
+                   std::optional<QRgb> Key = std::nullopt);
+    /** Draws Source unscaled at At, blended by its alpha channel. */
+    void BlendImage(const QPoint& At, const QImage& Source);
+
+    /** Called after each drawing operation (a bitmap reports its edit through it). */
+    std::function<void()> OnChange;
+
+private:
+    void Changed();
+
+    QImage* FTarget;
+    TPen FPen;
+    TBrush FBrush;
+    std::optional<QRegion> FClip;
+};

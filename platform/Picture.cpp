@@ -1,0 +1,101 @@
+#include "Picture.h"
+
+#include "Bitmap.h"
+#include "Exceptions.h"
+#include "Filer.h"
+#include "Graphic.h"
+#include "JPEGImage.h"
+
+#include <QtEndian>
+
+namespace {
+
+[[noreturn]] void BadData(const QString& why)
+{
+    throw EReadError(QStringLiteral("Invalid picture data: %1").arg(why));
+}
+
+}  // namespace
+
+TPicture::TPicture() = default;
+
+TPicture::~TPicture() = default;
+
+void TPicture::Changed()
+{
+    if (OnChange) OnChange(this);
+}
+
+void TPicture::Replace(std::unique_ptr<TGraphic> Value)
+{
+    FGraphic = std::move(Value);
+    if (FGraphic) FGraphic->OnChange = [this](TGraphic*) { Changed(); };
+    Changed();
+}
+
+void TPicture::SetGraphic(const TGraphic* Value)
+{
+    Replace(Value ? Value->Clone() : nullptr);
+}
+
+TBitmap* TPicture::Bitmap()
+{
+    if (!dynamic_cast<TBitmap*>(FGraphic.get())) Replace(std::make_unique<TBitmap>());
+    return static_cast<TBitmap*>(FGraphic.get());
+}
+
+int TPicture::Width() const { return FGraphic ? FGraphic->Width() : 0; }
+
+int TPicture::Height() const { return FGraphic ? FGraphic->Height() : 0; }
+
+void TPicture::Assign(const TPersistent* Source)
+{
+    if (!Source) return SetGraphic(nullptr);
+    if (auto* picture = dynamic_cast<const TPicture*>(Source)) return SetGraphic(picture->Graphic());
+    if (auto* graphic = dynamic_cast<const TGraphic*>(Source)) return SetGraphic(graphic);
+    TPersistent::Assign(Source);
+}
+
+void TPicture::LoadFromData(const QByteArray& FileBytes)
+{
+    std::unique_ptr<TGraphic> graphic;
+    if (FileBytes.startsWith("BM")) graphic = std::make_unique<TBitmap>();
+    else if (FileBytes.startsWith("\xFF\xD8")) graphic = std::make_unique<TJPEGImage>();
+    else throw EInvalidGraphic(QStringLiteral("Unknown picture file format"));
+    graphic->LoadFromData(FileBytes);
+    Replace(std::move(graphic));
+}
+
+void TPicture::DefineProperties(TFiler& Filer)
+{
+    Filer.DefineBinaryProperty(
+        QStringLiteral("Data"), [this](const QByteArray& data) { ReadData(data); },
+        [this] { return WriteData(); }, FGraphic != nullptr);
+}
+
+QByteArray TPicture::WriteData() const
+{
+    if (!FGraphic) return {};
+    const QByteArray name = FGraphic->ClassName();
+    const QByteArray file = FGraphic->SaveToData();
+    QByteArray data;
+    data.append(char(name.size())).append(name);
+    char size[4];
+    qToLittleEndian(quint32(file.size()), size);
+    data.append(size, 4).append(file);
+    return data;
+}
+
+void TPicture::ReadData(const QByteArray& Data)
+{
+    if (Data.isEmpty()) BadData(QStringLiteral("no class name"));
+    const int nameLength = quint8(Data[0]);
+    if (Data.size() < 1 + nameLength + 4) BadData(QStringLiteral("truncated"));
+    auto graphic = TGraphic::CreateByClassName(QString::fromLatin1(Data.mid(1, nameLength)));
+    const quint32 size = qFromLittleEndian<quint32>(Data.constData() + 1 + nameLength);
+    const qsizetype rest = Data.size() - (1 + nameLength + 4);
+    if (size != quint64(rest))
+        BadData(QStringLiteral("%1 bytes of image announced, %2 present").arg(size).arg(rest));
+    if (size > 0) graphic->LoadFromData(Data.right(rest));
+    Replace(std::move(graphic));
+}
