@@ -1,0 +1,8 @@
+#include "HintInfo.h"
+
+#include <QToolTip>
+
+void CancelHint()
+{
+    if (QToolTip::isVisible()) QToolTip::hideText();
+}
