@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class TCollection;
@@ -100,6 +101,11 @@ private:
     bool ReadEvent(TPersistent* Instance, const QString& Name);
     TComponent* ReadComponent(TComponent* Owner, TComponent* Existing);
     void ResolveFixups();
+    void ReadPropertyValue(TPersistent* Instance, const class TPublishedProperty& Property);
+    int64_t ReadIntegerIdent(const class TPublishedProperty& Property);
+    void Enter();
+    void Leave() { --FDepth; }
+    class DepthGuard;
 
     QByteArray FData;
     qint64 FPos = 0;
@@ -110,4 +116,7 @@ private:
     // The custom property being looked for by the current DefineProperties pass.
     QString FCustomName;
     bool FCustomFound = false;
+    int FDepth = 0;
+    // The text of the last error this reader raised, so that rethrowing adds no second location.
+    mutable std::string FLastError;
 };

@@ -1,0 +1,22 @@
+#pragma once
+// TExtended: the 80-bit extended float of the form stream, converted bit by bit so that the
+// result does not depend on the compiler's long double.
+#include <array>
+#include <cstdint>
+
+/** Ten bytes, little-endian: 64-bit mantissa with explicit integer bit, then sign and 15-bit
+    exponent (bias 16383). */
+struct TExtended {
+    std::array<uint8_t, 10> Bytes{};
+
+    /** Exact for every double, subnormals included; infinities and NaNs keep their class. */
+    static TExtended FromDouble(double Value);
+    /** Rounds to the nearest double (ties to even); values beyond the double range give an
+        infinity of their sign. */
+    double ToDouble() const;
+    /** False for the infinities and NaNs (exponent all ones). */
+    bool IsFinite() const;
+    uint64_t Mantissa() const;
+    /** Sign bit and biased exponent. */
+    uint16_t SignExponent() const;
+};

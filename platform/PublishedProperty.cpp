@@ -1,0 +1,170 @@
+#include "PublishedProperty.h"
+
+#include "Collection.h"
+#include "Component.h"
+#include "IntegerIdents.h"
+#include "Persistent.h"
+
+#include <QWidget>
+
+namespace {
+
+// Qt's own QObject and QWidget properties are no part of form data.
+bool IsQtProperty(const QMetaProperty& p)
+{
+    return QWidget::staticMetaObject.inherits(p.enclosingMetaObject());
+}
+
+void* PointerIn(const QVariant& v)
+{
+    if (!v.isValid() || !v.constData()) return nullptr;
+    return *static_cast<void* const*>(v.constData());
+}
+
+} // namespace
+
+TPublishedProperty::TPublishedProperty(TPersistent* Instance, const QMetaProperty& Property)
+    : FInstance(Instance), FProperty(Property), FKind(Classify())
+{
+}
+
+std::vector<TPublishedProperty> TPublishedProperty::List(TPersistent* Instance)
+{
+    std::vector<TPublishedProperty> result;
+    const QMetaObject* mo = Instance->MetaObject();
+    const bool isComponent = dynamic_cast<TComponent*>(Instance) != nullptr;
+    for (int i = 0; i < mo->propertyCount(); ++i) {
+        const QMetaProperty p = mo->property(i);
+        if (IsQtProperty(p)) continue;
+        if (isComponent && qstrcmp(p.name(), "Name") == 0) continue;
+        TPublishedProperty prop(Instance, p);
+        const bool isObject =
+            prop.FKind == TPropertyKind::Persistent || prop.FKind == TPropertyKind::Collection;
+        if (!p.isWritable() && !isObject) continue;
+        result.push_back(prop);
+    }
+    return result;
+}
+
+std::optional<TPublishedProperty> TPublishedProperty::Find(TPersistent* Instance,
+                                                           const QString& Name)
+{
+    for (const auto& p : List(Instance))
+        if (Name.compare(QLatin1String(p.FProperty.name()), Qt::CaseInsensitive) == 0) return p;
+    return std::nullopt;
+}
+
+QByteArray TPublishedProperty::DeclaredTypeName() const
+{
+    // moc keeps the declared name of a type it does not know (a typedef such as TColor) in the
+    // meta-object's string table, while the meta-type resolves to the underlying int. The
+    // property table layout is the one of meta-object revisions 10 to 12 (Qt 6).
+    const QMetaObject* mo = FProperty.enclosingMetaObject();
+    const uint* data = mo ? mo->d.data : nullptr;
+    if (data && data[0] >= 10 && data[0] <= 12) {
+        const int local = FProperty.propertyIndex() - mo->propertyOffset();
+        if (local >= 0 && local < static_cast<int>(data[6])) {
+            const uint type = data[data[7] + 5 * local + 1];
+            if (type & 0x80000000u) {
+                const uint index = type & 0x7FFFFFFFu;
+                const uint* strings = mo->d.stringdata;
+                return QByteArray(reinterpret_cast<const char*>(strings) + strings[2 * index],
+                                  static_cast<int>(strings[2 * index + 1]));
+            }
+        }
+    }
+    return QByteArray(FProperty.metaType().name());
+}
+
+TPropertyKind TPublishedProperty::Classify() const
+{
+    if (FProperty.isEnumType())
+        return FProperty.isFlagType() ? TPropertyKind::Set : TPropertyKind::Enumeration;
+    const QMetaType mt = FProperty.metaType();
+    switch (mt.id()) {
+    case QMetaType::Bool: return TPropertyKind::Boolean;
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Long:
+    case QMetaType::ULong: case QMetaType::LongLong: case QMetaType::ULongLong:
+        return TIntegerIdents::Find(DeclaredTypeName()) ? TPropertyKind::IntegerIdent
+                                                          : TPropertyKind::Integer;
+    case QMetaType::Double: case QMetaType::Float: return TPropertyKind::Float;
+    case QMetaType::QString: return TPropertyKind::String;
+    case QMetaType::QByteArray: return TPropertyKind::Binary;
+    default: break;
+    }
+    if (mt.flags() & QMetaType::PointerToGadget) {
+        const QMetaObject* target = mt.metaObject();
+        if (!target) return TPropertyKind::Unsupported;
+        if (target->inherits(&TCollection::staticMetaObject)) return TPropertyKind::Collection;
+        if (target->inherits(&TComponent::staticMetaObject)) return TPropertyKind::Component;
+        if (target->inherits(&TPersistent::staticMetaObject)) return TPropertyKind::Persistent;
+    }
+    if (mt.flags() & QMetaType::PointerToQObject) return TPropertyKind::Component;
+    return TPropertyKind::Unsupported;
+}
+
+bool TPublishedProperty::IsStored() const
+{
+    if (!FProperty.isStored()) return false;
+    const QMetaObject* mo = FInstance->MetaObject();
+    for (const QByteArray& signature :
+         {QByteArray(FProperty.name()) + "Stored()", "Is" + QByteArray(FProperty.name()) + "Stored()"}) {
+        const int index = mo->indexOfMethod(signature.constData());
+        if (index < 0) continue;
+        const QMetaMethod method = mo->method(index);
+        if (method.returnType() != QMetaType::Bool) continue;
+        bool stored = true;
+        if (QObject* object = FInstance->AsQObject())
+            method.invoke(object, Qt::DirectConnection, Q_RETURN_ARG(bool, stored));
+        else
+            method.invokeOnGadget(FInstance->MetaInstance(), Q_RETURN_ARG(bool, stored));
+        return stored;
+    }
+    return true;
+}
+
+QVariant TPublishedProperty::Value() const
+{
+    if (QObject* object = FInstance->AsQObject()) return FProperty.read(object);
+    return FProperty.readOnGadget(FInstance->MetaInstance());
+}
+
+bool TPublishedProperty::SetValue(const QVariant& Value) const
+{
+    if (QObject* object = FInstance->AsQObject()) return FProperty.write(object, Value);
+    return FProperty.writeOnGadget(FInstance->MetaInstance(), Value);
+}
+
+TPersistent* TPublishedProperty::ObjectValue() const
+{
+    // Gadget classes derive from TPersistent alone, so the object starts with it.
+    return static_cast<TPersistent*>(PointerIn(Value()));
+}
+
+TComponent* TPublishedProperty::ComponentValue() const
+{
+    void* raw = PointerIn(Value());
+    if (!raw) return nullptr;
+    if (FProperty.metaType().flags() & QMetaType::PointerToQObject)
+        return dynamic_cast<TComponent*>(static_cast<QObject*>(raw));
+    return dynamic_cast<TComponent*>(static_cast<TPersistent*>(raw));
+}
+
+bool TPublishedProperty::SetComponentValue(TComponent* Value) const
+{
+    const QMetaType mt = FProperty.metaType();
+    void* raw = nullptr;
+    if (Value) {
+        const QMetaObject* target = mt.metaObject();
+        if (mt.flags() & QMetaType::PointerToQObject) {
+            QObject* object = Value->AsQObject();
+            if (!object || (target && !object->metaObject()->inherits(target))) return false;
+            raw = object;
+        } else {
+            if (target && !Value->MetaObject()->inherits(target)) return false;
+            raw = static_cast<TPersistent*>(Value);
+        }
+    }
+    return SetValue(QVariant(mt, &raw));
+}

@@ -1,0 +1,313 @@
+#include "Writer.h"
+
+#include "Collection.h"
+#include "CollectionItem.h"
+#include "Component.h"
+#include "Exceptions.h"
+#include "Extended.h"
+#include "IntegerIdents.h"
+#include "PublishedProperty.h"
+
+#include <QMetaEnum>
+#include <bit>
+#include <cmath>
+
+namespace {
+
+bool IsAscii(const QString& s)
+{
+    for (QChar c : s)
+        if (c.unicode() > 127) return false;
+    return true;
+}
+
+} // namespace
+
+TWriter::~TWriter() = default;
+
+void TWriter::WriteBuffer(const void* Data, qint64 Count)
+{
+    FData.append(static_cast<const char*>(Data), static_cast<qsizetype>(Count));
+}
+
+namespace {
+template <class T>
+void AppendLittleEndian(QByteArray& out, T value)
+{
+    auto v = static_cast<std::make_unsigned_t<T>>(value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+} // namespace
+
+void TWriter::WriteValue(TValueType Value)
+{
+    FData.append(static_cast<char>(Value));
+}
+
+void TWriter::WriteListBegin()
+{
+    WriteValue(TValueType::vaList);
+}
+
+void TWriter::WriteListEnd()
+{
+    WriteValue(TValueType::vaNull);
+}
+
+void TWriter::WriteInteger(int64_t Value)
+{
+    if (Value >= INT8_MIN && Value <= INT8_MAX) {
+        WriteValue(TValueType::vaInt8);
+        AppendLittleEndian(FData, static_cast<int8_t>(Value));
+    } else if (Value >= INT16_MIN && Value <= INT16_MAX) {
+        WriteValue(TValueType::vaInt16);
+        AppendLittleEndian(FData, static_cast<int16_t>(Value));
+    } else if (Value >= INT32_MIN && Value <= INT32_MAX) {
+        WriteValue(TValueType::vaInt32);
+        AppendLittleEndian(FData, static_cast<int32_t>(Value));
+    } else {
+        WriteValue(TValueType::vaInt64);
+        AppendLittleEndian(FData, Value);
+    }
+}
+
+void TWriter::WriteFloat(double Value)
+{
+    // Readers refuse NaN and infinities, so they are never written either.
+    if (!std::isfinite(Value)) throw EFilerError(QStringLiteral("Invalid floating point value"));
+    WriteValue(TValueType::vaExtended);
+    const TExtended e = TExtended::FromDouble(Value);
+    WriteBuffer(e.Bytes.data(), 10);
+}
+
+void TWriter::WriteString(const QString& Value)
+{
+    // Plain ASCII as a byte string; anything else as UTF-16, as the text notation's
+    // #n escapes above 127 read back.
+    if (IsAscii(Value)) {
+        const QByteArray bytes = Value.toLatin1();
+        if (bytes.size() <= 255) {
+            WriteValue(TValueType::vaString);
+            FData.append(static_cast<char>(bytes.size()));
+        } else {
+            WriteValue(TValueType::vaLString);
+            AppendLittleEndian(FData, static_cast<uint32_t>(bytes.size()));
+        }
+        FData.append(bytes);
+        return;
+    }
+    WriteValue(TValueType::vaWString);
+    AppendLittleEndian(FData, static_cast<uint32_t>(Value.size()));
+    for (QChar c : Value) AppendLittleEndian(FData, c.unicode());
+}
+
+void TWriter::WriteStr(const QByteArray& Value)
+{
+    if (Value.size() > 255)
+        throw EFilerError(QStringLiteral("Name too long for form data: %1").arg(QString::fromLatin1(Value.left(40))));
+    FData.append(static_cast<char>(Value.size()));
+    FData.append(Value);
+}
+
+void TWriter::WriteIdent(const QString& Value)
+{
+    WriteValue(TValueType::vaIdent);
+    WriteStr(Value.toLatin1());
+}
+
+void TWriter::WriteBoolean(bool Value)
+{
+    WriteValue(Value ? TValueType::vaTrue : TValueType::vaFalse);
+}
+
+void TWriter::WriteBinary(const QByteArray& Value)
+{
+    WriteValue(TValueType::vaBinary);
+    AppendLittleEndian(FData, static_cast<uint32_t>(Value.size()));
+    FData.append(Value);
+}
+
+void TWriter::WriteSet(const QStringList& Members)
+{
+    WriteValue(TValueType::vaSet);
+    for (const QString& m : Members) WriteStr(m.toLatin1());
+    WriteStr(QByteArray());
+}
+
+void TWriter::WriteNil()
+{
+    WriteValue(TValueType::vaNil);
+}
+
+// --- components -----------------------------------------------------------------------------
+
+void TWriter::WriteSignature()
+{
+    FData.append("TPF0", 4);
+}
+
+void TWriter::WriteRootComponent(TComponent* Root)
+{
+    FRoot = Root;
+    WriteSignature();
+    WriteComponent(Root);
+}
+
+void TWriter::WriteComponent(TComponent* Component)
+{
+    Component->IncludeState(csWriting);
+    struct ClearWriting {
+        TComponent* C;
+        ~ClearWriting() { C->ExcludeState(csWriting); }
+    } clear{Component};
+    if (!FRoot) FRoot = Component;
+    WriteStr(QByteArray(Component->ClassName()));
+    WriteStr(Component->Name().toLatin1());
+    WriteProperties(Component);
+    WriteListEnd();
+    Component->GetChildren([this](TComponent* Child) { WriteComponent(Child); }, FRoot);
+    WriteListEnd();
+}
+
+void TWriter::WriteProperties(TPersistent* Instance)
+{
+    WritePublished(Instance);
+    WriteEvents(Instance);
+    Instance->DefineProperties(*this);
+}
+
+void TWriter::WriteCollection(TCollection* Collection)
+{
+    WriteValue(TValueType::vaCollection);
+    const QString savedPrefix = FPrefix;
+    FPrefix.clear();
+    for (int i = 0; i < Collection->Count(); ++i) {
+        WriteListBegin();
+        WriteProperties(Collection->GetItem(i));
+        WriteListEnd();
+    }
+    FPrefix = savedPrefix;
+    WriteListEnd();
+}
+
+void TWriter::WritePropertyName(const QString& Name)
+{
+    WriteStr((FPrefix + Name).toLatin1());
+}
+
+void TWriter::WritePublished(TPersistent* Instance)
+{
+    for (const TPublishedProperty& p : TPublishedProperty::List(Instance)) {
+        if (!p.IsStored()) continue;
+        const QVariant value = p.Value();
+        switch (p.Kind()) {
+        case TPropertyKind::Persistent: {
+            TPersistent* nested = p.ObjectValue();
+            if (!nested) break;
+            const QString savedPrefix = FPrefix;
+            FPrefix += p.Name() + QLatin1Char('.');
+            WritePublished(nested);
+            nested->DefineProperties(*this);
+            FPrefix = savedPrefix;
+            break;
+        }
+        case TPropertyKind::Collection:
+            if (auto* collection = static_cast<TCollection*>(p.ObjectValue())) {
+                WritePropertyName(p.Name());
+                WriteCollection(collection);
+            }
+            break;
+        case TPropertyKind::Component:
+            WritePropertyName(p.Name());
+            if (TComponent* target = p.ComponentValue())
+                WriteIdent(target->Name());
+            else
+                WriteNil();
+            break;
+        case TPropertyKind::Boolean:
+            WritePropertyName(p.Name());
+            WriteBoolean(value.toBool());
+            break;
+        case TPropertyKind::Integer:
+            WritePropertyName(p.Name());
+            WriteInteger(value.toLongLong());
+            break;
+        case TPropertyKind::IntegerIdent: {
+            WritePropertyName(p.Name());
+            const auto* mapping = TIntegerIdents::Find(p.DeclaredTypeName());
+            if (auto ident = mapping->ToIdent(value.toLongLong()))
+                WriteIdent(*ident);
+            else
+                WriteInteger(value.toLongLong());
+            break;
+        }
+        case TPropertyKind::Float:
+            WritePropertyName(p.Name());
+            WriteFloat(value.toDouble());
+            break;
+        case TPropertyKind::String:
+            WritePropertyName(p.Name());
+            WriteString(value.toString());
+            break;
+        case TPropertyKind::Binary:
+            WritePropertyName(p.Name());
+            WriteBinary(value.toByteArray());
+            break;
+        case TPropertyKind::Enumeration: {
+            const QMetaEnum e = p.Meta().enumerator();
+            const char* key = e.valueToKey(value.toInt());
+            if (!key)
+                throw EFilerError(QStringLiteral("Property %1 holds %2, which %3 does not name")
+                                      .arg(p.Name())
+                                      .arg(value.toInt())
+                                      .arg(QLatin1String(e.name())));
+            WritePropertyName(p.Name());
+            WriteIdent(QLatin1String(key));
+            break;
+        }
+        case TPropertyKind::Set: {
+            const QMetaEnum e = p.Meta().enumerator();
+            const int bits = value.toInt();
+            QStringList members;
+            for (int i = 0; i < e.keyCount(); ++i) {
+                const int v = e.value(i);
+                if (v != 0 && std::has_single_bit(static_cast<unsigned>(v)) && (bits & v) == v)
+                    members << QLatin1String(e.key(i));
+            }
+            WritePropertyName(p.Name());
+            WriteSet(members);
+            break;
+        }
+        case TPropertyKind::Unsupported:
+            throw EFilerError(QStringLiteral("Property %1 of type %2 cannot be written to form data")
+                                  .arg(p.Name(), QLatin1String(p.DeclaredTypeName())));
+        }
+    }
+}
+
+void TWriter::WriteEvents(TPersistent* Instance)
+{
+    auto* component = dynamic_cast<TComponent*>(Instance);
+    if (!component) return;
+    for (const QString& event : component->EventNames()) {
+        const QString handler = component->EventHandlerName(event);
+        if (handler.isEmpty()) continue;
+        WritePropertyName(event);
+        WriteIdent(handler);
+    }
+}
+
+void TWriter::DefineProperty(const QString& Name, ReaderProc, WriterProc WriteData, bool HasData)
+{
+    if (!HasData || !WriteData) return;
+    WritePropertyName(Name);
+    WriteData(*this);
+}
+
+void TWriter::DefineBinaryProperty(const QString& Name, BinaryReadProc, BinaryWriteProc WriteData,
+                                   bool HasData)
+{
+    if (!HasData || !WriteData) return;
+    WritePropertyName(Name);
+    WriteBinary(WriteData());
+}
