@@ -74,6 +74,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 
 void TControl::SetCursor(TCursor Value)
 {
+    if (Value == FCursor) return;
     FCursor = Value;
     if (Value == crDefault) unsetCursor();  // the parent's shape, as the platform does
     else setCursor(QCursor(ToQtCursorShape(Value)));

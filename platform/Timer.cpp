@@ -17,6 +17,7 @@ TTimer::~TTimer()
 
 void TTimer::SetEnabled(bool Value)
 {
+    if (Value == FEnabled) return;
     FEnabled = Value;
     UpdateTimer();
 }

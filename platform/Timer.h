@@ -17,7 +17,7 @@ public:
     ~TTimer() override;
 
     bool Enabled() const { return FEnabled; }
-    /** Enabling (again) starts a fresh period. */
+    /** Enabling a stopped timer starts a fresh period; an unchanged value does nothing. */
     void SetEnabled(bool Value);
     uint32_t Interval() const { return FInterval; }
     /** Changing the interval starts a fresh period. */
