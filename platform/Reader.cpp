@@ -129,6 +129,11 @@ uint32_t TReader::ReadLength(qint64 UnitSize)
     return length;
 }
 
+QByteArray TReader::ReadBytes(qint64 Count)
+{
+    return QByteArray(Take(Count), static_cast<qsizetype>(Count));
+}
+
 QByteArray TReader::ReadStr()
 {
     const int length = ReadByte();
@@ -468,8 +473,10 @@ void TReader::ReadPropertyValue(TPersistent* Instance, const TPublishedProperty&
     QVariant value;
     switch (Property.Kind()) {
     case TPropertyKind::Boolean: value = ReadBoolean(); break;
-    case TPropertyKind::Integer: {
-        const int64_t v = ReadInt64();
+    case TPropertyKind::Integer:
+    case TPropertyKind::IntegerIdent: {
+        const int64_t v = Property.Kind() == TPropertyKind::Integer ? ReadInt64()
+                                                                    : ReadIntegerIdent(Property);
         value = QVariant::fromValue(static_cast<qlonglong>(v));
         // The meta-type conversion would silently wrap a value its type cannot hold.
         QVariant check = value;
@@ -478,7 +485,6 @@ void TReader::ReadPropertyValue(TPersistent* Instance, const TPublishedProperty&
             Error(QStringLiteral("%1: %2 out of range").arg(InvalidValue).arg(v), at);
         break;
     }
-    case TPropertyKind::IntegerIdent: value = QVariant::fromValue(static_cast<qlonglong>(ReadIntegerIdent(Property))); break;
     case TPropertyKind::Float: value = ReadFloat(); break;
     case TPropertyKind::String: value = ReadString(); break;
     case TPropertyKind::Binary: value = ReadBinary(); break;

@@ -51,6 +51,11 @@ public:
     void SkipValue();
     /** A length-prefixed short string without a kind byte (class, component and property names). */
     QByteArray ReadStr();
+    /** Count raw bytes (a value's payload), bounds-checked. */
+    QByteArray ReadBytes(qint64 Count);
+    /** The 32-bit length of a long string, wide string or binary value; a length whose
+        UnitSize-byte units do not fit in what is left raises before anything is allocated. */
+    uint32_t ReadLength(qint64 UnitSize);
 
     /** Offset of the next unread byte. */
     qint64 Position() const { return FPos; }
@@ -92,7 +97,6 @@ private:
 
     const char* Take(qint64 Count);
     uint8_t ReadByte();
-    uint32_t ReadLength(qint64 UnitSize);
     QString ReadPropertyName();
     void ReadProperty(TPersistent* Instance);
     bool ReadPublished(TPersistent* Instance, const QString& Name);

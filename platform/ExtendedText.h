@@ -1,0 +1,14 @@
+#pragma once
+// Decimal text of 80-bit extended floats, exact both ways (shortest digits that read back to
+// the same ten bytes).
+#include "Extended.h"
+
+#include <QByteArray>
+#include <optional>
+
+/** "224.0", "0.1", "1.0E+300": the shortest decimal that reads back to the same bits, always
+    with a point so that it reads as a float; null for infinities and NaNs. */
+std::optional<QByteArray> ExtendedToText(const TExtended& Value);
+/** The extended nearest to a decimal number (ties to even); null for malformed text or a value
+    beyond the extended range. */
+std::optional<TExtended> TextToExtended(const QByteArray& Text);

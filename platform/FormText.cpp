@@ -1,0 +1,19 @@
+#include "FormText.h"
+
+#include "FormTextParser.h"
+#include "FormTextWriter.h"
+
+bool TFormText::IsBinary(const QByteArray& Data)
+{
+    return Data.startsWith("TPF0");
+}
+
+QByteArray TFormText::BinaryToText(const QByteArray& Binary)
+{
+    return TFormTextWriter(Binary).Convert();
+}
+
+QByteArray TFormText::TextToBinary(const QByteArray& Text)
+{
+    return TFormTextParser(Text).Convert();
+}

@@ -1,0 +1,16 @@
+#pragma once
+// TFormText: converts form data between the binary stream and its text notation.
+#include <QByteArray>
+
+/** Whole-form conversions; malformed input raises EReadError saying what and where (byte offset
+    for binary input, line and column for text). Converting either way and back reproduces the
+    input exactly for the forms this system writes; for other streams the text notation keeps
+    values but not their kinds where it has no way to tell them apart (an integer in a larger
+    integer kind than needed, a UTF-8 or non-ASCII byte string, a 64-bit double). */
+class TFormText {
+public:
+    /** True when Data starts with the binary signature "TPF0". */
+    static bool IsBinary(const QByteArray& Data);
+    static QByteArray BinaryToText(const QByteArray& Binary);
+    static QByteArray TextToBinary(const QByteArray& Text);
+};
