@@ -1,0 +1,250 @@
+// Bitmaps: BMP reading at every depth, writing, refusal of corrupt files, resizing, keyed drawing.
+#include "Bitmap.h"
+#include "Canvas.h"
+#include "Exceptions.h"
+#include "GraphicTestSupport.h"
+
+#include <QtEndian>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+// A hand-made BMP file (BITMAPINFOHEADER, bottom-up rows): for depths up to 8, Value gives
+// palette indexes; for 24 and 32 it gives 0xRRGGBB.
+QByteArray MakeBmp(int bits, int w, int h, const std::vector<QRgb>& palette,
+                   const std::function<quint32(int, int)>& value)
+{
+    const int rowBytes = (w * bits + 31) / 32 * 4;
+    const int offBits = 14 + 40 + 4 * int(palette.size());
+    QByteArray b(offBits + rowBytes * h, '\0');
+    auto put32 = [&](int at, quint32 v) { qToLittleEndian(v, b.data() + at); };
+    auto put16 = [&](int at, quint16 v) { qToLittleEndian(v, b.data() + at); };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, b.size());
+    put32(10, offBits);
+    put32(14, 40);
+    put32(18, w);
+    put32(22, h);
+    put16(26, 1);
+    put16(28, bits);
+    put32(46, palette.size());
+    for (size_t i = 0; i < palette.size(); ++i) put32(54 + 4 * int(i), palette[i] & 0xFFFFFF);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uchar*>(b.data()) + offBits + (h - 1 - y) * rowBytes;
+        for (int x = 0; x < w; ++x) {
+            const quint32 v = value(x, y);
+            if (bits < 8) {
+                const int perByte = 8 / bits, shift = 8 - bits * (x % perByte + 1);
+                row[x / perByte] |= uchar(v << shift);
+            } else if (bits == 8) {
+                row[x] = uchar(v);
+            } else {
+                uchar* p = row + x * (bits / 8);
+                p[0] = qBlue(v);
+                p[1] = qGreen(v);
+                p[2] = qRed(v);
+                if (bits == 32) p[3] = 0xFF;
+            }
+        }
+    }
+    return b;
+}
+
+QRgb ExpectedRgb(int bits, const std::vector<QRgb>& palette, quint32 v)
+{
+    return (bits <= 8 ? palette[v] : v) & 0xFFFFFF;
+}
+
+struct DepthCase {
+    int bits;
+    TPixelFormat format;
+    std::vector<QRgb> palette;
+};
+
+}  // namespace
+
+TEST(Bitmap, ReadsEveryDepthAndWritesItBack)
+{
+    const std::vector<DepthCase> cases = {
+        {1, pf1bit, {0x000000, 0xFFFFFF}},
+        {4, pf4bit, {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFEDCBA}},
+        {8, pf8bit, {0x101010, 0x800000, 0x008000, 0x000080, 0xABCDEF, 0x010203, 0xFFFF00}},
+        {24, pf24bit, {}},
+        {32, pf32bit, {}},
+    };
+    const int w = 7, h = 3;  // odd width: rows need padding at every depth
+    for (const DepthCase& c : cases) {
+        SCOPED_TRACE(c.bits);
+        auto value = [&](int x, int y) -> quint32 {
+            if (c.bits <= 8) return (x * 3 + y) % c.palette.size();
+            return quint32(x * 36) << 16 | quint32(y * 80) << 8 | quint32(255 - x * 30);
+        };
+        TBitmap bmp;
+        bmp.LoadFromData(MakeBmp(c.bits, w, h, c.palette, value));
+        EXPECT_EQ(bmp.PixelFormat(), c.format);
+        ASSERT_EQ(bmp.Width(), w);
+        ASSERT_EQ(bmp.Height(), h);
+
+        TBitmap again;
+        again.LoadFromData(bmp.SaveToData());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const QRgb want = ExpectedRgb(c.bits, c.palette, value(x, y));
+                ASSERT_EQ(bmp.Image().pixel(x, y) & 0xFFFFFF, want) << x << "," << y;
+                ASSERT_EQ(again.Image().pixel(x, y) & 0xFFFFFF, want) << x << "," << y;
+            }
+    }
+}
+
+TEST(Bitmap, WritesAStandardFileHeader)
+{
+    auto bmp = SolidBitmap(3, 2, clRed);
+    const QByteArray file = bmp->SaveToData();
+    ASSERT_GE(file.size(), 54);
+    EXPECT_TRUE(file.startsWith("BM"));
+    EXPECT_EQ(qFromLittleEndian<quint32>(file.constData() + 2), quint32(file.size()));
+    EXPECT_EQ(qFromLittleEndian<quint16>(file.constData() + 28), 24);
+    EXPECT_EQ(file.size(), 54 + 2 * 12);  // 3 pixels of 3 bytes padded to 12 per row
+    EXPECT_EQ(quint8(file[54]), 0x00);  // blue, green, red order
+    EXPECT_EQ(quint8(file[56]), 0xFF);
+    EXPECT_TRUE(TBitmap().SaveToData().isEmpty());
+}
+
+TEST(Bitmap, CorruptFilesFailCleanly)
+{
+    const std::vector<QRgb> pal = {0, 0xFFFFFF};
+    const QByteArray good = MakeBmp(24, 4, 4, {}, [](int, int) { return 0x808080u; });
+    auto patched = [&](int at, quint32 v, int bytes = 4) {
+        QByteArray b = good;
+        if (bytes == 4) qToLittleEndian(v, b.data() + at);
+        else qToLittleEndian(quint16(v), b.data() + at);
+        return b;
+    };
+    QByteArray badPalette = MakeBmp(8, 4, 4, pal, [](int, int) { return 1u; });
+    qToLittleEndian(quint32(100000), badPalette.data() + 46);
+    const struct {
+        const char* name;
+        QByteArray data;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"signature only", QByteArray("BM")},
+        {"not a bitmap", QByteArray(64, 'x')},
+        {"header cut short", good.left(30)},
+        {"unknown header size", patched(14, 77)},
+        {"zero width", patched(18, 0)},
+        {"negative width", patched(18, quint32(-4))},
+        {"zero height", patched(22, 0)},
+        {"side beyond limit", patched(18, 40000)},
+        {"too many pixels", [&] { auto b = patched(18, 30000); qToLittleEndian(quint32(30000), b.data() + 22); return b; }()},
+        {"two planes", patched(26, 2, 2)},
+        {"7 bits per pixel", patched(28, 7, 2)},
+        {"embedded JPEG", patched(30, 4)},
+        {"pixels beyond the end", patched(10, 5000)},
+        {"pixel data cut short", good.left(good.size() - 5)},
+        {"palette larger than possible", badPalette},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBitmap bmp;
+        EXPECT_THROW(bmp.LoadFromData(c.data), EInvalidGraphic);
+        EXPECT_EQ(bmp.Width(), 0);
+    }
+}
+
+TEST(Bitmap, ResizeKeepsPixelsTopLeftAndStaysDrawable)
+{
+    auto bmp = SolidBitmap(4, 3, clRed);
+    bmp->SetWidth(6);
+    bmp->SetHeight(2);
+    ASSERT_EQ(bmp->Width(), 6);
+    ASSERT_EQ(bmp->Height(), 2);
+    EXPECT_EQ(PixelOf(bmp->Image(), 3, 1), clRed);
+    EXPECT_EQ(PixelOf(bmp->Image(), 4, 0), clWhite);  // new area
+    bmp->Canvas().Brush().SetColor(clBlue);
+    bmp->Canvas().FillRect(Rect(0, 0, 6, 2));
+    EXPECT_EQ(PixelOf(bmp->Image(), 5, 1), clBlue);
+
+    // Sized one side at a time, as pictures are built: height first, then width.
+    TBitmap fresh;
+    fresh.SetHeight(5);
+    EXPECT_EQ(fresh.Height(), 5);
+    EXPECT_TRUE(fresh.Image().isNull());
+    fresh.SetWidth(7);
+    ASSERT_EQ(fresh.Image().size(), QSize(7, 5));
+    EXPECT_EQ(PixelOf(fresh.Image(), 6, 4), clWhite);
+    EXPECT_THROW(fresh.SetSize(100000, 100000), EInvalidGraphic);
+}
+
+TEST(Bitmap, PixelFormatKeepsOneInternalFormat)
+{
+    auto bmp = SolidBitmap(2, 2, clLime);
+    EXPECT_EQ(bmp->Image().format(), QImage::Format_RGB32);
+    bmp->SetPixelFormat(pf32bit);
+    EXPECT_EQ(bmp->Image().format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(PixelOf(bmp->Image(), 1, 1), clLime);
+    EXPECT_EQ(qFromLittleEndian<quint16>(bmp->SaveToData().constData() + 28), 32);
+}
+
+TEST(Bitmap, DrawingThroughItsCanvasRaisesOnChange)
+{
+    auto bmp = SolidBitmap(4, 4, clWhite);
+    int changes = 0;
+    bmp->OnChange = [&](TGraphic* g) { EXPECT_EQ(g, bmp.get()); ++changes; };
+    bmp->Canvas().FillRect(Rect(0, 0, 2, 2));
+    bmp->Canvas().SetPixel(3, 3, clRed);
+    bmp->Canvas().SetPixel(9, 9, clRed);  // outside: nothing drawn, nothing reported
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(Bitmap, TransparentDrawingLeavesTheKeyColourUndrawn)
+{
+    const struct {
+        const char* name;
+        TTransparentMode mode;
+        TColor fixed;
+        TColor undrawn;
+    } cases[] = {
+        {"auto: bottom-left pixel", tmAuto, clDefault, clWhite},
+        {"fixed colour", tmFixed, clRed, clRed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sprite = SolidBitmap(3, 3, clRed);
+        sprite->Canvas().SetPixel(0, 2, clWhite);  // bottom-left
+        sprite->Canvas().SetPixel(2, 0, clWhite);
+        sprite->SetTransparent(true);
+        if (c.mode == tmFixed) sprite->SetTransparentColor(c.fixed);
+        EXPECT_EQ(sprite->TransparentMode(), c.mode);
+        EXPECT_EQ(sprite->TransparentColor(), c.undrawn);
+
+        auto back = SolidBitmap(5, 5, clBlue);
+        back->Canvas().Draw(1, 1, *sprite);
+        const QImage& img = back->Image();
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x) {
+                const TColor src = PixelOf(sprite->Image(), x, y);
+                EXPECT_EQ(PixelOf(img, x + 1, y + 1), src == c.undrawn ? clBlue : src) << x << "," << y;
+            }
+        EXPECT_EQ(PixelOf(img, 0, 0), clBlue);
+        EXPECT_EQ(PixelOf(img, 4, 4), clBlue);
+    }
+}
+
+TEST(Bitmap, AssignTakesAnotherGraphicsRaster)
+{
+    auto src = SolidBitmap(3, 2, clYellow);
+    src->SetTransparent(true);
+    TBitmap copy;
+    copy.Assign(src.get());
+    EXPECT_EQ(copy.Width(), 3);
+    EXPECT_TRUE(copy.Transparent());
+    src->Canvas().SetPixel(0, 0, clBlack);  // the copy is independent
+    EXPECT_EQ(PixelOf(copy.Image(), 0, 0), clYellow);
+    copy.Assign(nullptr);
+    EXPECT_TRUE(copy.Empty());
+    TPen pen;
+    EXPECT_THROW(copy.Assign(&pen), EConvertError);
+}
