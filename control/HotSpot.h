@@ -1,0 +1,235 @@
+#pragma once
+// THotSpot: one hot spot of a control: outline, texts, state flags and state pictures.
+#include "Bitmap.h"
+#include "CollectionItem.h"
+#include "Color.h"
+#include "Filer.h"
+#include "HotSpotShape.h"
+#include "Picture.h"
+#include "SpotShapeType.h"
+
+#include <QRect>
+#include <QRegion>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class THotSpotOwner;
+class THotSpots;
+
+/** Copies the area Source of Picture (in the picture's pixels), drawn as on a fresh 24-bit
+    bitmap, into Target's whole rectangle, scaled nearest-pixel. Parts of Source beyond the
+    picture leave Target's pixels as they were. */
+using TBackgroundCopy = void (*)(const TPicture& Picture, const QRect& Source, TBitmap& Target);
+/** The background copy of every build: works on Source's pixels only, whatever the picture's
+    size. */
+void CopyPictureArea(const TPicture& Picture, const QRect& Source, TBitmap& Target);
+
+/** One clickable region of a control's picture, with its four state looks. */
+class THotSpot : public TCollectionItem {
+    Q_GADGET
+    VISTREL_PERSISTENT_META
+    // Declared in stream order; the form writer walks them as listed.
+    Q_PROPERTY(Vistrel::TSpotShapeType ShapeType READ ShapeType WRITE SetShapeType)
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
+    Q_PROPERTY(QString Name READ Name WRITE SetName)
+    Q_PROPERTY(int ID READ ID WRITE SetID)
+    Q_PROPERTY(int X READ X WRITE SetX)
+    Q_PROPERTY(int Y READ Y WRITE SetY)
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(TPicture* HoverImage READ HoverImage WRITE SetHoverImage)
+    Q_PROPERTY(TPicture* ClickImage READ ClickImage WRITE SetClickImage)
+    Q_PROPERTY(TBitmap* HoverClippedBitmap READ HoverClippedBitmap STORED false)
+    Q_PROPERTY(TBitmap* ClickClippedBitmap READ ClickClippedBitmap STORED false)
+    Q_PROPERTY(TBitmap* SelectClippedBitmap READ SelectClippedBitmap STORED false)
+    Q_PROPERTY(TBitmap* BlinkClippedBitmap READ BlinkClippedBitmap STORED false)
+    Q_PROPERTY(int Angle READ Angle WRITE SetAngle STORED false)
+    Q_PROPERTY(bool Clipped READ Clipped WRITE SetClipped)
+    Q_PROPERTY(bool Down READ Down WRITE SetDown)
+    Q_PROPERTY(bool ShowClick READ ShowClick WRITE SetShowClick)
+    Q_PROPERTY(TColor HoverColor READ HoverColor WRITE SetHoverColor)
+    Q_PROPERTY(TColor ClickColor READ ClickColor WRITE SetClickColor)
+    Q_PROPERTY(TColor SelectedColor READ SelectedColor WRITE SetSelectedColor)
+    Q_PROPERTY(TColor BlinkColor READ BlinkColor WRITE SetBlinkColor)
+    Q_PROPERTY(int HoverImageIndex READ HoverImageIndex WRITE SetHoverImageIndex)
+    Q_PROPERTY(int ClickImageIndex READ ClickImageIndex WRITE SetClickImageIndex)
+    Q_PROPERTY(int SelectedImageIndex READ SelectedImageIndex WRITE SetSelectedImageIndex)
+    Q_PROPERTY(int BlinkImageIndex READ BlinkImageIndex WRITE SetBlinkImageIndex)
+    Q_PROPERTY(TPicture* SelectedImage READ SelectedImage WRITE SetSelectedImage)
+    Q_PROPERTY(TPicture* BlinkImage READ BlinkImage WRITE SetBlinkImage)
+    Q_PROPERTY(bool Blink READ Blink WRITE SetBlink)
+    Q_PROPERTY(bool Selected READ Selected WRITE SetSelected)
+    Q_PROPERTY(int OffsetX READ OffsetX WRITE SetOffsetX)
+    Q_PROPERTY(int OffsetY READ OffsetY WRITE SetOffsetY)
+public:
+    /** Creates the hot spot at the end of Collection (or free-standing with null). */
+    Q_INVOKABLE explicit THotSpot(TCollection* Collection);
+    ~THotSpot() override;
+
+    void Assign(const TPersistent* Source) override;
+    QString GetDisplayName() const override;
+    /** Adds the custom property "PolyPoints": vertex count, angle, then every x and y. */
+    void DefineProperties(TFiler& Filer) override;
+
+    // Outline
+    TSpotShapeType ShapeType() const { return FShape->ShapeType; }
+    void SetShapeType(TSpotShapeType Value);
+    int X() const { return FShape->X; }
+    void SetX(int Value);
+    int Y() const { return FShape->Y; }
+    void SetY(int Value);
+    int Width() const { return FShape->Width; }
+    void SetWidth(int Value);
+    int Height() const { return FShape->Height; }
+    void SetHeight(int Value);
+    int Angle() const { return FShape->Angle; }
+    void SetAngle(int Value) { FShape->Rotate(Value); }
+    int Right() const { return ClampToInt(int64_t{FShape->X} + FShape->Width); }
+    void SetRight(int Value) { SetWidth(ClampToInt(int64_t{Value} - X())); }
+    int Bottom() const { return ClampToInt(int64_t{FShape->Y} + FShape->Height); }
+    void SetBottom(int Value) { SetHeight(ClampToInt(int64_t{Value} - Y())); }
+    QRect GetBounds() const { return QRect(X(), Y(), Width(), Height()); }
+    /** Rebuilds a rectangle or ellipse from two opposite corners; a polygon is left alone. */
+    void SetBounds(int X1, int Y1, int X2, int Y2);
+    /** The outline's own vertex array (not a copy). */
+    const TPoints& GetPoints() const { return FShape->Points; }
+    void SetPoints(const TPoints& Value) { FShape->SetPoints(Value); }
+    THotSpotShape& Shape() { return *FShape; }
+    const THotSpotShape& Shape() const { return *FShape; }
+    /** Binds the control's picture when needed, then the outline's hit test (0, 1 or 2). */
+    uint8_t HitTest(int x, int y);
+    void DrawOutline(TCanvas& Canvas) const { FShape->Draw(Canvas); }
+
+    // Texts and number
+    QString Hint() const { return FHint; }
+    void SetHint(const QString& Value) { FHint = Value; }
+    QString Name() const { return FName; }
+    void SetName(const QString& Value) { FName = Value; }
+    int ID() const { return FID; }
+    void SetID(int Value) { FID = Value; }
+
+    // State pictures (writing copies the given picture)
+    TPicture* HoverImage() const { return FHoverImage.get(); }
+    void SetHoverImage(TPicture* Value) { FHoverImage->Assign(Value); }
+    TPicture* ClickImage() const { return FClickImage.get(); }
+    void SetClickImage(TPicture* Value) { FClickImage->Assign(Value); }
+    TPicture* SelectedImage() const { return FSelectedImage.get(); }
+    void SetSelectedImage(TPicture* Value) { FSelectedImage->Assign(Value); }
+    TPicture* BlinkImage() const { return FBlinkImage.get(); }
+    void SetBlinkImage(TPicture* Value) { FBlinkImage->Assign(Value); }
+
+    // Clipped state pictures (read-only)
+    TBitmap* HoverClippedBitmap() const { return FHoverClippedBitmap.get(); }
+    TBitmap* ClickClippedBitmap() const { return FClickClippedBitmap.get(); }
+    TBitmap* SelectClippedBitmap() const { return FSelectClippedBitmap.get(); }
+    TBitmap* BlinkClippedBitmap() const { return FBlinkClippedBitmap.get(); }
+
+    // Flags
+    bool Clipped() const { return FClipped; }
+    void SetClipped(bool Value);
+    bool Down() const { return FDown; }
+    void SetDown(bool Value);
+    bool ShowClick() const { return FShowClick; }
+    void SetShowClick(bool Value);
+    bool Blink() const { return FBlink; }
+    void SetBlink(bool Value);
+    bool Selected() const { return FSelected; }
+    void SetSelected(bool Value);
+    void ToggleSelected() { SetSelected(!FSelected); }
+    /** Writes Selected False on every other selected hot spot of the collection. */
+    void DeselectOthers();
+
+    // Colours, image indexes, offsets
+    TColor HoverColor() const { return FHoverColor; }
+    void SetHoverColor(TColor Value) { FHoverColor = Value; }
+    TColor ClickColor() const { return FClickColor; }
+    void SetClickColor(TColor Value);
+    TColor SelectedColor() const { return FSelectedColor; }
+    void SetSelectedColor(TColor Value);
+    TColor BlinkColor() const { return FBlinkColor; }
+    void SetBlinkColor(TColor Value) { FBlinkColor = Value; }
+    int HoverImageIndex() const { return FHoverImageIndex; }
+    void SetHoverImageIndex(int Value) { FHoverImageIndex = Value; }
+    int ClickImageIndex() const { return FClickImageIndex; }
+    void SetClickImageIndex(int Value) { FClickImageIndex = Value; }
+    int SelectedImageIndex() const { return FSelectedImageIndex; }
+    void SetSelectedImageIndex(int Value) { FSelectedImageIndex = Value; }
+    int BlinkImageIndex() const { return FBlinkImageIndex; }
+    void SetBlinkImageIndex(int Value) { FBlinkImageIndex = Value; }
+    int OffsetX() const { return FOffsetX; }
+    void SetOffsetX(int Value) { FOffsetX = Value; }
+    int OffsetY() const { return FOffsetY; }
+    void SetOffsetY(int Value) { FOffsetY = Value; }
+
+    // Clipped state pictures
+    /** The control's picture the clipped pictures are cut from (not owned; may be null). */
+    TPicture* BackgroundPicture() const { return FBackgroundPicture; }
+    void SetBackgroundPicture(TPicture* Value) { FBackgroundPicture = Value; }
+    /** The collection this hot spot was created in, when it is a THotSpots. */
+    THotSpots* OwnerList() const { return FOwnerList; }
+    /** Builds one clipped state picture: the control picture's area under the hot spot, the
+        state picture or Color over it, the image-list image on top, cut to the outline when
+        Clipped. Copy takes the background out of the control picture. */
+    void BuildClippedBitmap(const TPicture& StatePicture, TBitmap& Target, int ImageIndex,
+                            TColor Color, TBackgroundCopy Copy = CopyPictureArea);
+    void RebuildHoverBitmap();
+    void RebuildClickBitmap();
+    void RebuildSelectBitmap();
+    void RebuildBlinkBitmap();
+    void RebuildClippedBitmaps();
+    /** Takes the control's picture as background when none (or an empty one) is bound. */
+    void BindBackground();
+    /** The control of this hot spot's collection, or null; "Invalid class typecast" when the
+        collection is not a THotSpots. */
+    THotSpotOwner* OwnerControl() const;
+
+    // When the form writer stores a property (Qt 6 takes only true or false after STORED).
+    Q_INVOKABLE bool HintStored() const { return !FHint.isEmpty(); }
+    Q_INVOKABLE bool NameStored() const { return !FName.isEmpty(); }
+    Q_INVOKABLE bool HoverImageStored() const { return FHoverImage->Graphic() != nullptr; }
+    Q_INVOKABLE bool ClickImageStored() const { return FClickImage->Graphic() != nullptr; }
+    Q_INVOKABLE bool SelectedImageStored() const { return FSelectedImage->Graphic() != nullptr; }
+    Q_INVOKABLE bool BlinkImageStored() const { return FBlinkImage->Graphic() != nullptr; }
+    Q_INVOKABLE bool ShowClickStored() const { return FShowClick; }
+    Q_INVOKABLE bool BlinkStored() const { return FBlink; }
+    Q_INVOKABLE bool SelectedStored() const { return FSelected; }
+    Q_INVOKABLE bool OffsetXStored() const { return FOffsetX != 4; }
+    Q_INVOKABLE bool OffsetYStored() const { return FOffsetY != 4; }
+
+private:
+    void ResizeAxis(bool Horizontal, int Value);
+    std::optional<QRegion> ClipRegion(int W, int H) const;
+    void ReadPolyPoints(TReader& Reader);
+    void WritePolyPoints(TWriter& Writer) const;
+
+    std::unique_ptr<TPicture> FHoverImage;
+    std::unique_ptr<TPicture> FClickImage;
+    TPicture* FBackgroundPicture = nullptr;
+    std::unique_ptr<TBitmap> FClickClippedBitmap;
+    std::unique_ptr<TBitmap> FHoverClippedBitmap;
+    std::unique_ptr<TBitmap> FSelectClippedBitmap;
+    std::unique_ptr<TBitmap> FBlinkClippedBitmap;
+    std::unique_ptr<THotSpotShape> FShape;
+    QString FHint;
+    QString FName;
+    int FID = 0;
+    bool FClipped = false;
+    THotSpots* FOwnerList = nullptr;
+    bool FDown = false;
+    bool FShowClick = false;
+    bool FBlink = false;
+    bool FSelected = false;
+    int FBlinkImageIndex = -1;
+    int FSelectedImageIndex = -1;
+    int FClickImageIndex = -1;
+    int FHoverImageIndex = -1;
+    TColor FBlinkColor = clWhite;
+    TColor FHoverColor = clYellow;
+    TColor FSelectedColor = clRed;
+    TColor FClickColor = clGray;
+    std::unique_ptr<TPicture> FSelectedImage;
+    std::unique_ptr<TPicture> FBlinkImage;
+    int FOffsetY = 4;
+    int FOffsetX = 4;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// THotSpots: the hot spots of one control, with the reference size their coordinates refer to.
+#include "Collection.h"
+#include "HotSpot.h"
+
+class THotSpotOwner;
+
+/** The owned, ordered hot spots of a control (or a free-standing scratch list). */
+class THotSpots : public TCollection {
+    Q_GADGET
+    VISTREL_PERSISTENT_META
+public:
+    /** Owner may be null: the collection then works as a plain container. */
+    explicit THotSpots(THotSpotOwner* Owner);
+
+    /** The hot spot at Index; "List index out of bounds (%d)" outside the list. */
+    THotSpot* Items(int Index) const;
+    /** Appends a new hot spot. */
+    THotSpot* Add();
+    THotSpotOwner* OwnerControl() const { return FOwnerControl; }
+    TPersistent* GetOwner() const override;
+
+    int ReferenceWidth() const { return FReferenceWidth; }
+    void SetReferenceWidth(int Value) { FReferenceWidth = Value; }
+    int ReferenceHeight() const { return FReferenceHeight; }
+    void SetReferenceHeight(int Value) { FReferenceHeight = Value; }
+
+    /** Maps every hot spot from the reference size to NewWidth x NewHeight. */
+    void Rescale(int NewWidth, int NewHeight);
+    /** Makes this a copy of another THotSpots; other sources are refused. */
+    void Assign(const TPersistent* Source) override;
+    /** Ends a batch update and leaves the control with no hovered or pressed hot spot. */
+    void EndUpdate() override;
+
+private:
+    THotSpotOwner* FOwnerControl;
+    int FReferenceHeight = 0;
+    int FReferenceWidth = 0;
+};
