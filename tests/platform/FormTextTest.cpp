@@ -1,0 +1,243 @@
+// The text notation of form data: exact round trips both ways, the notation of each value
+// kind, and parse errors with their line and column.
+#include "Exceptions.h"
+#include "FormText.h"
+#include "Writer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every construct of the notation, laid out as the converter writes it.
+const char* const Canonical =
+    "object Form2: TForm2\n"
+    "  Left = -8\n"
+    "  Big = 40000\n"
+    "  Huge = 5000000000\n"
+    "  Ratio = 0.10000000000000000555\n"
+    "  Exact = 0.1\n"
+    "  Tiny = 4.940656458412465442E-324\n"
+    "  Large = 1.0E+300\n"
+    "  Whole = 224.0\n"
+    "  Negative = -0.0\n"
+    "  Single = 2.5s\n"
+    "  Money = -12.3456c\n"
+    "  When = 45000.5d\n"
+    "  Caption = 'Click on country : '\n"
+    "  Quote = 'It''s'\n"
+    "  Empty = ''\n"
+    "  Controls = #13#10'x'#9\n"
+    "  Euro = #8364' '#233\n"
+    "  Color = clBtnFace\n"
+    "  Flag = True\n"
+    "  Off = False\n"
+    "  Images = nil\n"
+    "  Style = [fsBold, fsItalic]\n"
+    "  NoStyle = []\n"
+    "  Points = (\n"
+    "    153\n"
+    "    0\n"
+    "    (\n"
+    "      1\n"
+    "      'a')\n"
+    "    224.0)\n"
+    "  NoPoints = ()\n"
+    "  Data = {\n"
+    "    000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F\n"
+    "    FF}\n"
+    "  NoData = {}\n"
+    "  HotSpots = <\n"
+    "    item\n"
+    "      ShapeType = stPolygon\n"
+    "      Inner = <\n"
+    "        item\n"
+    "        end>\n"
+    "    end\n"
+    "    item[3]\n"
+    "      Name = 'Spain'\n"
+    "    end>\n"
+    "  NoItems = <>\n"
+    "  object Vistrel1: TVistrel\n"
+    "    OnHotSpotClick = Vistrel1HotSpotClick\n"
+    "  end\n"
+    "  inherited Panel1: TPanel[2]\n"
+    "  end\n"
+    "  inline Frame1: TFrame\n"
+    "  end\n"
+    "  object TUnnamed\n"
+    "  end\n"
+    "end\n";
+
+} // namespace
+
+TEST(FormText, CanonicalTextRoundTripsExactlyBothWays)
+{
+    const QByteArray binary = TFormText::TextToBinary(Canonical);
+    EXPECT_TRUE(TFormText::IsBinary(binary));
+    const QByteArray text = TFormText::BinaryToText(binary);
+    EXPECT_EQ(text.toStdString(), std::string(Canonical));
+    EXPECT_EQ(TFormText::TextToBinary(text), binary);
+}
+
+TEST(FormText, ReadsLooseLayoutAndOtherSpellings)
+{
+    const QByteArray loose =
+        "\xEF\xBB\xBF" // byte order mark
+        "OBJECT Form2 : TForm2\r\n"
+        "  Hex = $FF  Chars = #$41'b'  Joined = 'a' +\n 'b' + #66\n"
+        "  Points = (1 2 3.5) Ref = Form1.ImageList1\n"
+        "  Data = { 0A 0b\n 0C }\n"
+        "  Spots = < item X = 1 end item [0] end >\n"
+        "  Utf8 = '\xC3\xA9'\n"
+        "END";
+    const QByteArray expected =
+        "object Form2: TForm2\n"
+        "  Hex = 255\n"
+        "  Chars = 'Ab'\n"
+        "  Joined = 'abB'\n"
+        "  Points = (\n"
+        "    1\n"
+        "    2\n"
+        "    3.5)\n"
+        "  Ref = Form1.ImageList1\n"
+        "  Data = {\n"
+        "    0A0B0C}\n"
+        "  Spots = <\n"
+        "    item\n"
+        "      X = 1\n"
+        "    end\n"
+        "    item[0]\n"
+        "    end>\n"
+        "  Utf8 = #233\n"
+        "end\n";
+    EXPECT_EQ(TFormText::BinaryToText(TFormText::TextToBinary(loose)).toStdString(),
+              expected.toStdString());
+}
+
+TEST(FormText, ChoosesTheStringKindTheWriterWould)
+{
+    // ASCII stays a byte string; anything above 127 (#n or raw UTF-8) becomes UTF-16.
+    const struct {
+        const char* Text;
+        QString Value;
+    } cases[] = {
+        {"'abc'", QStringLiteral("abc")},
+        {"#127", QString(QChar(127))},
+        {"#128", QString(QChar(128))},
+        {"'\xE2\x82\xAC'", QString(QChar(0x20AC))},
+        {"#55357#56832", QString::fromUtf8("\xF0\x9F\x98\x80")},
+    };
+    for (const auto& c : cases) {
+        const QByteArray binary = TFormText::TextToBinary(QByteArray("object A: B\nS = ") + c.Text + "\nend\n");
+        TWriter w;
+        w.WriteSignature();
+        w.WriteStr("B");
+        w.WriteStr("A");
+        w.WriteStr("S");
+        w.WriteString(c.Value);
+        w.WriteListEnd();
+        w.WriteListEnd();
+        EXPECT_EQ(binary.toHex(' '), w.Data().toHex(' ')) << c.Text;
+    }
+}
+
+TEST(FormText, KeepsTheKindsOfForeignStreamsWhereTheNotationCan)
+{
+    // A UTF-8 string and a 64-bit double read as their values; the text writes them in the
+    // notation's own kinds (UTF-16 string, extended float).
+    QByteArray binary("TPF0\x01" "B\x01" "A\x01" "U", 10);
+    binary += QByteArray("\x14\x02\x00\x00\x00\xC3\xA9", 7);
+    binary += QByteArray("\x01" "D\x15\x00\x00\x00\x00\x00\x00\xF8\x3F", 11);
+    binary += QByteArray("\x00\x00", 2);
+    EXPECT_EQ(TFormText::BinaryToText(binary).toStdString(),
+              "object A: B\n  U = #233\n  D = 1.5\nend\n");
+}
+
+struct TextError {
+    const char* Name;
+    const char* Text;
+    const char* Message;
+};
+
+class FormTextErrors : public ::testing::TestWithParam<TextError> {};
+
+TEST_P(FormTextErrors, SayWhatAndWhichLine)
+{
+    try {
+        TFormText::TextToBinary(GetParam().Text);
+        FAIL() << "no error";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message().toStdString(), std::string(GetParam().Message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormTextErrors,
+    ::testing::Values(
+        TextError{"Empty", "", "'object' expected but end of text found at line 1, column 1"},
+        TextError{"NotAForm", "hello", "'object' expected but 'hello' found at line 1, column 1"},
+        TextError{"MissingClass", "object A: 5\nend", "Class name expected but number 5 found at line 1, column 11"},
+        TextError{"MissingEquals", "object A: B\n  X 1\nend", "'=' expected but number 1 found at line 2, column 5"},
+        TextError{"MissingEnd", "object A: B\n  X = 1\n", "'end' expected but end of text found at line 3, column 1"},
+        TextError{"TrailingText", "object A: B\nend\nend", "End of text expected but 'end' found at line 3, column 1"},
+        TextError{"UnterminatedString", "object A: B\n  S = 'abc\nend", "Unterminated string at line 2, column 7"},
+        TextError{"CharCodeTooLarge", "object A: B\n  S = #65536\nend", "Invalid character code at line 2, column 7"},
+        TextError{"MissingValue", "object A: B\n  X = \n", "Invalid property value: end of text found at line 3, column 1"},
+        TextError{"StrayToken", "object A: B\n  X = )\nend", "Invalid property value: ')' found at line 2, column 7"},
+        TextError{"IntegerOverflow", "object A: B\n  X = 99999999999999999999\nend",
+                  "Integer 99999999999999999999 out of range at line 2, column 7"},
+        TextError{"FloatOverflow", "object A: B\n  X = 1.0E+99999\nend", "Invalid float 1.0E+99999 at line 2, column 7"},
+        TextError{"BadFloat", "object A: B\n  X = 1.e5\nend", "Invalid float 1. at line 2, column 7"},
+        TextError{"ListNotClosed", "object A: B\n  X = (1 2\n", "')' expected but end of text found at line 3, column 1"},
+        TextError{"SetWithoutComma", "object A: B\n  X = [a b]\nend", "',' expected but 'b' found at line 2, column 10"},
+        TextError{"CollectionWithoutItem", "object A: B\n  X = <\n    thing\n  >\nend",
+                  "'item' expected but 'thing' found at line 3, column 5"},
+        TextError{"OddHexDigits", "object A: B\n  X = {ABC}\nend",
+                  "Invalid binary data: odd number of hex digits at line 2, column 7"},
+        TextError{"BadHexDigit", "object A: B\n  X = {AZ}\nend",
+                  "Invalid binary data: hex digit expected at line 2, column 9"},
+        TextError{"StringPlusNumber", "object A: B\n  X = 'a' + 1\nend", "String expected but number 1 found at line 2, column 13"},
+        TextError{"DeepNesting", "object A: B\n  X = ((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((",
+                  "Form nested too deeply at line 2, column 263"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+struct BinaryError {
+    const char* Name;
+    QByteArray Data;
+    const char* Message;
+};
+
+class FormBinaryErrors : public ::testing::TestWithParam<BinaryError> {};
+
+TEST_P(FormBinaryErrors, SayWhatAndWhichOffset)
+{
+    try {
+        TFormText::BinaryToText(GetParam().Data);
+        FAIL() << "no error";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message().toStdString(), std::string(GetParam().Message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormBinaryErrors,
+    ::testing::Values(
+        BinaryError{"BadSignature", QByteArray("TPF9\x01" "B\x01" "A\x00\x00", 10),
+                    "Invalid stream format: signature TPF0 expected at offset 0"},
+        BinaryError{"TruncatedHeader", QByteArray("TPF0\x05" "TFo", 8),
+                    "Unexpected end of form data (5 bytes needed, 3 left) at offset 5"},
+        BinaryError{"TruncatedProperties", QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x02", 11),
+                    "Unexpected end of form data (1 bytes needed, 0 left) at offset 11"},
+        BinaryError{"NullAsValue", QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x00\x00\x00", 13),
+                    "Invalid property value: value expected, vaNull found at offset 10"},
+        BinaryError{"UnknownKind", QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x63\x00\x00", 13),
+                    "Unknown value kind 99 at offset 10"},
+        BinaryError{"HugeCount", QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x12\xFF\xFF\xFF\x7F", 15),
+                    "Length 2147483647 exceeds the remaining 0 bytes at offset 11"},
+        BinaryError{"TrailingBytes", QByteArray("TPF0\x01" "B\x01" "A\x00\x00\x07", 11),
+                    "Unexpected data after the form's end at offset 10"},
+        BinaryError{"ItemNotAList", QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x0E\x06\x00\x00\x00\x00", 15),
+                    "Invalid property value: vaList expected, vaString found at offset 11"},
+        BinaryError{"InfiniteFloat", QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x05\x00\x00\x00\x00\x00\x00\x00\x80\xFF\x7F\x00\x00", 23),
+                    "Invalid property value: float out of range at offset 10"}),
+    [](const auto& info) { return std::string(info.param.Name); });
