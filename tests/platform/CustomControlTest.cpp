@@ -1,0 +1,111 @@
+// The off-screen surface: when Paint runs, drawing outside Paint, and what shows beneath.
+#include "CustomControl.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Paints its left half red and leaves the rest undrawn.
+class THalfPainter : public TCustomControl {
+public:
+    explicit THalfPainter(QWidget* Parent) : TCustomControl(nullptr)
+    {
+        SetParent(Parent);
+        SetBounds(0, 0, 20, 10);
+    }
+    int Paints = 0;
+
+protected:
+    void Paint() override
+    {
+        ++Paints;
+        Canvas().Brush().SetColor(clRed);
+        Canvas().FillRect(QRect(0, 0, Width() / 2, Height()));
+    }
+};
+
+struct Shown {
+    Shown()
+    {
+        parent.resize(40, 20);
+        parent.setAutoFillBackground(true);
+        QPalette pal = parent.palette();
+        pal.setColor(QPalette::Window, Qt::green);
+        parent.setPalette(pal);
+        control = new THalfPainter(&parent);
+        parent.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&parent));
+        QApplication::processEvents();
+    }
+    QColor Screen(int X, int Y) { return parent.grab().toImage().pixelColor(X, Y); }
+    QWidget parent;
+    THalfPainter* control;
+};
+
+}  // namespace
+
+TEST(CustomControl, PaintRunsOnlyWhenARepaintWasAskedFor)
+{
+    Shown s;
+    const int first = s.control->Paints;
+    EXPECT_GE(first, 1);
+    s.control->Update();  // nothing pending
+    s.parent.grab();      // a screen copy alone is no repaint
+    EXPECT_EQ(s.control->Paints, first);
+
+    s.control->Invalidate();
+    EXPECT_EQ(s.control->Paints, first);  // later, not now
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.control->Paints == first + 1; }));
+
+    s.control->Repaint();  // at once
+    EXPECT_EQ(s.control->Paints, first + 2);
+
+    s.control->SetWidth(30);  // a new size needs a new paint
+    s.control->Update();
+    EXPECT_EQ(s.control->Paints, first + 3);
+    EXPECT_EQ(s.control->Surface().size(), QSize(30, 10));
+}
+
+TEST(CustomControl, UndrawnPixelsShowTheParentUnlessOpaque)
+{
+    Shown s;
+    EXPECT_EQ(s.Screen(2, 2), QColor(Qt::red));
+    EXPECT_EQ(s.Screen(15, 2), QColor(Qt::green));
+    EXPECT_EQ(s.Screen(35, 2), QColor(Qt::green));
+    EXPECT_EQ(qAlpha(s.control->Surface().pixel(15, 2)), 0);
+
+    // An opaque control is not cleared before Paint: what it drew before stays.
+    s.control->Canvas().Brush().SetColor(clBlue);
+    s.control->Canvas().FillRect(QRect(0, 0, 20, 10));
+    s.control->SetControlStyle(s.control->ControlStyle() | csOpaque);
+    s.control->Repaint();
+    EXPECT_EQ(s.Screen(15, 2), QColor(Qt::blue));
+    EXPECT_EQ(s.Screen(2, 2), QColor(Qt::red));
+}
+
+TEST(CustomControl, CanvasDrawingOutsidePaintReachesTheScreen)
+{
+    Shown s;
+    const int paints = s.control->Paints;
+    s.control->Canvas().Brush().SetColor(clBlue);
+    s.control->Canvas().FillRect(QRect(12, 0, 4, 4));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.Screen(13, 1) == QColor(Qt::blue); }));
+    EXPECT_EQ(s.control->Paints, paints);
+}
+
+TEST(CustomControl, RepaintFromInsidePaintIsIgnored)
+{
+    struct TReentrant : THalfPainter {
+        using THalfPainter::THalfPainter;
+        void Paint() override
+        {
+            THalfPainter::Paint();
+            Repaint();
+        }
+    };
+    QWidget parent;
+    TReentrant c(&parent);
+    c.Repaint();
+    EXPECT_EQ(c.Paints, 1);
+}

@@ -1,0 +1,50 @@
+// The periodic tick: when it runs, stepping it, and its delivery through the loop.
+#include "Timer.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(Timer, RunsOnlyWhenEnabledWithANonZeroInterval)
+{
+    struct Case {
+        bool enabled;
+        uint32_t interval;
+        bool running;
+    };
+    for (const Case& c : {Case{true, 1000, true}, Case{false, 1000, false}, Case{true, 0, false},
+                          Case{true, 0xFFFFFFFFu, true}}) {
+        TTimer t;
+        t.SetInterval(c.interval);
+        t.SetEnabled(c.enabled);
+        EXPECT_EQ(t.Running(), c.running) << c.enabled << " " << c.interval;
+        EXPECT_EQ(t.Interval(), c.interval);
+    }
+}
+
+TEST(Timer, TicksArriveThroughTheLoopUntilDisabled)
+{
+    TTimer t;
+    int ticks = 0;
+    TComponent* sender = nullptr;
+    t.OnTimer = [&](TComponent* S) {
+        sender = S;
+        ++ticks;
+    };
+    t.SetInterval(5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, 5000));
+    EXPECT_EQ(sender, &t);
+    t.SetEnabled(false);
+    const int seen = ticks;
+    QTest::qWait(30);  // no tick may come while disabled
+    EXPECT_EQ(ticks, seen);
+    t.Tick();  // the stepping seam
+    EXPECT_EQ(ticks, seen + 1);
+}
+
+TEST(Timer, OwnerFreesItsTimer)
+{
+    TComponent owner(nullptr);
+    auto* t = new TTimer(&owner);
+    EXPECT_EQ(owner.ComponentCount(), 1);
+    EXPECT_EQ(owner.Components(0), t);
+}
