@@ -1,0 +1,282 @@
+#include "Vistrel.h"
+
+#include <QMetaMethod>
+
+// The model's view of the control. A separate object because the model's plain reset of the
+// hovered hot spot shares its name with the control's own SetHoverIndex, which raises events.
+class TVistrel::TOwnerLink : public THotSpotOwner {
+public:
+    explicit TOwnerLink(TVistrel& Control) : C(Control) {}
+    void Invalidate() override { C.Invalidate(); }
+    void DrawSelectedState(int Index) override { C.DrawSelectedState(Index); }
+    void RestoreHotSpot(int Index) override { C.RestoreHotSpot(Index); }
+    void EnableBlinkTimer() override { C.FBlinkTimer->SetEnabled(true); }
+    TSelectionMode SelectionMode() const override { return C.FSelectionMode; }
+    TComponentState ComponentState() const override { return C.ComponentState(); }
+    void SetHoverIndex(int Value) override { C.FHoverIndex = Value; }
+    void SetPressedIndex(int Value) override { C.FPressedIndex = Value; }
+    TPicture* Picture() const override { return C.FPicture.get(); }
+    bool Stretch() const override { return C.FStretch; }
+    int Width() const override { return C.Width(); }
+    int Height() const override { return C.Height(); }
+    TCustomImageList* Images() const override { return C.FImages; }
+    TPersistent* OwnerPersistent() override { return &C; }
+
+private:
+    TVistrel& C;
+};
+
+TVistrel::TVistrel(TComponent* AOwner) : TCustomControl(AOwner)
+{
+    FPicture = std::make_unique<TPicture>();
+    FPicture->OnChange = [this](TPicture*) { PictureChanged(); };
+    FHotSpotCursor = crDefault;
+    FOwnerLink = std::make_unique<TOwnerLink>(*this);
+    FHotSpots = std::make_unique<THotSpots>(FOwnerLink.get());
+    FHotSpots->OnChange = [this](TCollectionItem* Item) {
+        if (!Item) HotSpotsChanged();
+    };
+    FHoverIndex = -1;
+    FPressedIndex = -1;
+    FBackgroundCopy = std::make_unique<TBitmap>();
+    FSelectionMode = smSingleSelect;
+    FBlinkInterval = 100;
+    FBlinkPhase = 0;
+    FBlinkTimer = std::make_unique<TTimer>();
+    FBlinkTimer->SetEnabled(false);
+    FBlinkTimer->SetInterval(static_cast<uint32_t>(FBlinkInterval));
+    FBlinkTimer->OnTimer = [this](TComponent*) { BlinkStep(); };
+    SetWidth(200);
+    SetHeight(200);
+}
+
+TVistrel::~TVistrel()
+{
+    if (FImages) FImages->RemoveFreeNotification(FImagesNotification);
+    FHotSpots.reset();
+    FPicture.reset();
+    FBackgroundCopy.reset();
+    FBlinkTimer.reset();
+}
+
+void TVistrel::SetAutoSize(bool Value)
+{
+    FAutoSize = Value;
+    if (Value) SetStretch(false);
+    const TGraphic* graphic = FPicture->Graphic();
+    if (FAutoSize && graphic && !graphic->Empty()) {
+        SetWidth(graphic->Width());
+        SetHeight(graphic->Height());
+    }
+}
+
+void TVistrel::SetColor(TColor Value)
+{
+    FColor = Value;
+    Repaint();
+}
+
+void TVistrel::SetHotSpots(THotSpots* Value)
+{
+    FHotSpots->Assign(Value);
+    FHoverIndex = -1;
+    FPressedIndex = -1;
+    Repaint();
+}
+
+void TVistrel::SetImages(TCustomImageList* Value)
+{
+    if (Value == FImages) return;
+    if (FImages) FImages->RemoveFreeNotification(FImagesNotification);
+    FImages = Value;
+    // A plain reference: dropped when the list goes, so it is never used after.
+    if (FImages) FImagesNotification = FImages->AddFreeNotification([this] { FImages = nullptr; });
+}
+
+void TVistrel::SetPicture(TPicture* Value)
+{
+    FPicture->Assign(Value);
+    for (int i = 0; i < FHotSpots->Count(); ++i) {
+        THotSpot* spot = Spot(i);
+        spot->SetBackgroundPicture(FPicture.get());
+        if (spot->Clipped()) spot->RebuildClippedBitmaps();
+    }
+    Repaint();
+}
+
+void TVistrel::PictureChanged()
+{
+    if (FAutoSize) SetAutoSize(true);
+    if (!FStretch) {
+        FHotSpots->SetReferenceWidth(FPicture->Width());
+        FHotSpots->SetReferenceHeight(FPicture->Height());
+    }
+}
+
+void TVistrel::SetStretch(bool Value)
+{
+    if (Value == FStretch) return;
+    FStretch = Value;
+    if (Value) {
+        SetAutoSize(false);
+        if (ComponentState() & (csLoading | csReading)) {
+            // Hot spots read from form data are already in control coordinates.
+            FHotSpots->SetReferenceHeight(Height());
+            FHotSpots->SetReferenceWidth(Width());
+            return;
+        }
+        FHotSpots->SetReferenceHeight(FPicture->Height());
+        FHotSpots->SetReferenceWidth(FPicture->Width());
+        FHotSpots->Rescale(Width(), Height());
+    } else {
+        FHotSpots->Rescale(FPicture->Width(), FPicture->Height());
+    }
+}
+
+void TVistrel::Resize()
+{
+    if (FStretch) FHotSpots->Rescale(Width(), Height());
+    TCustomControl::Resize();
+}
+
+void TVistrel::SetTransparent(bool Value)
+{
+    FTransparent = Value;
+    if (Value) SetControlStyle(ControlStyle() & ~csOpaque);
+    else SetControlStyle(ControlStyle() | csOpaque);
+    Invalidate();
+}
+
+QString TVistrel::Version() const
+{
+    const uint32_t n = VersionNumber();
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(n >> 24)
+        .arg((n >> 16) & 0xFF)
+        .arg((n >> 8) & 0xFF)
+        .arg(n & 0xFF);
+}
+
+void TVistrel::Loaded()
+{
+    TCustomControl::Loaded();
+    FBlinkTimer->SetInterval(static_cast<uint32_t>(FBlinkInterval));
+    FBlinkTimer->SetEnabled(!Designing() && FBlinkTimer->Interval() != 0);
+    FNormalCursor = Cursor();
+    SetPicture(FPicture.get());
+}
+
+void TVistrel::HotSpotsChanged()
+{
+    // A removal shifts the positions after it: the hovered or pressed index would name another
+    // hot spot, or none at all, so both are dropped, as at the end of a batch update.
+    const int count = FHotSpots->Count();
+    if (count < FKnownCount) {
+        FHoverIndex = -1;
+        FPressedIndex = -1;
+    }
+    FKnownCount = count;
+    if (FClipCache.size() > static_cast<std::size_t>(2 * count + 16)) FClipCache.clear();
+}
+
+void TVistrel::DropStaleIndexes()
+{
+    if (!ValidIndex(FHoverIndex)) FHoverIndex = -1;
+    if (!ValidIndex(FPressedIndex)) FPressedIndex = -1;
+}
+
+void TVistrel::RaiseHotSpot(const THotSpotEvent& Event, int Index)
+{
+    if (Event && ValidIndex(Index)) Event(this, Spot(Index));
+}
+
+// --- form data events ----------------------------------------------------------------------
+
+namespace {
+
+const QStringList& VistrelEvents()
+{
+    static const QStringList names{
+        QStringLiteral("OnClick"),         QStringLiteral("OnDblClick"),
+        QStringLiteral("OnHotSpotExit"),   QStringLiteral("OnHotSpotEnter"),
+        QStringLiteral("OnHotSpotClick"),  QStringLiteral("OnHotSpotRightClick"),
+        QStringLiteral("OnHotSpotDblClick"), QStringLiteral("OnPaint"),
+    };
+    return names;
+}
+
+// Root's method named Method whose parameters are the sender and, when HotSpotArg, a
+// THotSpot*; the sender may be declared as a TComponent* or a pointer to a QObject class the
+// control is.
+std::optional<QMetaMethod> FindHandler(QObject* Root, const QString& Method, TVistrel* Sender,
+                                       bool HotSpotArg)
+{
+    const QMetaObject* mo = Root->metaObject();
+    for (int i = 0; i < mo->methodCount(); ++i) {
+        const QMetaMethod m = mo->method(i);
+        if (QString::fromLatin1(m.name()).compare(Method, Qt::CaseInsensitive) != 0) continue;
+        if (m.parameterCount() != (HotSpotArg ? 2 : 1)) continue;
+        const QByteArray sender = m.parameterTypeName(0);
+        bool senderOk = sender == "TComponent*";
+        for (const QMetaObject* c = Sender->metaObject(); c && !senderOk; c = c->superClass())
+            senderOk = sender == QByteArray(c->className()) + '*';
+        if (!senderOk) continue;
+        if (HotSpotArg && m.parameterTypeName(1) != "THotSpot*") continue;
+        return m;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+QStringList TVistrel::EventNames() const
+{
+    return VistrelEvents();
+}
+
+QString TVistrel::EventHandlerName(const QString& Event) const
+{
+    const auto it = FEventHandlerNames.find(Event);
+    return it == FEventHandlerNames.end() ? QString() : it->second;
+}
+
+bool TVistrel::SetEventHandler(const QString& Event, TComponent* Root, const QString& Method)
+{
+    const int which = VistrelEvents().indexOf(Event);
+    QObject* root = Root ? Root->AsQObject() : nullptr;
+    if (which < 0 || !root) return false;
+    const bool hotSpotArg = Event.startsWith(QLatin1String("OnHotSpot"));
+    const auto method = FindHandler(root, Method, this, hotSpotArg);
+    if (!method) return false;
+    const bool asComponent = method->parameterTypeName(0) == "TComponent*";
+    QPointer<QObject> target(root);
+    const int index = method->methodIndex();
+    // Arguments are passed as the method's own declared pointer types.
+    auto senderArg = [asComponent](TVistrel* Sender) -> void* {
+        return asComponent ? static_cast<void*>(static_cast<TComponent*>(Sender))
+                           : static_cast<void*>(static_cast<QObject*>(Sender));
+    };
+    if (hotSpotArg) {
+        THotSpotEvent handler = [target, index, senderArg](TVistrel* Sender, THotSpot* HotSpot) {
+            if (!target) return;
+            void* sender = senderArg(Sender);
+            void* args[] = {nullptr, &sender, &HotSpot};
+            QMetaObject::metacall(target, QMetaObject::InvokeMetaMethod, index, args);
+        };
+        THotSpotEvent* events[] = {&OnHotSpotExit, &OnHotSpotEnter, &OnHotSpotClick,
+                                  &OnHotSpotRightClick, &OnHotSpotDblClick};
+        *events[which - 2] = handler;
+    } else {
+        TNotifyEvent handler = [this, target, index, senderArg](TComponent*) {
+            if (!target) return;
+            void* sender = senderArg(this);
+            void* args[] = {nullptr, &sender};
+            QMetaObject::metacall(target, QMetaObject::InvokeMetaMethod, index, args);
+        };
+        TNotifyEvent* events[] = {&OnClick, &OnDblClick};
+        if (which < 2) *events[which] = handler;
+        else OnPaint = handler;
+    }
+    FEventHandlerNames[Event] = Method;
+    return true;
+}

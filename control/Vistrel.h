@@ -1,0 +1,178 @@
+#pragma once
+// TVistrel: the hot-spot image control, and the chief header a host includes.
+#include "Bitmap.h"
+#include "Color.h"
+#include "CustomControl.h"
+#include "CustomImageList.h"
+#include "HotSpot.h"
+#include "HotSpotOwner.h"
+#include "HotSpots.h"
+#include "Picture.h"
+#include "Timer.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+class TVistrel;
+
+/** Handler of a hot-spot event: Sender is the control, HotSpot the hot spot concerned. */
+using THotSpotEvent = std::function<void(TVistrel* Sender, THotSpot* HotSpot)>;
+
+/** A self-painting control that shows a picture with hot spots over it: hover, press, select,
+    blink, per-hot-spot hints and events. */
+class TVistrel : public TCustomControl {
+    Q_OBJECT
+    Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
+    Q_PROPERTY(int BlinkInterval READ BlinkInterval WRITE SetBlinkInterval)
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(TCursor HotSpotCursor READ HotSpotCursor WRITE SetHotSpotCursor)
+    Q_PROPERTY(THotSpots* HotSpots READ HotSpots WRITE SetHotSpots)
+    Q_PROPERTY(TCustomImageList* Images READ Images WRITE SetImages)
+    Q_PROPERTY(TPicture* Picture READ Picture WRITE SetPicture)
+    Q_PROPERTY(Vistrel::TSelectionMode SelectionMode READ SelectionMode WRITE SetSelectionMode)
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+    Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch)
+    Q_PROPERTY(QString Version READ Version WRITE SetVersion)
+public:
+    explicit TVistrel(TComponent* AOwner);
+    /** Frees the hot spots, the picture, the background copy and the blink timer, in that
+        order. */
+    ~TVistrel() override;
+
+    // Published properties
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value);
+    int BlinkInterval() const { return FBlinkInterval; }
+    void SetBlinkInterval(int Value);
+    Q_INVOKABLE bool BlinkIntervalStored() const { return FBlinkInterval != 100; }
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    TCursor HotSpotCursor() const { return FHotSpotCursor; }
+    void SetHotSpotCursor(TCursor Value) { FHotSpotCursor = Value; }
+    THotSpots* HotSpots() const { return FHotSpots.get(); }
+    void SetHotSpots(THotSpots* Value);
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
+    TPicture* Picture() const { return FPicture.get(); }
+    void SetPicture(TPicture* Value);
+    TSelectionMode SelectionMode() const { return FSelectionMode; }
+    void SetSelectionMode(TSelectionMode Value) { FSelectionMode = Value; }
+    Q_INVOKABLE bool SelectionModeStored() const { return FSelectionMode != smSingleSelect; }
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
+    bool Stretch() const { return FStretch; }
+    void SetStretch(bool Value);
+    /** The version as "a.b.c.d" from VersionNumber; writing it does nothing. */
+    QString Version() const;
+    void SetVersion(const QString& Value) { (void)Value; }
+    /** Packed version, most significant byte first: 0x01050000 is 1.5.0.0. */
+    virtual uint32_t VersionNumber() const { return 0x01050000u; }
+
+    // State offered to the rest of the control and to its tests
+    int HoverIndex() const { return FHoverIndex; }
+    int PressedIndex() const { return FPressedIndex; }
+    bool ReleaseHandled() const { return FReleaseHandled; }
+    bool SkipNextPress() const { return FSkipNextPress; }
+    TCursor NormalCursor() const { return FNormalCursor; }
+    int BlinkPhase() const { return FBlinkPhase; }
+    TBitmap* BackgroundCopy() const { return FBackgroundCopy.get(); }
+    TTimer* BlinkTimer() const { return FBlinkTimer.get(); }
+
+    /** Binds the picture to every hot spot and starts the blink timer, after form data. */
+    void Loaded() override;
+    /** The picture's change notification. */
+    void PictureChanged();
+
+    // Painting of single hot spots; ACanvas null means the control's own canvas.
+    void DrawHoverState(int Index, TCanvas* ACanvas = nullptr);
+    void DrawClickState(int Index, TCanvas* ACanvas = nullptr);
+    void DrawSelectedState(int Index, TCanvas* ACanvas = nullptr);
+    void DrawBlinkState(int Index, TCanvas* ACanvas = nullptr);
+    /** Puts hot spot Index back to the plain picture, unless it is Down, or Selected and not
+        Blink. */
+    void RestoreHotSpot(int Index);
+
+    /** Makes NewIndex (-1 or a valid index) the current hot spot, with repaint and events. */
+    void SetHoverIndex(int NewIndex);
+    /** The hot spot under (X, Y), the last in the list winning; -1 for none. */
+    int HotSpotAt(int X, int Y) const;
+    /** The blink timer's tick. */
+    void BlinkStep();
+
+    QStringList EventNames() const override;
+    QString EventHandlerName(const QString& Event) const override;
+    bool SetEventHandler(const QString& Event, TComponent* Root, const QString& Method) override;
+
+    THotSpotEvent OnHotSpotExit;
+    THotSpotEvent OnHotSpotEnter;
+    THotSpotEvent OnHotSpotClick;
+    THotSpotEvent OnHotSpotRightClick;
+    THotSpotEvent OnHotSpotDblClick;
+    TNotifyEvent OnPaint;
+
+protected:
+    void Paint() override;
+    void Resize() override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void DblClick() override;
+    void CMMouseEnter() override {}
+    void CMMouseLeave() override;
+    void CMHintShow(THintInfo& Info) override;
+
+private:
+    class TOwnerLink;
+    struct TClipCache {
+        TSpotShapeType Type;
+        TPoints Points;
+        QRect Box;
+        std::optional<QRegion> Region;
+    };
+    using TStateBitmap = TBitmap* (THotSpot::*)() const;
+    using TStateImage = TPicture* (THotSpot::*)() const;
+
+    bool Designing() const { return ComponentState() & csDesigning; }
+    bool ValidIndex(int Index) const { return Index >= 0 && Index < FHotSpots->Count(); }
+    THotSpot* Spot(int Index) const { return FHotSpots->Items(Index); }
+    void RaiseHotSpot(const THotSpotEvent& Event, int Index);
+    void HotSpotsChanged();
+    void DropStaleIndexes();
+    void DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStateImage Image);
+    const std::optional<QRegion>& ClipRegion(const THotSpot& Spot, int W, int H);
+    void ComposeFrame(QImage& Frame, const QImage& PictureCopy);
+    void DrawStates(TCanvas& Frame);
+    void DrawOutlines(TCanvas& Frame);
+    QImage MakePictureCopy(const TGraphic& Graphic);
+    void RefreshBackgroundCopy(const QImage& PictureCopy);
+    int TargetForPress(int X, int Y);
+    void ArmPress(int Target);
+
+    std::unique_ptr<TOwnerLink> FOwnerLink;
+    std::unique_ptr<THotSpots> FHotSpots;
+    std::unique_ptr<TPicture> FPicture;
+    int FHoverIndex = -1;
+    int FPressedIndex = -1;
+    std::unique_ptr<TBitmap> FBackgroundCopy;
+    TColor FColor = clBlack;
+    bool FReleaseHandled = false;
+    bool FSkipNextPress = false;
+    bool FTransparent = false;
+    bool FAutoSize = false;
+    bool FStretch = false;
+    TCursor FHotSpotCursor = crDefault;
+    TCursor FNormalCursor = crDefault;
+    TCustomImageList* FImages = nullptr;
+    int FImagesNotification = 0;
+    TSelectionMode FSelectionMode = smSingleSelect;
+    std::unique_ptr<TTimer> FBlinkTimer;
+    int FBlinkInterval = 100;
+    int FBlinkPhase = 0;
+    int FKnownCount = 0;
+    std::unordered_map<const THotSpot*, TClipCache> FClipCache;
+    std::map<QString, QString> FEventHandlerNames;
+};

@@ -1,0 +1,216 @@
+// TVistrel's full paint and the single-hot-spot painters.
+#include "Vistrel.h"
+
+#include "Region.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+// Opaque copy of Source onto Target at (0, 0), scaled to Dest when given; QPainter's blit is
+// the fast path for the whole-frame copies, which dominate a full paint.
+void Blit(QImage& Target, const QImage& Source, const QRect* Dest = nullptr)
+{
+    QPainter p(&Target);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    if (Dest) p.drawImage(*Dest, Source);
+    else p.drawImage(0, 0, Source);
+}
+
+bool CoversOpaquely(const QImage& Image)
+{
+    return Image.format() == QImage::Format_RGB32;
+}
+
+}  // namespace
+
+const std::optional<QRegion>& TVistrel::ClipRegion(const THotSpot& Spot, int W, int H)
+{
+    // The region depends on the outline alone, so an entry is reused only when the outline it
+    // was made from is unchanged; a stale entry is simply rebuilt.
+    TClipCache& entry = FClipCache[&Spot];
+    const TSpotShapeType type = Spot.ShapeType();
+    if (type == stEllipse) {
+        const QRect box(Spot.X(), Spot.Y(), W, H);
+        if (entry.Type != stEllipse || entry.Box != box || !entry.Points.empty()) {
+            entry = {stEllipse, {}, box,
+                     CreateEllipticRgn(box.x(), box.y(), ClampToInt(int64_t{box.x()} + W),
+                                       ClampToInt(int64_t{box.y()} + H))};
+        }
+    } else if (entry.Type == stEllipse || entry.Points != Spot.GetPoints()) {
+        entry = {type, Spot.GetPoints(), QRect(), CreatePolygonRgn(RoundVertices(Spot.GetPoints()))};
+    }
+    return entry.Region;
+}
+
+void TVistrel::DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStateImage Image)
+{
+    if (!ValidIndex(Index)) return;
+    const THotSpot& spot = *Spot(Index);
+    TCanvas& target = ACanvas ? *ACanvas : Canvas();
+    const QImage& picture = (spot.*Bitmap)()->Image();
+    if (spot.Clipped()) {
+        int w = spot.Width(), h = spot.Height();
+        const TPicture* image = (spot.*Image)();
+        // An elliptic cut follows the state image's size, bounded by the control's.
+        if (!FStretch && !IsEmptyPicture(image)) {
+            w = std::min(image->Width(), Width());
+            h = std::min(image->Height(), Height());
+        }
+        const auto& region = ClipRegion(spot, w, h);
+        target.SetClipRegion(region ? &*region : nullptr);
+    }
+    if (!picture.isNull())
+        target.CopyImage(QRect(spot.X(), spot.Y(), picture.width(), picture.height()), picture,
+                         picture.rect());
+    if (spot.Clipped()) target.SetClipRegion(nullptr);
+}
+
+void TVistrel::DrawHoverState(int Index, TCanvas* ACanvas)
+{
+    if (!ValidIndex(Index) || Spot(Index)->Selected() || Spot(Index)->Blink()) return;
+    DrawState(Index, ACanvas, &THotSpot::HoverClippedBitmap, &THotSpot::HoverImage);
+}
+
+void TVistrel::DrawClickState(int Index, TCanvas* ACanvas)
+{
+    DrawState(Index, ACanvas, &THotSpot::ClickClippedBitmap, &THotSpot::ClickImage);
+}
+
+void TVistrel::DrawSelectedState(int Index, TCanvas* ACanvas)
+{
+    DrawState(Index, ACanvas, &THotSpot::SelectClippedBitmap, &THotSpot::SelectedImage);
+}
+
+void TVistrel::DrawBlinkState(int Index, TCanvas* ACanvas)
+{
+    DrawState(Index, ACanvas, &THotSpot::BlinkClippedBitmap, &THotSpot::BlinkImage);
+}
+
+void TVistrel::RestoreHotSpot(int Index)
+{
+    // Callers pass valid indexes; the test keeps a stale one from reading past the list.
+    if (!ValidIndex(Index)) return;
+    const THotSpot& spot = *Spot(Index);
+    if (spot.Down() || (spot.Selected() && !spot.Blink())) return;
+    TCanvas& canvas = Canvas();
+    if (spot.Clipped()) {
+        int w = spot.Width(), h = spot.Height();
+        if (!FStretch) {
+            const TPicture* image = !IsEmptyPicture(spot.HoverImage())      ? spot.HoverImage()
+                                    : !IsEmptyPicture(spot.SelectedImage()) ? spot.SelectedImage()
+                                                                            : nullptr;
+            if (image) {
+                w = std::min(w, image->Width());
+                h = std::min(h, image->Height());
+            }
+        }
+        const auto& region = ClipRegion(spot, w, h);
+        canvas.SetClipRegion(region ? &*region : nullptr);
+    }
+    const QRect bounds = spot.GetBounds();
+    canvas.CopyImage(bounds, FBackgroundCopy->Image(), bounds);
+    if (spot.Clipped()) canvas.SetClipRegion(nullptr);
+}
+
+QImage TVistrel::MakePictureCopy(const TGraphic& Graphic)
+{
+    const QImage& raster = Graphic.Image();
+    // An opaque raster drawn over the fill covers it: the copy is the raster itself (shared).
+    if (!FTransparent && !Graphic.Transparent() && !Graphic.Empty() && CoversOpaquely(raster))
+        return raster;
+    const QSize size = Graphic.Empty() ? QSize(Width(), Height()) : QSize(Graphic.Width(), Graphic.Height());
+    QImage copy(size, QImage::Format_RGB32);
+    copy.fill(ToQColor(FColor));
+    TCanvas canvas(&copy);
+    canvas.Draw(0, 0, Graphic);
+    return copy;
+}
+
+void TVistrel::RefreshBackgroundCopy(const QImage& PictureCopy)
+{
+    if (!FStretch && PictureCopy.size() == QSize(Width(), Height())) {
+        FBackgroundCopy->MutableImage() = PictureCopy;
+        FBackgroundCopy->Modified();
+        return;
+    }
+    FBackgroundCopy->SetSize(Width(), Height());
+    const QRect target = FStretch ? QRect(0, 0, Width(), Height()) : PictureCopy.rect();
+    if (FBackgroundCopy->Image().isNull() || target.isEmpty()) return;
+    Blit(FBackgroundCopy->MutableImage(), PictureCopy, &target);
+    FBackgroundCopy->Modified();
+}
+
+void TVistrel::ComposeFrame(QImage& Frame, const QImage& PictureCopy)
+{
+    const bool covers = FStretch || (PictureCopy.width() >= Frame.width()
+                                     && PictureCopy.height() >= Frame.height());
+    if (FTransparent || !covers) Frame.fill(ToQColor(FColor));
+    if (FTransparent) {
+        // The picture's key-colour pixels leave the Color fill showing.
+        TCanvas frame(&Frame);
+        const QRect target = FStretch ? Frame.rect() : PictureCopy.rect();
+        if (!PictureCopy.isNull())
+            frame.CopyImage(target, PictureCopy, PictureCopy.rect(),
+                            PictureCopy.pixel(0, PictureCopy.height() - 1));
+    } else if (FStretch) {
+        const QRect target = Frame.rect();
+        Blit(Frame, PictureCopy, &target);
+    } else {
+        Blit(Frame, PictureCopy);
+    }
+    TCanvas frame(&Frame);
+    if (Designing()) DrawOutlines(frame);
+    else DrawStates(frame);
+}
+
+void TVistrel::DrawStates(TCanvas& Frame)
+{
+    if (ValidIndex(FHoverIndex) && FPressedIndex == -1) {
+        const THotSpot& hovered = *Spot(FHoverIndex);
+        if (!hovered.ShowClick() && !hovered.Selected()) DrawHoverState(FHoverIndex, &Frame);
+    }
+    if (FPressedIndex != -1) DrawClickState(FPressedIndex, &Frame);
+    for (int i = 0; i < FHotSpots->Count(); ++i) {
+        const THotSpot& spot = *Spot(i);
+        if (spot.Down() || spot.ShowClick()) DrawClickState(i, &Frame);
+        else if (spot.Selected()) DrawSelectedState(i, &Frame);
+    }
+}
+
+void TVistrel::DrawOutlines(TCanvas& Frame)
+{
+    Frame.Pen().SetStyle(psDot);
+    Frame.Pen().SetWidth(1);
+    Frame.Pen().SetColor(clBlack);
+    Frame.Pen().SetMode(pmNotXor);
+    Frame.Brush().SetStyle(bsClear);
+    for (int i = 0; i < FHotSpots->Count(); ++i) Spot(i)->DrawOutline(Frame);
+}
+
+void TVistrel::Paint()
+{
+    TCanvas& canvas = Canvas();
+    const TGraphic* graphic = FPicture->Graphic();
+    if (!graphic) {
+        canvas.Pen().SetStyle(psDash);
+        canvas.Pen().SetColor(FColor);
+        canvas.Brush().SetStyle(bsClear);
+        canvas.Rectangle(QRect(0, 0, Width(), Height()));
+        canvas.Pen().SetStyle(psSolid);
+    } else if (Width() > 0 && Height() > 0) {
+        const QImage pictureCopy = MakePictureCopy(*graphic);
+        if (!Designing()) RefreshBackgroundCopy(pictureCopy);
+        if (FTransparent) {
+            QImage frame(Width(), Height(), QImage::Format_RGB32);
+            ComposeFrame(frame, pictureCopy);
+            canvas.CopyImage(frame.rect(), frame, frame.rect(), frame.pixel(0, frame.height() - 1));
+        } else {
+            // Without keying the frame would be copied whole onto the surface, which is itself
+            // off screen until the paint ends, so the frame is composed there directly.
+            ComposeFrame(*canvas.Target(), pictureCopy);
+        }
+    }
+    if (OnPaint) OnPaint(this);
+}
