@@ -1,0 +1,124 @@
+// formconv: converts a form file between the binary stream and its text notation.
+#include "Exceptions.h"
+#include "FormText.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace {
+
+const char* const Usage =
+    "Usage: formconv [-o OUTPUT] [--to text|binary] INPUT\n"
+    "Converts a form file between its binary stream (starting with TPF0) and its text\n"
+    "notation; the input's notation is detected and the other one is written.\n"
+    "\n"
+    "  INPUT             the form file, or - for standard input\n"
+    "  -o, --output FILE write to FILE (default: standard output; - also means it)\n"
+    "  --to text|binary  write this notation whatever the input is\n"
+    "  -h, --help        show this help\n"
+    "\n"
+    "Exit status: 0 converted, 1 unreadable or malformed input or unwritable output,\n"
+    "2 bad arguments.\n";
+
+struct Options {
+    QString Input;
+    QString Output = QStringLiteral("-");
+    std::optional<bool> ToBinary;
+};
+
+[[noreturn]] void BadArguments(const std::string& message)
+{
+    std::fprintf(stderr, "formconv: %s\n%s", message.c_str(), Usage);
+    std::exit(2);
+}
+
+Options ParseArguments(int argc, char** argv)
+{
+    Options o;
+    bool haveInput = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) BadArguments("option " + a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "-h" || a == "--help") {
+            std::fputs(Usage, stdout);
+            std::exit(0);
+        } else if (a == "-o" || a == "--output") {
+            o.Output = QString::fromLocal8Bit(value().c_str());
+        } else if (a == "--to") {
+            const std::string to = value();
+            if (to != "text" && to != "binary") BadArguments("--to takes text or binary, not " + to);
+            o.ToBinary = to == "binary";
+        } else if (a.size() > 1 && a[0] == '-') {
+            BadArguments("unknown option " + a);
+        } else if (haveInput) {
+            BadArguments("more than one input file");
+        } else {
+            o.Input = QString::fromLocal8Bit(a.c_str());
+            haveInput = true;
+        }
+    }
+    if (!haveInput) BadArguments("no input file");
+    return o;
+}
+
+[[noreturn]] void Fail(const QString& file, const QString& message)
+{
+    std::fprintf(stderr, "formconv: %s: %s\n", qPrintable(file), qPrintable(message));
+    std::exit(1);
+}
+
+QByteArray ReadInput(const QString& name)
+{
+    QFile f;
+    const bool ok = name == QLatin1String("-") ? f.open(stdin, QIODevice::ReadOnly)
+                                               : (f.setFileName(name), f.open(QIODevice::ReadOnly));
+    if (!ok) Fail(name, f.errorString());
+    return f.readAll();
+}
+
+void WriteOutput(const QString& name, const QByteArray& data)
+{
+    if (name == QLatin1String("-")) {
+        if (std::fwrite(data.constData(), 1, static_cast<size_t>(data.size()), stdout) !=
+                static_cast<size_t>(data.size()) ||
+            std::fflush(stdout) != 0)
+            Fail(QStringLiteral("-"), QStringLiteral("cannot write standard output"));
+        return;
+    }
+    // Written whole or not at all: a failed run leaves no half-written form behind.
+    QSaveFile f(name);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
+        Fail(name, f.errorString());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Options o = ParseArguments(argc, argv);
+    const QByteArray input = ReadInput(o.Input);
+    const bool isBinary = TFormText::IsBinary(input);
+    const bool toBinary = o.ToBinary.value_or(!isBinary);
+    QByteArray output;
+    try {
+        if (isBinary)
+            output = toBinary ? TFormText::TextToBinary(TFormText::BinaryToText(input))
+                              : TFormText::BinaryToText(input);
+        else
+            output = toBinary ? TFormText::TextToBinary(input)
+                              : TFormText::BinaryToText(TFormText::TextToBinary(input));
+    } catch (const Exception& e) {
+        Fail(o.Input, e.Message());
+    }
+    WriteOutput(o.Output, output);
+    return 0;
+}
