@@ -1,0 +1,14 @@
+#include "FormResource.h"
+
+#include "Exceptions.h"
+#include "Reader.h"
+
+#include <QFile>
+
+void ReadFormResource(TComponent* Root, const QString& Path)
+{
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EReadError(QStringLiteral("Form resource %1 not found").arg(Path));
+    TReader(file.readAll()).ReadRootComponent(Root);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Reading a window from the binary form stream the build embedded as a Qt resource.
+#include <QString>
+
+class TComponent;
+
+/** Reads the form resource Path (":/forms/Unit2") into Root, as TReader::ReadRootComponent
+    does; a missing resource raises EReadError naming it. */
+void ReadFormResource(TComponent* Root, const QString& Path);
