@@ -24,7 +24,8 @@ inline std::unique_ptr<TPicture> SolidPicture(int W, int H, TColor Fill)
     return picture;
 }
 
-/** Adds a clipped rectangle hot spot covering (L, T)-(R, B) with distinct state colours. */
+/** Adds a clipped rectangle hot spot covering (L, T)-(R, B), its state pictures built from
+    the control's picture. */
 inline THotSpot* AddRect(TVistrel& C, int L, int T, int R, int B)
 {
     THotSpot* s = C.HotSpots()->Add();
@@ -34,6 +35,7 @@ inline THotSpot* AddRect(TVistrel& C, int L, int T, int R, int B)
     s->SetSelectedColor(clRed);
     s->SetBlinkColor(clWhite);
     s->SetClipped(true);
+    s->BindBackground();  // as the first hit test would
     return s;
 }
 
@@ -44,6 +46,7 @@ inline THotSpot* AddEllipse(TVistrel& C, int L, int T, int R, int B)
     s->SetShapeType(stEllipse);
     s->SetBounds(L, T, R, B);
     s->SetClipped(true);
+    s->BindBackground();
     return s;
 }
 

@@ -1,0 +1,319 @@
+// What the control shows: the full paint's layers and state precedence, the single-hot-spot
+// painters and their clip regions, design mode and keyed transparency.
+#include "VistrelTesting.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using vt::At;
+
+namespace {
+
+// A 100 x 100 white picture on an opaque 100 x 100 control, hot spot A at (10, 10)-(30, 30)
+// and B at (20, 20)-(40, 40), overlapping at (20..30, 20..30).
+struct Painted : ::testing::Test {
+    Painted()
+    {
+        c.SetTransparent(false);
+        c.SetBounds(0, 0, 100, 100);
+        c.SetPicture(vt::SolidPicture(100, 100, clWhite).get());
+        a = vt::AddRect(c, 10, 10, 30, 30);
+        b = vt::AddRect(c, 20, 20, 40, 40);
+        b->SetSelectedColor(clBlue);
+        c.Repaint();
+    }
+    // Covers the surface so that what a painter leaves untouched stays blue.
+    void Cover(TColor Colour = clBlue)
+    {
+        c.Canvas().Brush().SetStyle(bsSolid);
+        c.Canvas().Brush().SetColor(Colour);
+        c.Canvas().FillRect(QRect(0, 0, c.Width(), c.Height()));
+    }
+    TVistrel c{nullptr};
+    THotSpot* a;
+    THotSpot* b;
+};
+
+}  // namespace
+
+TEST(VistrelPaint, WithoutPictureOnlyADashedFrameInColor)
+{
+    TVistrel c(nullptr);
+    c.SetBounds(0, 0, 50, 40);
+    c.SetColor(clRed);
+    THotSpot* s = vt::AddRect(c, 5, 5, 20, 20);
+    s->SetDown(true);
+    int paints = 0;
+    c.OnPaint = [&](TComponent*) { ++paints; };
+    c.Repaint();
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(At(c, 0, 0), clRed);
+    EXPECT_EQ(vt::AlphaAt(c, 10, 10), 0);  // no hot spot, no fill
+    // Dashed: the top edge has gaps.
+    int gaps = 0;
+    for (int x = 0; x < 50; ++x) gaps += vt::AlphaAt(c, x, 0) == 0;
+    EXPECT_GT(gaps, 0);
+    EXPECT_TRUE(c.BackgroundCopy()->Empty());
+    EXPECT_EQ(c.Canvas().Pen().Style(), psSolid);  // pen set back, colour and brush kept
+    EXPECT_EQ(c.Canvas().Pen().Color(), clRed);
+}
+
+TEST_F(Painted, FullPaintStatePrecedence)
+{
+    struct Case {
+        const char* name;
+        bool hovered, down, showClick, selected, blink;
+        TColor shown;
+    };
+    const Case cases[] = {
+        {"plain", false, false, false, false, false, clWhite},
+        {"hovered", true, false, false, false, false, clYellow},
+        {"hovered and Down", true, true, false, false, false, clGray},
+        {"hovered and Selected", true, false, false, true, false, clRed},
+        {"hovered and Blink", true, false, false, false, true, clWhite},
+        {"Blink only", false, false, false, false, true, clWhite},
+        {"ShowClick", true, false, true, false, false, clGray},
+        {"Selected and Down", false, true, false, true, false, clGray},
+        {"Selected", false, false, false, true, false, clRed},
+    };
+    c.SetSelectionMode(smMultiSelect);
+    for (const Case& k : cases) {
+        c.SetHoverIndex(k.hovered ? 0 : -1);
+        a->SetDown(k.down);
+        a->SetShowClick(k.showClick);
+        a->SetSelected(k.selected);
+        a->SetBlink(k.blink);
+        c.Repaint();
+        EXPECT_EQ(At(c, 15, 15), k.shown) << k.name;
+        EXPECT_EQ(At(c, 50, 50), clWhite) << k.name;
+    }
+}
+
+TEST_F(Painted, LaterHotSpotCoversTheEarlierOne)
+{
+    c.SetSelectionMode(smMultiSelect);
+    a->SetSelected(true);
+    b->SetSelected(true);
+    c.Repaint();
+    EXPECT_EQ(At(c, 15, 15), clRed);
+    EXPECT_EQ(At(c, 25, 25), clBlue);
+    EXPECT_EQ(At(c, 35, 35), clBlue);
+}
+
+TEST_F(Painted, NoHoverLookWhileAPressIsPending)
+{
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    QTest::mouseMove(&c, QPoint(12, 12));
+    a->SetSelected(true);  // the press below unselects it, leaving the click look
+    QTest::mousePress(&c, Qt::LeftButton, {}, QPoint(12, 12));
+    QTest::mouseMove(&c, QPoint(35, 35));  // onto B, silently
+    ASSERT_EQ(c.HoverIndex(), 1);
+    ASSERT_EQ(c.PressedIndex(), 0);
+    c.Repaint();
+    EXPECT_EQ(At(c, 15, 15), clGray);
+    EXPECT_EQ(At(c, 35, 35), clWhite);
+    QTest::mouseRelease(&c, Qt::LeftButton, {}, QPoint(35, 35));
+}
+
+TEST_F(Painted, StatePaintersDrawOnlyValidIndexesAndHonourTheirFlags)
+{
+    Cover();
+    for (int bad : {-1, 2, 1000}) {
+        c.DrawClickState(bad);
+        c.DrawHoverState(bad);
+        c.DrawSelectedState(bad);
+        c.DrawBlinkState(bad);
+        c.RestoreHotSpot(bad);
+    }
+    EXPECT_EQ(At(c, 15, 15), clBlue);
+
+    c.DrawClickState(0);
+    EXPECT_EQ(At(c, 15, 15), clGray);
+    c.DrawBlinkState(0);
+    EXPECT_EQ(At(c, 15, 15), clWhite);
+    Cover();
+    a->SetBlink(true);
+    c.DrawHoverState(0);  // skipped for a blinking hot spot
+    EXPECT_EQ(At(c, 15, 15), clBlue);
+
+    // A painter draws on the canvas it is given.
+    QImage other(100, 100, QImage::Format_RGB32);
+    other.fill(Qt::black);
+    TCanvas canvas(&other);
+    c.DrawSelectedState(0, &canvas);
+    EXPECT_EQ(FromQColor(other.pixelColor(15, 15)), clRed);
+    EXPECT_EQ(At(c, 15, 15), clBlue);
+}
+
+TEST_F(Painted, RestoreLeavesDownAndSteadilySelectedHotSpots)
+{
+    struct Case {
+        const char* name;
+        bool down, selected, blink;
+        bool restored;
+    };
+    const Case cases[] = {
+        {"plain", false, false, false, true},
+        {"Down", true, false, false, false},
+        {"Selected", false, true, false, false},
+        {"Selected and Blink", false, true, true, true},
+        {"Down and Blink", true, false, true, false},
+    };
+    for (const Case& k : cases) {
+        a->SetDown(k.down);
+        a->SetBlink(k.blink);
+        a->SetSelected(k.selected);
+        Cover();
+        c.RestoreHotSpot(0);
+        EXPECT_EQ(At(c, 15, 15), k.restored ? clWhite : clBlue) << k.name;
+        EXPECT_EQ(At(c, 35, 35), clBlue) << k.name;  // only the hot spot's rectangle
+    }
+}
+
+TEST(VistrelPaint, EllipseClipFollowsTheStateImage)
+{
+    struct Case {
+        int image;        // side of the square hover image
+        QPoint hoverOnly; // drawn by the hover painter, not restored
+        QPoint both;      // drawn and restored
+        QPoint neither;
+    };
+    for (const Case& k : {Case{150, {105, 85}, {60, 50}, {12, 12}},
+                          Case{50, {-1, -1}, {35, 35}, {58, 58}}}) {
+        TVistrel c(nullptr);
+        c.SetTransparent(false);
+        c.SetBounds(0, 0, 400, 400);
+        c.SetPicture(vt::SolidPicture(400, 400, clWhite).get());
+        THotSpot* s = vt::AddEllipse(c, 10, 10, 110, 90);
+        s->SetHoverImage(vt::SolidPicture(k.image, k.image, clLime).get());
+        c.Repaint();
+        auto cover = [&] {
+            c.Canvas().Brush().SetColor(clBlue);
+            c.Canvas().FillRect(QRect(0, 0, 400, 400));
+        };
+        cover();
+        c.DrawHoverState(0);
+        if (k.hoverOnly.x() >= 0) {
+            EXPECT_NE(At(c, k.hoverOnly.x(), k.hoverOnly.y()), clBlue) << k.image;
+        }
+        EXPECT_NE(At(c, k.both.x(), k.both.y()), clBlue) << k.image;
+        EXPECT_EQ(At(c, k.neither.x(), k.neither.y()), clBlue) << k.image;
+        cover();
+        c.RestoreHotSpot(0);
+        if (k.hoverOnly.x() >= 0) {
+            EXPECT_EQ(At(c, k.hoverOnly.x(), k.hoverOnly.y()), clBlue) << k.image;
+        }
+        EXPECT_EQ(At(c, k.both.x(), k.both.y()), clWhite) << k.image;
+        EXPECT_EQ(At(c, k.neither.x(), k.neither.y()), clBlue) << k.image;
+    }
+}
+
+TEST(VistrelPaint, PolygonClipUsesRoundedVertices)
+{
+    TVistrel c(nullptr);
+    c.SetTransparent(false);
+    c.SetBounds(0, 0, 60, 60);
+    c.SetPicture(vt::SolidPicture(60, 60, clWhite).get());
+    THotSpot* s = c.HotSpots()->Add();
+    s->SetShapeType(stPolygon);
+    // A triangle whose corners round (halves to even) to (10, 20), (40, 20), (10, 50).
+    s->SetPoints({QPointF(10.5, 20.5), QPointF(40.5, 19.5), QPointF(9.5, 50.4)});
+    s->SetClipped(true);
+    s->BindBackground();
+    c.Repaint();
+    c.Canvas().Brush().SetColor(clBlue);
+    c.Canvas().FillRect(QRect(0, 0, 60, 60));
+    c.DrawClickState(0);
+    EXPECT_EQ(At(c, 10, 20), clGray);   // the rounded corner itself is inside
+    EXPECT_EQ(At(c, 12, 47), clGray);
+    EXPECT_EQ(At(c, 35, 35), clBlue);   // beyond the hypotenuse
+    EXPECT_EQ(At(c, 10, 19), clBlue);
+}
+
+TEST(VistrelPaint, PictureLayoutStretchAndBackgroundCopy)
+{
+    TBitmap two;  // left pixel red, right pixel blue
+    two.SetSize(2, 1);
+    two.Canvas().SetPixel(0, 0, clRed);
+    two.Canvas().SetPixel(1, 0, clBlue);
+    TPicture picture;
+    picture.Assign(&two);
+
+    TVistrel c(nullptr);
+    c.SetTransparent(false);
+    c.SetColor(clLime);
+    c.SetBounds(0, 0, 100, 100);
+    c.SetPicture(&picture);
+    EXPECT_EQ(At(c, 0, 0), clRed);
+    EXPECT_EQ(At(c, 1, 0), clBlue);
+    EXPECT_EQ(At(c, 50, 50), clLime);  // outside the unscaled picture
+    EXPECT_EQ(c.BackgroundCopy()->Width(), 100);
+
+    c.SetStretch(true);
+    c.Repaint();
+    EXPECT_EQ(At(c, 25, 50), clRed);
+    EXPECT_EQ(At(c, 75, 50), clBlue);
+    EXPECT_EQ(c.BackgroundCopy()->Canvas().Pixels(75, 99), clBlue);
+}
+
+TEST_F(Painted, DesignModeShowsInvertedOutlinesAndNoStates)
+{
+    a->SetDown(true);
+    Cover();
+    c.Repaint();  // outside design mode the background copy is refreshed
+    c.BackgroundCopy()->Canvas().SetPixel(70, 70, clPurple);
+    c.IncludeState(csDesigning);
+    c.Repaint();
+    EXPECT_EQ(At(c, 15, 15), clWhite);  // no click look
+    // The dotted outline inverts some of the white edge pixels of A.
+    int inverted = 0;
+    for (int x = 10; x <= 30; ++x) inverted += At(c, x, 10) == clBlack;
+    EXPECT_GT(inverted, 0);
+    EXPECT_LT(inverted, 21);
+    EXPECT_EQ(c.BackgroundCopy()->Canvas().Pixels(70, 70), clPurple);
+}
+
+TEST(VistrelPaint, TransparentLeavesKeyColourPixelsUndrawn)
+{
+    QWidget parent;
+    TVistrel c(nullptr);
+    c.SetParent(&parent);
+    c.SetBounds(0, 0, 100, 100);
+    c.SetColor(clRed);
+    TBitmap bitmap;  // white with a black square; its bottom-left pixel is white
+    bitmap.SetSize(50, 50);
+    bitmap.Canvas().Brush().SetColor(clWhite);
+    bitmap.Canvas().FillRect(QRect(0, 0, 50, 50));
+    bitmap.Canvas().Brush().SetColor(clBlack);
+    bitmap.Canvas().FillRect(QRect(10, 10, 10, 10));
+    TPicture picture;
+    picture.Assign(&bitmap);
+    c.SetPicture(&picture);
+    vt::AddRect(c, 30, 30, 40, 40);
+    c.SetHoverIndex(0);
+    c.SetTransparent(true);
+    c.Update();
+    EXPECT_EQ(vt::AlphaAt(c, 2, 2), 0);    // the picture's white
+    EXPECT_EQ(vt::AlphaAt(c, 80, 80), 0);  // Color beyond the picture
+    EXPECT_EQ(At(c, 15, 15), clBlack);
+    EXPECT_EQ(vt::AlphaAt(c, 15, 15), 255);
+    EXPECT_EQ(At(c, 35, 35), clYellow);
+
+    c.SetTransparent(false);
+    c.Update();
+    EXPECT_EQ(At(c, 2, 2), clWhite);
+    EXPECT_EQ(At(c, 80, 80), clRed);
+}
+
+TEST(VistrelPaint, OnPaintDrawsOverTheFrame)
+{
+    TVistrel c(nullptr);
+    c.SetTransparent(false);
+    c.SetBounds(0, 0, 20, 20);
+    c.SetPicture(vt::SolidPicture(20, 20, clWhite).get());
+    c.OnPaint = [&](TComponent*) { c.Canvas().SetPixel(5, 5, clPurple); };
+    c.Repaint();
+    EXPECT_EQ(At(c, 5, 5), clPurple);
+    EXPECT_EQ(At(c, 6, 6), clWhite);
+}
