@@ -1,0 +1,386 @@
+// Pointer interaction driven through real Qt events: the current and the pressed hot spot,
+// the order of generic and hot-spot events, selection, hints and the pointer shape.
+#include "KeyState.h"
+#include "VistrelTesting.h"
+
+#include <QHelpEvent>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+std::string Str(const QStringList& L)
+{
+    return L.join(" | ").toStdString();
+}
+
+// A 200 x 200 control at (0, 0) of a shown window. A (10, 10)-(50, 50) and B (40, 40)-(90, 90)
+// overlap in (40..50, 40..50); C is an ellipse in (100, 100)-(160, 140). Every generic and
+// hot-spot event is logged; generic ones in brackets.
+struct Pointer : ::testing::Test {
+    Pointer()
+    {
+        top.resize(300, 300);
+        c = new TVistrel(nullptr);
+        c->SetParent(&top);
+        c->SetTransparent(false);
+        c->SetHotSpotCursor(crHandPoint);
+        a = vt::AddRect(*c, 10, 10, 50, 50);
+        b = vt::AddRect(*c, 40, 40, 90, 90);
+        e = vt::AddEllipse(*c, 100, 100, 160, 140);
+        a->SetName("A");
+        b->SetName("B");
+        e->SetName("C");
+        c->SetPicture(vt::SolidPicture(200, 200, clWhite).get());
+        auto spot = [this](const char* what) {
+            return [this, what](TVistrel* Sender, THotSpot* S) {
+                EXPECT_EQ(Sender, c);
+                log << QStringLiteral("%1(%2)").arg(what, S->Name());
+            };
+        };
+        c->OnHotSpotEnter = spot("Enter");
+        c->OnHotSpotExit = spot("Exit");
+        c->OnHotSpotClick = spot("Click");
+        c->OnHotSpotRightClick = spot("RightClick");
+        c->OnHotSpotDblClick = spot("DblClick");
+        c->OnMouseMove = [this](TComponent*, TShiftState, int, int) { log << "[Move]"; };
+        c->OnMouseDown = [this](TComponent*, TMouseButton, TShiftState, int, int) { log << "[Down]"; };
+        c->OnMouseUp = [this](TComponent*, TMouseButton, TShiftState, int, int) { log << "[Up]"; };
+        c->OnClick = [this](TComponent*) { log << "[Click]"; };
+        c->OnDblClick = [this](TComponent*) { log << "[DblClick]"; };
+        top.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&top));
+        log.clear();
+    }
+    ~Pointer() override { SetCtrlKeyProbe({}); }
+
+    // Moves are sent directly: QTest skips a move to where the pointer already is.
+    void Move(int X, int Y)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(X, Y), c->mapToGlobal(QPointF(X, Y)),
+                         Qt::NoButton, held, {});
+        QApplication::sendEvent(c, &move);
+    }
+    void Press(int X, int Y, Qt::MouseButton B = Qt::LeftButton)
+    {
+        held |= B;
+        QTest::mousePress(c, B, {}, QPoint(X, Y));
+    }
+    void Release(int X, int Y, Qt::MouseButton B = Qt::LeftButton)
+    {
+        held &= ~B;
+        QTest::mouseRelease(c, B, {}, QPoint(X, Y));
+    }
+    void Click(int X, int Y, Qt::MouseButton B = Qt::LeftButton)
+    {
+        Press(X, Y, B);
+        Release(X, Y, B);
+    }
+    void DoubleClick(int X, int Y)
+    {
+        QCursor::setPos(c->mapToGlobal(QPoint(X, Y)));
+        QTest::mouseDClick(top.windowHandle(), Qt::LeftButton, {}, c->mapTo(&top, QPoint(X, Y)));
+    }
+    void Leave()
+    {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(c, &leave);
+    }
+    bool ShowsTip(const QString& Text)
+    {
+        QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), c->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(c, &help);
+        if (Text.isEmpty()) return QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+        return QToolTip::isVisible() && QToolTip::text() == Text;
+    }
+
+    QStringList log;  // declared first: the window's teardown may still raise events
+    QWidget top;
+    Qt::MouseButtons held;
+    TVistrel* c;
+    THotSpot* a;
+    THotSpot* b;
+    THotSpot* e;
+};
+
+}  // namespace
+
+TEST_F(Pointer, GesturesRaiseEventsInTheDocumentedOrder)
+{
+    struct Case {
+        const char* gesture;
+        std::function<void(Pointer&)> prepare, act;
+        QStringList expected;
+        int hoverAfter, pressedAfter;
+    };
+    auto none = [](Pointer&) {};
+    auto onA = [](Pointer& p) { p.Move(20, 20); };
+    const std::vector<Case> cases{
+        {"onto A", none, onA, {"[Move]", "Enter(A)"}, 0, -1},
+        {"from A onto B", onA, [](Pointer& p) { p.Move(70, 70); },
+         {"[Move]", "Exit(A)", "Enter(B)"}, 1, -1},
+        {"A onto the overlap goes to B", onA, [](Pointer& p) { p.Move(45, 45); },
+         {"[Move]", "Exit(A)", "Enter(B)"}, 1, -1},
+        {"click on A", onA, [](Pointer& p) { p.Click(20, 20); },
+         {"[Down]", "[Click]", "[Up]", "Click(A)"}, 0, -1},
+        {"press on A, release off A on the control", onA,
+         [](Pointer& p) {
+             p.Press(20, 20);
+             p.Move(150, 20);
+             p.Release(150, 20);
+         },
+         {"[Down]", "[Move]", "[Click]", "[Up]", "Exit(A)"}, -1, -1},
+        {"press on A, release outside the control", onA,
+         [](Pointer& p) {
+             p.Press(20, 20);
+             p.Release(250, 20);
+         },
+         {"[Down]", "[Up]", "Exit(A)"}, -1, -1},
+        {"press on A, wander off and back", onA,
+         [](Pointer& p) {
+             p.Press(20, 20);
+             p.Move(70, 70);
+             p.Move(250, 250);
+             p.Move(25, 25);
+             p.Release(25, 25);
+         },
+         {"[Down]", "[Move]", "[Move]", "[Move]", "[Click]", "[Up]", "Click(A)"}, 0, -1},
+        {"double click on A", onA, [](Pointer& p) { p.DoubleClick(20, 20); },
+         {"[Move]", "[Down]", "[Click]", "[Up]", "Click(A)", "[DblClick]", "DblClick(A)", "[Down]", "[Up]",
+          "Click(A)"},
+         0, -1},
+        {"double click on the overlap", none, [](Pointer& p) { p.DoubleClick(45, 45); },
+         {"[Move]", "Enter(B)", "[Down]", "[Click]", "[Up]", "Click(B)", "[DblClick]",
+          "DblClick(B)", "[Down]", "[Up]", "Click(B)"},
+         1, -1},
+        {"secondary click on A", onA, [](Pointer& p) { p.Click(20, 20, Qt::RightButton); },
+         {"[Down]", "RightClick(A)", "[Up]"}, 0, -1},
+        {"middle press with nothing current", none,
+         [](Pointer& p) { p.Press(20, 20, Qt::MiddleButton); },
+         {"[Down]", "Enter(A)"}, 0, -1},
+        {"leave from A", onA, [](Pointer& p) { p.Leave(); }, {"Exit(A)", "Exit(A)"}, -1, -1},
+        {"leave from no hot spot", [](Pointer& p) { p.Move(150, 20); },
+         [](Pointer& p) { p.Leave(); }, {}, -1, -1},
+        {"press current A outside its outline", onA,
+         [](Pointer& p) {
+             QMouseEvent press(QEvent::MouseButtonPress, QPointF(150, 20), p.c->mapToGlobal(QPointF(150, 20)),
+                               Qt::LeftButton, Qt::LeftButton, {});
+             QApplication::sendEvent(p.c, &press);
+         },
+         {"[Down]"}, 0, 0},
+        {"secondary release ends a primary press", onA,
+         [](Pointer& p) {
+             p.Press(20, 20);
+             QMouseEvent up(QEvent::MouseButtonRelease, QPointF(20, 20), p.c->mapToGlobal(QPointF(20, 20)),
+                            Qt::RightButton, Qt::LeftButton, {});
+             QApplication::sendEvent(p.c, &up);
+         },
+         {"[Down]", "[Up]", "Click(A)"}, 0, -1},
+    };
+    for (const Case& k : cases) {
+        Pointer& p = *this;
+        // Each case starts idle.
+        Move(190, 190);
+        Leave();
+        a->SetSelected(false);
+        b->SetSelected(false);
+        k.prepare(p);
+        log.clear();
+        k.act(p);
+        EXPECT_EQ(Str(log), Str(k.expected)) << k.gesture;
+        EXPECT_EQ(c->HoverIndex(), k.hoverAfter) << k.gesture;
+        EXPECT_EQ(c->PressedIndex(), k.pressedAfter) << k.gesture;
+        if (c->PressedIndex() != -1) Release(20, 20);
+        held = {};
+        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(195, 5));  // clear QTest's click state
+    }
+}
+
+TEST_F(Pointer, ReleaseOnAnotherHotSpotClearsTheCurrentOne)
+{
+    Move(20, 20);
+    Press(20, 20);
+    Move(70, 70);
+    log.clear();
+    Release(70, 70);
+    EXPECT_EQ(Str(log), "[Click] | [Up] | Exit(A)");
+    EXPECT_EQ(c->HoverIndex(), -1);
+    log.clear();
+    Move(71, 71);
+    EXPECT_EQ(Str(log), "[Move] | Enter(B)");
+}
+
+TEST_F(Pointer, SelectionByModeAndCtrl)
+{
+    struct Case {
+        TSelectionMode mode;
+        bool ctrl;
+        bool aStaysSelected;
+    };
+    for (const Case& k : {Case{smSingleSelect, false, false}, Case{smSingleSelect, true, false},
+                          Case{smMultiSelectCtrl, false, false}, Case{smMultiSelectCtrl, true, true},
+                          Case{smMultiSelect, false, true}}) {
+        c->SetSelectionMode(k.mode);
+        a->SetSelected(false);
+        b->SetSelected(false);
+        SetCtrlKeyProbe([&] { return k.ctrl; });
+        Move(20, 20);
+        Click(20, 20);
+        EXPECT_TRUE(a->Selected());
+        Move(70, 70);
+        Click(70, 70);
+        EXPECT_TRUE(b->Selected());
+        EXPECT_EQ(a->Selected(), k.aStaysSelected) << int(k.mode) << " ctrl " << k.ctrl;
+        Move(190, 190);
+    }
+    SetCtrlKeyProbe({});
+    // A second click unselects; a double click toggles once.
+    c->SetSelectionMode(smSingleSelect);
+    Move(70, 70);
+    Click(70, 70);
+    EXPECT_FALSE(b->Selected());
+    a->SetSelected(false);
+    Move(20, 20);
+    log.clear();
+    DoubleClick(20, 20);
+    EXPECT_TRUE(a->Selected()) << Str(log);
+}
+
+TEST_F(Pointer, SecondaryAndMiddlePressesNeitherPressNorSelect)
+{
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        Move(20, 20);
+        Press(20, 20, button);
+        EXPECT_EQ(c->PressedIndex(), -1);
+        EXPECT_FALSE(a->Selected());
+        Release(20, 20, button);
+    }
+}
+
+TEST_F(Pointer, HitTestsFromTheTopWithinTheControlAndTheEllipseRim)
+{
+    EXPECT_EQ(c->HotSpotAt(45, 45), 1);
+    EXPECT_EQ(c->HotSpotAt(161, 120), 2);  // just outside the ellipse, on its rim band
+    EXPECT_EQ(c->HotSpotAt(170, 120), -1);
+    THotSpot* edge = vt::AddRect(*c, 180, 180, 200, 200);
+    (void)edge;
+    EXPECT_EQ(c->HotSpotAt(200, 200), 3);  // X = Width still counts as on the control
+    EXPECT_EQ(c->HotSpotAt(201, 200), -1);
+    EXPECT_EQ(c->HotSpotAt(-1, 20), -1);
+}
+
+TEST_F(Pointer, CursorFollowsHotSpotsExceptInDesignMode)
+{
+    Move(20, 20);
+    EXPECT_EQ(c->Cursor(), crHandPoint);
+    EXPECT_EQ(c->cursor().shape(), Qt::PointingHandCursor);
+    Move(150, 20);
+    EXPECT_EQ(c->Cursor(), crDefault);
+    Move(20, 20);
+    Move(250, 20);  // beyond the control: the normal shape, nothing current
+    EXPECT_EQ(c->Cursor(), crDefault);
+    EXPECT_EQ(c->HoverIndex(), -1);
+
+    c->IncludeState(csDesigning);
+    log.clear();
+    Move(20, 20);
+    EXPECT_EQ(c->HoverIndex(), -1);
+    EXPECT_EQ(c->Cursor(), crDefault);
+    EXPECT_EQ(Str(log), "[Move]");
+}
+
+TEST_F(Pointer, HoverAndPressLooksShowAtOnce)
+{
+    c->Repaint();
+    Move(20, 20);
+    EXPECT_EQ(vt::At(*c, 15, 15), clYellow);
+    Press(15, 15);  // click look, then the selected look drawn by the selection
+    EXPECT_EQ(vt::At(*c, 15, 15), clRed);
+    Release(15, 15);
+    EXPECT_EQ(vt::At(*c, 15, 15), clRed);  // stays selected; no hover over a selected one
+    Move(150, 20);
+    EXPECT_EQ(vt::At(*c, 15, 15), clRed);
+    Click(150, 20);
+    Move(70, 70);
+    EXPECT_EQ(vt::At(*c, 80, 80), clYellow);
+    Move(150, 20);
+    EXPECT_EQ(vt::At(*c, 80, 80), clWhite);  // restored from the background copy
+}
+
+TEST_F(Pointer, LeavingADownHotSpotRepaintsTheWholeControl)
+{
+    a->SetDown(true);
+    c->Update();
+    Move(20, 20);
+    ASSERT_FALSE(c->PaintPending());
+    Move(150, 20);
+    EXPECT_TRUE(c->PaintPending());
+}
+
+TEST_F(Pointer, HintsFollowTheCurrentHotSpot)
+{
+    c->SetShowHint(true);
+    c->SetHint("Map");
+    a->SetHint("Alpha");
+    b->SetHint("");
+    Move(20, 20);
+    EXPECT_TRUE(ShowsTip("Alpha"));
+    Move(150, 20);  // leaving the hot spot cancels the hint
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    EXPECT_TRUE(ShowsTip("Map"));
+    Move(70, 70);
+    EXPECT_TRUE(ShowsTip(""));  // empty hint: no window
+}
+
+TEST_F(Pointer, NotificationsNestedInAClickHandlerAreBookedCorrectly)
+{
+    // What a modal box opened from OnHotSpotClick would let through meanwhile.
+    c->OnHotSpotClick = [this](TVistrel*, THotSpot* S) {
+        log << "Click(" + S->Name() + ")";
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(20, 20), c->mapToGlobal(QPointF(20, 20)),
+                       Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(c, &up);
+        Move(70, 70);  // silent: the press is still pending
+        Leave();
+        log << "handler done";
+    };
+    Move(20, 20);
+    log.clear();
+    Click(20, 20);
+    EXPECT_EQ(Str(log), "[Down] | [Click] | [Up] | Click(A) | [Up] | [Move] | Exit(B) | handler done");
+    EXPECT_EQ(c->HoverIndex(), -1);
+    EXPECT_EQ(c->PressedIndex(), -1);
+}
+
+TEST_F(Pointer, ModalBoxDuringADoubleClickEndsThePress)
+{
+    bool answered = false;
+    c->OnHotSpotDblClick = [&](TVistrel*, THotSpot* S) {
+        log << "DblClick(" + S->Name() + ")";
+        QTimer::singleShot(0, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                answered = true;
+                box->close();
+            }
+        });
+        QMessageBox box(QMessageBox::Information, "Vistrel", "text", QMessageBox::Ok, &top);
+        box.exec();
+    };
+    a->SetSelected(false);
+    Move(20, 20);
+    log.clear();
+    DoubleClick(20, 20);
+    EXPECT_TRUE(answered);
+    // The box takes the pointer: the control is left (an exit, silent otherwise, as the press
+    // is pending), then loses the capture, a release off the pressed hot spot (the exit again).
+    // The final release goes to the box.
+    EXPECT_EQ(Str(log), "[Down] | [Click] | [Up] | Click(A) | [DblClick] | DblClick(A) | "
+                        "Exit(A) | [Up] | Exit(A) | [Down]");
+    EXPECT_EQ(c->PressedIndex(), -1);
+    EXPECT_EQ(c->HoverIndex(), -1);
+}
