@@ -419,8 +419,9 @@ void THotSpot::WritePolyPoints(TWriter& Writer) const
 
 void THotSpot::ReadPolyPoints(TReader& Reader)
 {
-    const QString invalid = QStringLiteral("Invalid property value");
-    if (Reader.NextValue() != TValueType::vaList) Reader.Error(invalid);
+    const QString invalid = QStringLiteral("Invalid property value: PolyPoints %1");
+    if (Reader.NextValue() != TValueType::vaList)
+        Reader.Error(invalid.arg(QStringLiteral("is not a list")));
     Reader.ReadListBegin();
     const int32_t count = Reader.ReadInteger();
     const int32_t angle = Reader.ReadInteger();
@@ -428,25 +429,30 @@ void THotSpot::ReadPolyPoints(TReader& Reader)
     if (count > 0) {
         // Every coordinate takes at least two bytes: refuse a count the data cannot hold
         // before allocating for it.
-        if (int64_t{count} * 4 > Reader.Data().size() - Reader.Position()) Reader.Error(invalid);
+        if (int64_t{count} * 4 > Reader.Data().size() - Reader.Position())
+            Reader.Error(invalid.arg(QStringLiteral("promises %1 vertices, more than the data holds").arg(count)));
         points.resize(static_cast<std::size_t>(count));
         for (QPointF& p : points) {
             double xy[2];
             for (double& c : xy) {
-                switch (Reader.NextValue()) {
+                const TValueType kind = Reader.NextValue();
+                switch (kind) {
                 case TValueType::vaExtended:
                 case TValueType::vaDouble:
                 case TValueType::vaInt8:
                 case TValueType::vaInt16:
                 case TValueType::vaInt32:
                 case TValueType::vaInt64: c = Reader.ReadFloat(); break;
-                default: Reader.Error(invalid);
+                default:
+                    Reader.Error(invalid.arg(QStringLiteral("coordinate expected, %1 found")
+                                                 .arg(QLatin1String(ValueTypeName(static_cast<uint8_t>(kind))))));
                 }
             }
             p = QPointF(xy[0], xy[1]);
         }
     }
-    if (!Reader.EndOfList()) Reader.Error(invalid);
+    if (!Reader.EndOfList())
+        Reader.Error(invalid.arg(QStringLiteral("holds more than %1 vertices").arg(std::max(count, 0))));
     Reader.ReadListEnd();
     // Applied only once the whole list has been read, so a bad list leaves the outline alone.
     FShape->Angle = angle;

@@ -1,0 +1,15 @@
+#include "ClippedBaseline.h"
+
+#include "Bitmap.h"
+#include "Canvas.h"
+#include "Picture.h"
+
+void CopyPictureAreaByFullDraw(const TPicture& Picture, const QRect& Source, TBitmap& Target)
+{
+    if (!Picture.Graphic()) return;
+    TBitmap work;
+    work.SetPixelFormat(pf24bit);
+    work.SetSize(Picture.Width(), Picture.Height());
+    work.Canvas().Draw(0, 0, *Picture.Graphic());
+    Target.Canvas().CopyRect(Rect(0, 0, Target.Width(), Target.Height()), work.Canvas(), Source);
+}
