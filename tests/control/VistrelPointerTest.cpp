@@ -81,10 +81,18 @@ struct Pointer : ::testing::Test {
         Press(X, Y, B);
         Release(X, Y, B);
     }
+    // What Qt delivers to a widget for a double click (the platform tests check it against
+    // the window system's path): press, release, double click, release.
     void DoubleClick(int X, int Y)
     {
         QCursor::setPos(c->mapToGlobal(QPoint(X, Y)));
-        QTest::mouseDClick(top.windowHandle(), Qt::LeftButton, {}, c->mapTo(&top, QPoint(X, Y)));
+        const QPointF at(X, Y), global = c->mapToGlobal(at);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                  QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            const bool down = type != QEvent::MouseButtonRelease;
+            QMouseEvent event(type, at, global, Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton, {});
+            QApplication::sendEvent(c, &event);
+        }
     }
     void Leave()
     {
@@ -151,11 +159,11 @@ TEST_F(Pointer, GesturesRaiseEventsInTheDocumentedOrder)
          },
          {"[Down]", "[Move]", "[Move]", "[Move]", "[Click]", "[Up]", "Click(A)"}, 0, -1},
         {"double click on A", onA, [](Pointer& p) { p.DoubleClick(20, 20); },
-         {"[Move]", "[Down]", "[Click]", "[Up]", "Click(A)", "[DblClick]", "DblClick(A)", "[Down]", "[Up]",
+         {"[Down]", "[Click]", "[Up]", "Click(A)", "[DblClick]", "DblClick(A)", "[Down]", "[Up]",
           "Click(A)"},
          0, -1},
         {"double click on the overlap", none, [](Pointer& p) { p.DoubleClick(45, 45); },
-         {"[Move]", "Enter(B)", "[Down]", "[Click]", "[Up]", "Click(B)", "[DblClick]",
+         {"[Down]", "Enter(B)", "[Click]", "[Up]", "Click(B)", "[DblClick]",
           "DblClick(B)", "[Down]", "[Up]", "Click(B)"},
          1, -1},
         {"secondary click on A", onA, [](Pointer& p) { p.Click(20, 20, Qt::RightButton); },
@@ -378,9 +386,9 @@ TEST_F(Pointer, ModalBoxDuringADoubleClickEndsThePress)
     EXPECT_TRUE(answered);
     // The box takes the pointer: the control is left (an exit, silent otherwise, as the press
     // is pending), then loses the capture, a release off the pressed hot spot (the exit again).
-    // The final release goes to the box.
+    // The double click's own release comes after and finds nothing left to release.
     EXPECT_EQ(Str(log), "[Down] | [Click] | [Up] | Click(A) | [DblClick] | DblClick(A) | "
-                        "Exit(A) | [Up] | Exit(A) | [Down]");
+                        "Exit(A) | [Up] | Exit(A) | [Down] | [Up]");
     EXPECT_EQ(c->PressedIndex(), -1);
     EXPECT_EQ(c->HoverIndex(), -1);
 }
