@@ -5,6 +5,8 @@
 #include "IntegerIdents.h"
 #include "Persistent.h"
 
+#include <QHash>
+#include <QPair>
 #include <QWidget>
 
 namespace {
@@ -28,21 +30,39 @@ TPublishedProperty::TPublishedProperty(TPersistent* Instance, const QMetaPropert
 {
 }
 
+TPublishedProperty::TPublishedProperty(TPersistent* Instance, const QMetaProperty& Property,
+                                       TPropertyKind Kind)
+    : FInstance(Instance), FProperty(Property), FKind(Kind)
+{
+}
+
 std::vector<TPublishedProperty> TPublishedProperty::List(TPersistent* Instance)
 {
-    std::vector<TPublishedProperty> result;
+    // The published list of a class never changes: classified once per meta-object.
+    struct Entry {
+        QMetaProperty Property;
+        TPropertyKind Kind;
+    };
+    static QHash<QPair<const QMetaObject*, bool>, std::vector<Entry>> cache;
     const QMetaObject* mo = Instance->MetaObject();
     const bool isComponent = dynamic_cast<TComponent*>(Instance) != nullptr;
-    for (int i = 0; i < mo->propertyCount(); ++i) {
-        const QMetaProperty p = mo->property(i);
-        if (IsQtProperty(p)) continue;
-        if (isComponent && qstrcmp(p.name(), "Name") == 0) continue;
-        TPublishedProperty prop(Instance, p);
-        const bool isObject =
-            prop.FKind == TPropertyKind::Persistent || prop.FKind == TPropertyKind::Collection;
-        if (!p.isWritable() && !isObject) continue;
-        result.push_back(prop);
+    auto it = cache.find({mo, isComponent});
+    if (it == cache.end()) {
+        std::vector<Entry> entries;
+        for (int i = 0; i < mo->propertyCount(); ++i) {
+            const QMetaProperty p = mo->property(i);
+            if (IsQtProperty(p)) continue;
+            if (isComponent && qstrcmp(p.name(), "Name") == 0) continue;
+            const TPropertyKind kind = TPublishedProperty(Instance, p).FKind;
+            const bool isObject = kind == TPropertyKind::Persistent || kind == TPropertyKind::Collection;
+            if (!p.isWritable() && !isObject) continue;
+            entries.push_back({p, kind});
+        }
+        it = cache.insert({mo, isComponent}, std::move(entries));
     }
+    std::vector<TPublishedProperty> result;
+    result.reserve(it->size());
+    for (const Entry& e : *it) result.push_back(TPublishedProperty(Instance, e.Property, e.Kind));
     return result;
 }
 

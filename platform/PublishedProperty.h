@@ -59,6 +59,7 @@ public:
     bool SetComponentValue(TComponent* Value) const;
 
 private:
+    TPublishedProperty(TPersistent* Instance, const QMetaProperty& Property, TPropertyKind Kind);
     TPropertyKind Classify() const;
 
     TPersistent* FInstance;
