@@ -121,10 +121,22 @@ uint8_t THotSpotShape::HitTestPolygon(int x, int y) const
     if (Points.size() < 3) return 0;
     if (!InExtents(x, y, 0)) return 0;
     const QPoint p(x, y), q(PolygonRayEndX, y);
-    const std::vector<QPoint> v = RoundVertices(Points);
+    // SegmentsIntersect(p, q, from, to) for every edge, with each vertex rounded once per test
+    // and its side of the test segment computed once for both of its edges. Nothing is kept
+    // between tests.
+    const QPoint first = RoundVertex(Points[0]);
+    const int firstSide = Orientation(p, q, first);
+    QPoint from = first;
+    int fromSide = firstSide;
     int crossings = 0;
-    for (std::size_t i = 0; i < v.size(); ++i)
-        if (SegmentsIntersect(p, q, v[i], v[(i + 1) % v.size()])) ++crossings;
+    for (std::size_t i = 1; i <= Points.size(); ++i) {
+        const bool closing = i == Points.size();
+        const QPoint to = closing ? first : RoundVertex(Points[i]);
+        const int toSide = closing ? firstSide : Orientation(p, q, to);
+        if (fromSide != toSide && Orientation(from, to, p) != Orientation(from, to, q)) ++crossings;
+        from = to;
+        fromSide = toSide;
+    }
     return crossings % 2;
 }
 
