@@ -132,6 +132,7 @@ private:
         TPoints Points;
         QRect Box;
         std::optional<QRegion> Region;
+        std::vector<QRect> Rects;  // the region's rectangles, top to bottom
     };
     using TStateBitmap = TBitmap* (THotSpot::*)() const;
     using TStateImage = TPicture* (THotSpot::*)() const;
@@ -143,7 +144,8 @@ private:
     void HotSpotsChanged();
     void DropStaleIndexes();
     void DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStateImage Image);
-    const std::optional<QRegion>& ClipRegion(const THotSpot& Spot, int W, int H);
+    const TClipCache& ClipRegion(const THotSpot& Spot, int W, int H);
+    void PutImage(TCanvas& Target, const QRect& Dest, const QImage& Source, const TClipCache* Clip);
     void ComposeFrame(QImage& Frame, const QImage& PictureCopy);
     void DrawStates(TCanvas& Frame);
     void DrawOutlines(TCanvas& Frame);

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -25,23 +26,88 @@ bool CoversOpaquely(const QImage& Image)
 
 }  // namespace
 
-const std::optional<QRegion>& TVistrel::ClipRegion(const THotSpot& Spot, int W, int H)
+namespace {
+
+// Bitwise equality: a difference only in the sign of a zero merely rebuilds a region.
+bool SamePoints(const TPoints& A, const TPoints& B)
+{
+    return A.size() == B.size()
+        && (A.empty() || std::memcmp(A.data(), B.data(), A.size() * sizeof(QPointF)) == 0);
+}
+
+}  // namespace
+
+const TVistrel::TClipCache& TVistrel::ClipRegion(const THotSpot& Spot, int W, int H)
 {
     // The region depends on the outline alone, so an entry is reused only when the outline it
     // was made from is unchanged; a stale entry is simply rebuilt.
     TClipCache& entry = FClipCache[&Spot];
     const TSpotShapeType type = Spot.ShapeType();
+    bool rebuilt = false;
     if (type == stEllipse) {
         const QRect box(Spot.X(), Spot.Y(), W, H);
         if (entry.Type != stEllipse || entry.Box != box || !entry.Points.empty()) {
             entry = {stEllipse, {}, box,
                      CreateEllipticRgn(box.x(), box.y(), ClampToInt(int64_t{box.x()} + W),
-                                       ClampToInt(int64_t{box.y()} + H))};
+                                       ClampToInt(int64_t{box.y()} + H)), {}};
+            rebuilt = true;
         }
-    } else if (entry.Type == stEllipse || entry.Points != Spot.GetPoints()) {
-        entry = {type, Spot.GetPoints(), QRect(), CreatePolygonRgn(RoundVertices(Spot.GetPoints()))};
+    } else if (entry.Type == stEllipse || !SamePoints(entry.Points, Spot.GetPoints())) {
+        entry = {type, Spot.GetPoints(), QRect(), CreatePolygonRgn(RoundVertices(Spot.GetPoints())), {}};
+        rebuilt = true;
     }
-    return entry.Region;
+    if (rebuilt && entry.Region) entry.Rects.assign(entry.Region->begin(), entry.Region->end());
+    return entry;
+}
+
+namespace {
+
+bool SameBits(QImage::Format From, QImage::Format To)
+{
+    const bool to32 = To == QImage::Format_RGB32 || To == QImage::Format_ARGB32_Premultiplied
+        || To == QImage::Format_ARGB32;
+    return to32 && (From == To || (From == QImage::Format_RGB32 && To != QImage::Format_RGB32));
+}
+
+}  // namespace
+
+// Puts Source unscaled and opaque into Dest, inside Clip's region when given. The pointer
+// feedback path: whole rows are copied within the cached region's rectangles, so a change of
+// hot spot costs little more than the pixels it moves. Anything unusual goes through the canvas.
+void TVistrel::PutImage(TCanvas& Target, const QRect& Dest, const QImage& Source,
+                        const TClipCache* Clip)
+{
+    if (Source.isNull() || Dest.isEmpty()) return;
+    QImage* target = Target.Target();
+    if (!target || target->isNull() || Target.ClipRegion() || !SameBits(Source.format(), target->format())) {
+        if (Clip) Target.SetClipRegion(&*Clip->Region);
+        Target.CopyImage(Dest, Source, QRect(QPoint(0, 0), Dest.size()));
+        if (Clip) Target.SetClipRegion(nullptr);
+        return;
+    }
+    const QRect inside = Source.rect().translated(Dest.topLeft()) & Dest & target->rect();
+    const qsizetype inStride = Source.bytesPerLine(), outStride = target->bytesPerLine();
+    const uchar* in0 = Source.constBits();
+    uchar* out0 = target->bits();
+    auto copy = [&](int left, int top, int right, int bottom) {  // inclusive edges
+        const uchar* in = in0 + (top - Dest.top()) * inStride + (left - Dest.left()) * 4;
+        uchar* out = out0 + top * outStride + left * 4;
+        const std::size_t bytes = std::size_t(right - left + 1) * 4;
+        for (int y = top; y <= bottom; ++y, in += inStride, out += outStride) std::memcpy(out, in, bytes);
+    };
+    if (!inside.isEmpty()) {
+        if (!Clip) {
+            copy(inside.left(), inside.top(), inside.right(), inside.bottom());
+        } else {
+            for (const QRect& c : Clip->Rects) {
+                if (c.top() > inside.bottom()) break;
+                const int l = std::max(c.left(), inside.left()), r = std::min(c.right(), inside.right());
+                const int t = std::max(c.top(), inside.top()), b = std::min(c.bottom(), inside.bottom());
+                if (l <= r && t <= b) copy(l, t, r, b);
+            }
+        }
+    }
+    if (Target.OnChange) Target.OnChange();
 }
 
 void TVistrel::DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStateImage Image)
@@ -50,6 +116,7 @@ void TVistrel::DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStat
     const THotSpot& spot = *Spot(Index);
     TCanvas& target = ACanvas ? *ACanvas : Canvas();
     const QImage& picture = (spot.*Bitmap)()->Image();
+    const TClipCache* clip = nullptr;
     if (spot.Clipped()) {
         int w = spot.Width(), h = spot.Height();
         const TPicture* image = (spot.*Image)();
@@ -58,13 +125,10 @@ void TVistrel::DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStat
             w = std::min(image->Width(), Width());
             h = std::min(image->Height(), Height());
         }
-        const auto& region = ClipRegion(spot, w, h);
-        target.SetClipRegion(region ? &*region : nullptr);
+        clip = &ClipRegion(spot, w, h);
+        if (!clip->Region) clip = nullptr;  // no region: unclipped
     }
-    if (!picture.isNull())
-        target.CopyImage(QRect(spot.X(), spot.Y(), picture.width(), picture.height()), picture,
-                         picture.rect());
-    if (spot.Clipped()) target.SetClipRegion(nullptr);
+    PutImage(target, QRect(spot.X(), spot.Y(), picture.width(), picture.height()), picture, clip);
 }
 
 void TVistrel::DrawHoverState(int Index, TCanvas* ACanvas)
@@ -94,7 +158,7 @@ void TVistrel::RestoreHotSpot(int Index)
     if (!ValidIndex(Index)) return;
     const THotSpot& spot = *Spot(Index);
     if (spot.Down() || (spot.Selected() && !spot.Blink())) return;
-    TCanvas& canvas = Canvas();
+    const TClipCache* clip = nullptr;
     if (spot.Clipped()) {
         int w = spot.Width(), h = spot.Height();
         if (!FStretch) {
@@ -106,12 +170,24 @@ void TVistrel::RestoreHotSpot(int Index)
                 h = std::min(h, image->Height());
             }
         }
-        const auto& region = ClipRegion(spot, w, h);
-        canvas.SetClipRegion(region ? &*region : nullptr);
+        clip = &ClipRegion(spot, w, h);
+        if (!clip->Region) clip = nullptr;
     }
     const QRect bounds = spot.GetBounds();
-    canvas.CopyImage(bounds, FBackgroundCopy->Image(), bounds);
-    if (spot.Clipped()) canvas.SetClipRegion(nullptr);
+    const QImage& background = FBackgroundCopy->Image();
+    if (background.isNull() || bounds.isEmpty()) return;
+    if (background.depth() != 32) {
+        if (clip) Canvas().SetClipRegion(&*clip->Region);
+        Canvas().CopyImage(bounds, background, bounds);
+        if (clip) Canvas().SetClipRegion(nullptr);
+        return;
+    }
+    // The background's part under the hot spot, as a shallow view (no pixels copied).
+    const QRect part = bounds & background.rect();
+    if (part.isEmpty()) return;
+    const QImage view(background.constScanLine(part.top()) + part.left() * 4, part.width(), part.height(),
+                      background.bytesPerLine(), background.format());
+    PutImage(Canvas(), part, view, clip);
 }
 
 QImage TVistrel::MakePictureCopy(const TGraphic& Graphic)

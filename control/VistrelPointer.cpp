@@ -6,8 +6,14 @@
 int TVistrel::HotSpotAt(int X, int Y) const
 {
     if (X < 0 || Y < 0 || X > Width() || Y > Height()) return -1;
-    for (int i = FHotSpots->Count() - 1; i >= 0; --i)
-        if (Spot(i)->HitTest(X, Y) != 0) return i;
+    for (int i = FHotSpots->Count() - 1; i >= 0; --i) {
+        THotSpot* spot = Spot(i);
+        // No outline hits beyond its extents grown by the ellipse's rim band of 2 pixels;
+        // skipping those keeps a move over a large map cheap.
+        const int64_t x = X, y = Y, l = spot->X(), t = spot->Y();
+        if (x < l - 2 || y < t - 2 || x > l + spot->Width() + 2 || y > t + spot->Height() + 2) continue;
+        if (spot->HitTest(X, Y) != 0) return i;
+    }
     return -1;
 }
 

@@ -112,7 +112,25 @@ void TCanvas::CopyImage(const QRect& Dest, const QImage& Source, const QRect& So
     }
 
     const QImage::Format from = src->format(), to = FTarget->format();
+    // Unscaled, unkeyed and bit-identical in both formats (RGB32 keeps alpha 0xFF): row copies.
+    const bool sameBits = from == to
+        || (from == QImage::Format_RGB32 && to != QImage::Format_RGB32);
+    if (!Key && sameBits && Dest.size() == sr.size()) {
+        // Only destination pixels that have a source pixel are written, as below.
+        const QRect inside = src->rect().translated(Dest.topLeft() - sr.topLeft()) & Dest;
+        for (const QRect& r : area & inside) {
+            const int dx = r.left() - Dest.left() + sr.left();
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                const int sy = y - Dest.top() + sr.top();
+                const auto* in = reinterpret_cast<const QRgb*>(src->constScanLine(sy)) + dx;
+                std::copy_n(in, r.width(), reinterpret_cast<QRgb*>(FTarget->scanLine(y)) + r.left());
+            }
+        }
+        Changed();
+        return;
+    }
     const QRgb keyRgb = Key ? (*Key & 0xFFFFFFu) : 0;
+    const int sourceWidth = src->width();
     std::vector<int> columns;
     for (const QRect& r : area) {
         columns.resize(r.width());
@@ -125,7 +143,7 @@ void TCanvas::CopyImage(const QRect& Dest, const QImage& Source, const QRect& So
             auto* out = reinterpret_cast<QRgb*>(FTarget->scanLine(y)) + r.left();
             for (int x = 0; x < r.width(); ++x) {
                 const int sx = columns[x];
-                if (sx < 0 || sx >= src->width()) continue;
+                if (sx < 0 || sx >= sourceWidth) continue;
                 const QRgb pixel = in[sx];
                 if (Key && (pixel & 0xFFFFFFu) == keyRgb) continue;
                 out[x] = ConvertPixel(pixel, from, to);
