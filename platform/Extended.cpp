@@ -63,6 +63,26 @@ uint16_t TExtended::SignExponent() const
     return static_cast<uint16_t>(Bytes[8] | (Bytes[9] << 8));
 }
 
+TExtended TExtended::Canonical() const
+{
+    const uint16_t sign = SignExponent() & 0x8000;
+    int exponent = SignExponent() & 0x7FFF;
+    uint64_t mantissa = Mantissa();
+    if (exponent == 0x7FFF) return *this;
+    if (mantissa == 0) return Make(0, sign);
+    if (exponent == 0) exponent = 1; // denormal scale; a set integer bit makes it normal
+    const int shift = std::countl_zero(mantissa);
+    if (exponent - shift >= 1) {
+        mantissa <<= shift;
+        exponent -= shift;
+    } else {
+        mantissa <<= exponent - 1;
+        exponent = 0;
+    }
+    if (exponent == 1 && !(mantissa >> 63)) exponent = 0;
+    return Make(mantissa, static_cast<uint16_t>(sign | exponent));
+}
+
 bool TExtended::IsFinite() const
 {
     return (SignExponent() & 0x7FFF) != 0x7FFF;

@@ -14,6 +14,9 @@ struct TExtended {
     /** Rounds to the nearest double (ties to even); values beyond the double range give an
         infinity of their sign. */
     double ToDouble() const;
+    /** The same value in the encoding the FPU produces: unnormals (integer bit clear) and
+        pseudo-denormals normalised; infinities and NaNs unchanged. */
+    TExtended Canonical() const;
     /** False for the infinities and NaNs (exponent all ones). */
     bool IsFinite() const;
     uint64_t Mantissa() const;

@@ -70,9 +70,10 @@ int ShortestDoubleDigits(double d)
 
 } // namespace
 
-std::optional<QByteArray> ExtendedToText(const TExtended& Value)
+std::optional<QByteArray> ExtendedToText(const TExtended& Encoded)
 {
-    if (!Value.IsFinite()) return std::nullopt;
+    if (!Encoded.IsFinite()) return std::nullopt;
+    const TExtended Value = Encoded.Canonical();
     const CLocale c;
     const long double v = ToLongDouble(Value);
     char buffer[64];
@@ -100,7 +101,12 @@ std::optional<QByteArray> ExtendedToText(const TExtended& Value)
         else
             low = mid + 1;
     }
-    readsBack(low);
+    if (!readsBack(low)) {
+        // A non-canonical encoding (unnormal, pseudo-denormal) that no decimal reads back to:
+        // written as the canonical extended of the same value.
+        if (const auto canonical = TextToExtended(buffer); canonical && canonical->Bytes != Value.Bytes)
+            return ExtendedToText(*canonical);
+    }
     QByteArray text(buffer);
     // Plain positional notation for everyday magnitudes, the same digits as the E form.
     const int exponent = text.mid(text.indexOf('E') + 1).toInt();

@@ -370,9 +370,21 @@ void TFormTextParser::ParseFloat()
         break;
     }
     case 'c': {
-        const double scaled = std::nearbyint(d * 10000.0);
-        if (!(std::fabs(scaled) < 9.2e18)) Error(QStringLiteral("Invalid float %1").arg(FText));
-        const auto bits = static_cast<int64_t>(scaled);
+        // Ten-thousandths, exactly when the text has at most four decimals.
+        int64_t bits = 0;
+        const QStringList parts = FText.split(QLatin1Char('.'));
+        bool ok = parts.size() <= 2 && !FText.contains(QLatin1Char('E'), Qt::CaseInsensitive) &&
+                  (parts.size() == 1 || parts[1].size() <= 4);
+        if (ok) {
+            const QString digits = parts[0] + (parts.size() == 2 ? parts[1] : QString()) +
+                                   QString(4 - (parts.size() == 2 ? parts[1].size() : 0), QLatin1Char('0'));
+            bits = digits.toLongLong(&ok);
+        }
+        if (!ok) {
+            const double scaled = std::nearbyint(d * 10000.0);
+            if (!(std::fabs(scaled) < 9.2e18)) Error(QStringLiteral("Invalid float %1").arg(FText));
+            bits = static_cast<int64_t>(scaled);
+        }
         FOut.WriteValue(TValueType::vaCurrency);
         FOut.WriteBuffer(&bits, 8);
         break;

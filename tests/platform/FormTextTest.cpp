@@ -26,6 +26,7 @@ const char* const Canonical =
     "  Negative = -0.0\n"
     "  Single = 2.5s\n"
     "  Money = -12.3456c\n"
+    "  Most = 922337203685477.5807c\n"
     "  When = 45000.5d\n"
     "  Caption = 'Click on country : '\n"
     "  Quote = 'It''s'\n"
@@ -155,6 +156,19 @@ TEST(FormText, KeepsTheKindsOfForeignStreamsWhereTheNotationCan)
     binary += QByteArray("\x00\x00", 2);
     EXPECT_EQ(TFormText::BinaryToText(binary).toStdString(),
               "object A: B\n  U = #233\n  D = 1.5\nend\n");
+}
+
+TEST(FormText, NonCanonicalFloatEncodingsAreWrittenAsTheirCanonicalValue)
+{
+    // An unnormal (integer bit clear) and a pseudo-denormal (exponent 0, integer bit set): no
+    // decimal reads back to these bytes, so their text must be a fixed point.
+    for (const QByteArray& ext : {QByteArray("\x33\x00\x00\x00\x00\x00\x00\x40\x01\x00", 10),
+                                  QByteArray("\x00\x00\x00\x00\x00\x00\x00\x80\x00\x00", 10),
+                                  QByteArray("\x00\x00\x00\x00\x00\x00\x00\x40\xFF\x3F", 10)}) {
+        const QByteArray binary = QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x05", 11) + ext + QByteArray(2, '\0');
+        const QByteArray text = TFormText::BinaryToText(binary);
+        EXPECT_EQ(TFormText::BinaryToText(TFormText::TextToBinary(text)), text) << text.toStdString();
+    }
 }
 
 struct TextError {

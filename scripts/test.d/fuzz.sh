@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Fuzzes the binary form reader and the text form parser with libFuzzer under AddressSanitizer
+# and UndefinedBehaviorSanitizer, each for a bounded time, starting from the committed seed
+# corpus in tests/fuzz/corpus/<target>. Any crash, leak, timeout or oversized allocation fails
+# the run; the input that caused it is left in build-fuzz/artifacts/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$root"
+seconds=${FUZZ_SECONDS:-45}
+build=build-fuzz
+
+cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++-14 > /dev/null
+cmake --build "$build" -j2 --target fuzz_binary_reader fuzz_text_parser
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1:allocator_may_return_null=0
+export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+mkdir -p "$build/artifacts"
+for target in binary_reader text_parser; do
+  work="$build/corpus/$target"
+  mkdir -p "$work"
+  echo "fuzz: $target for ${seconds}s"
+  # New inputs go to the work corpus; the committed seeds are only read.
+  "$build/fuzz_$target" "$work" "tests/fuzz/corpus/$target" \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
+    -max_len=16384 -print_final_stats=1 \
+    -artifact_prefix="$build/artifacts/$target-" 2> "$build/$target.log" || {
+      tail -n 60 "$build/$target.log"
+      echo "fuzz: $target FAILED (see $build/$target.log and $build/artifacts/)"
+      exit 1
+    }
+  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$build/$target.log" | sed "s/^/fuzz: $target /"
+done
+echo "fuzz: clean"
