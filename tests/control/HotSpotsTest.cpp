@@ -2,6 +2,7 @@
 #include "Exceptions.h"
 #include "FakeOwner.h"
 #include "HotSpots.h"
+#include "ModelPictures.h"
 #include "Reader.h"
 #include "Writer.h"
 
@@ -339,4 +340,68 @@ TEST(PolyPoints, MalformedListsAreInvalidPropertyValues)
         }
         EXPECT_EQ(s->GetPoints(), before) << c.what;
     }
+}
+
+TEST(HotSpotsFormStream, CollectionRoundTripsWithEveryStoredProperty)
+{
+    FakeOwner source;
+    source.Mode = smMultiSelect;
+    THotSpot* e = source.HotSpots.Add();
+    e->SetShapeType(stEllipse);
+    e->SetBounds(10, 20, 110, 70);
+    e->SetAngle(30);
+    e->SetHint("hint");
+    e->SetName("name");
+    e->SetID(-5);
+    e->SetClipped(true);
+    e->SetShowClick(true);
+    e->SetHoverColor(clAqua);
+    e->SetClickColor(0x123456);
+    e->SetSelectedImageIndex(2);
+    e->SetBlink(true);
+    e->SetSelected(true);
+    e->SetOffsetX(-1);
+    e->HoverImage()->Assign(SolidBitmap(3, 2, 0xFF00FF00).get());
+    THotSpot* p = source.HotSpots.Add();
+    p->SetShapeType(stPolygon);
+    p->SetPoints({{1.5, 2.25}, {40, 3}, {20, 30}});
+    source.HotSpots.Add();  // a rectangle without vertices
+
+    TWriter writer;
+    writer.WriteCollection(&source.HotSpots);
+    FakeOwner target;
+    target.Mode = smMultiSelect;
+    TReader reader(writer.Data());
+    reader.ReadCollection(&target.HotSpots);
+    EXPECT_TRUE(reader.AtEnd());
+
+    ASSERT_EQ(target.HotSpots.Count(), 3);
+    // Reading Height always runs: the empty rectangle comes back with its corners at the origin.
+    EXPECT_EQ(target.HotSpots.Items(2)->GetPoints(), TPoints(4, QPointF(0, 0)));
+    for (int i = 0; i < 2; ++i) {
+        const THotSpot& a = *source.HotSpots.Items(i);
+        const THotSpot& b = *target.HotSpots.Items(i);
+        EXPECT_EQ(b.ShapeType(), a.ShapeType()) << i;
+        EXPECT_EQ(b.GetPoints(), a.GetPoints()) << i;
+        EXPECT_EQ(b.Angle(), a.Angle()) << i;
+        EXPECT_EQ(Extents(b), Extents(a)) << i;
+    }
+    const THotSpot& r = *target.HotSpots.Items(0);
+    EXPECT_EQ(r.Hint(), "hint");
+    EXPECT_EQ(r.Name(), "name");
+    EXPECT_EQ(r.ID(), -5);
+    EXPECT_TRUE(r.Clipped() && r.ShowClick() && r.Blink() && r.Selected());
+    EXPECT_EQ(r.HoverColor(), clAqua);
+    EXPECT_EQ(r.ClickColor(), 0x123456);
+    EXPECT_EQ(r.SelectedImageIndex(), 2);
+    EXPECT_EQ(r.OffsetX(), -1);
+    EXPECT_EQ(r.OffsetY(), 4);
+    EXPECT_EQ(r.HoverImage()->Width(), 3);
+    EXPECT_EQ(r.ClickImage()->Graphic(), nullptr);
+    EXPECT_EQ(target.HoverIndex, -1);
+    // The identifiers travel as names.
+    EXPECT_TRUE(writer.Data().contains("stEllipse"));
+    EXPECT_TRUE(writer.Data().contains("clAqua"));
+    EXPECT_FALSE(writer.Data().contains("Angle"));
+    EXPECT_FALSE(writer.Data().contains("ClippedBitmap"));
 }
