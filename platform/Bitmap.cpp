@@ -6,6 +6,7 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -20,25 +21,34 @@ QImage::Format FormatFor(TPixelFormat pf)
     throw EInvalidGraphic(QStringLiteral("Invalid bitmap: %1").arg(why));
 }
 
-quint32 U32(const QByteArray& b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
-quint16 U16(const QByteArray& b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
+// The file and info headers, zero-padded when the file is shorter (sizes are checked apart).
+struct BmpHeader {
+    std::array<uchar, 14 + 40> bytes {};
+    explicit BmpHeader(const QByteArray& file)
+    {
+        std::memcpy(bytes.data(), file.constData(), std::min<size_t>(file.size(), bytes.size()));
+    }
+    quint32 U32(int at) const { return qFromLittleEndian<quint32>(bytes.data() + at); }
+    quint16 U16(int at) const { return qFromLittleEndian<quint16>(bytes.data() + at); }
+};
 
 // Checks a BMP file's headers against its length before any pixel memory is allocated, and
 // returns its bits per pixel.
 int CheckBmpHeader(const QByteArray& b)
 {
     if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') Corrupt(QStringLiteral("not a BMP file"));
-    const quint32 offBits = U32(b, 10), infoSize = U32(b, 14);
+    const BmpHeader h(b);
+    const quint32 offBits = h.U32(10), infoSize = h.U32(14);
     const bool core = infoSize == 12;
     if (!core && infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108
         && infoSize != 124)
         Corrupt(QStringLiteral("unknown header size %1").arg(infoSize));
     if (b.size() < qint64(14 + infoSize)) Corrupt(QStringLiteral("truncated header"));
-    const qint64 width = core ? U16(b, 18) : qint32(U32(b, 18));
-    const qint64 height = core ? U16(b, 20) : qint32(U32(b, 22));
-    const int planes = core ? U16(b, 22) : U16(b, 26);
-    const int bits = core ? U16(b, 24) : U16(b, 28);
-    const quint32 compression = core ? 0 : U32(b, 30);
+    const qint64 width = core ? h.U16(18) : qint32(h.U32(18));
+    const qint64 height = core ? h.U16(20) : qint32(h.U32(22));
+    const int planes = core ? h.U16(22) : h.U16(26);
+    const int bits = core ? h.U16(24) : h.U16(28);
+    const quint32 compression = core ? 0 : h.U32(30);
     if (width <= 0 || height == 0) Corrupt(QStringLiteral("no pixels"));
     CheckGraphicSize(width, std::abs(height));
     if (planes != 1) Corrupt(QStringLiteral("%1 planes").arg(planes));
@@ -47,12 +57,15 @@ int CheckBmpHeader(const QByteArray& b)
     const bool knownCompression = compression == 0 || (compression == 1 && bits == 8)
         || (compression == 2 && bits == 4) || (compression == 3 && (bits == 16 || bits == 32));
     if (!knownDepth || !knownCompression)
-        Corrupt(QStringLiteral("unsupported format (%1 bits, compression %2)").arg(bits).arg(compression));
+        Corrupt(QStringLiteral("unsupported format (%1 bits, compression %2)")
+                    .arg(bits)
+                    .arg(compression));
     if (offBits < 14 + infoSize || offBits >= quint32(b.size()))
         Corrupt(QStringLiteral("pixel data outside the file"));
     if (compression == 0 || compression == 3) {
         const qint64 rowBytes = (width * bits + 31) / 32 * 4;
-        if (offBits + rowBytes * std::abs(height) > b.size()) Corrupt(QStringLiteral("truncated pixel data"));
+        if (offBits + rowBytes * std::abs(height) > b.size())
+            Corrupt(QStringLiteral("truncated pixel data"));
     }
     return bits;
 }

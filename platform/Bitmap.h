@@ -21,7 +21,8 @@ public:
     /** A bitmap may be sized in one direction only (say 50 x 0): it then has no pixels. */
     int Width() const override { return FWidth; }
     int Height() const override { return FHeight; }
-    /** Resizing keeps the old pixels top-left; new area is white. */
+    /** Resizing keeps the old pixels top-left; new area is white. Negative sizes count as 0;
+        sizes beyond the graphics limits raise EInvalidGraphic. */
     void SetWidth(int Value) override;
     void SetHeight(int Value) override;
     void SetSize(int AWidth, int AHeight);

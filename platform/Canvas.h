@@ -23,7 +23,8 @@ inline QRect Rect(int Left, int Top, int Right, int Bottom)
 
 /** Draws on a QImage without antialiasing; scaling is nearest-pixel. Every operation opens
     its own QPainter (or writes scanlines directly), so the canvas can draw at any time.
-    Targets of Format_RGB32 or Format_ARGB32_Premultiplied take the fast paths. */
+    Targets of Format_RGB32 or Format_ARGB32_Premultiplied take the fast paths. Rectangles
+    with a right edge left of the left one (or bottom above top) draw nothing. */
 class TCanvas : public TPersistent {
     Q_GADGET
     VISTREL_PERSISTENT_META
