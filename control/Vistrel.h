@@ -56,6 +56,7 @@ public:
     THotSpots* HotSpots() const { return FHotSpots.get(); }
     void SetHotSpots(THotSpots* Value);
     TCustomImageList* Images() const { return FImages; }
+    Q_INVOKABLE bool ImagesStored() const { return FImages != nullptr; }
     void SetImages(TCustomImageList* Value);
     TPicture* Picture() const { return FPicture.get(); }
     void SetPicture(TPicture* Value);

@@ -70,8 +70,12 @@ public:
     void SetHint(const QString& Value) { FHint = Value; }
     bool ShowHint() const { return FShowHint; }
     void SetShowHint(bool Value) { FShowHint = Value; }
-    /** Form data holds Hint only when it is not empty. */
+    // Form data leaves out the values a new control has.
+    Q_INVOKABLE bool TagStored() const { return FTag != 0; }
+    Q_INVOKABLE bool CursorStored() const { return FCursor != crDefault; }
     Q_INVOKABLE bool HintStored() const { return !FHint.isEmpty(); }
+    Q_INVOKABLE bool ShowHintStored() const { return FShowHint; }
+    Q_INVOKABLE bool VisibleStored() const { return !FVisible; }
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value);
 
