@@ -1,5 +1,6 @@
 // The off-screen surface: when Paint runs, drawing outside Paint, and what shows beneath.
 #include "CustomControl.h"
+#include "GraphicControl.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -108,4 +109,20 @@ TEST(CustomControl, RepaintFromInsidePaintIsIgnored)
     TReentrant c(&parent);
     c.Repaint();
     EXPECT_EQ(c.Paints, 1);
+}
+
+TEST(CustomControl, GraphicControlPaintsAlikeWithoutFocus)
+{
+    struct TDot : TGraphicControl {
+        using TGraphicControl::TGraphicControl;
+        void Paint() override { Canvas().SetPixel(1, 1, clRed); }
+    };
+    QWidget parent;
+    TDot dot(nullptr);
+    dot.SetParent(&parent);
+    dot.SetBounds(0, 0, 4, 4);
+    dot.Update();
+    EXPECT_EQ(FromQColor(QColor(dot.Surface().pixel(1, 1))), clRed);
+    EXPECT_EQ(qAlpha(dot.Surface().pixel(2, 2)), 0);
+    EXPECT_EQ(dot.focusPolicy(), Qt::NoFocus);
 }
