@@ -8,6 +8,7 @@
 #include "Cursor.h"
 #include "Exceptions.h"
 #include "FormText.h"
+#include "Picture.h"
 #include "Reader.h"
 #include "Writer.h"
 
@@ -158,6 +159,7 @@ class TBoard : public TComponent {
     Q_PROPERTY(TFont* Font READ Font WRITE SetFont)
     Q_PROPERTY(TSpots* Spots READ Spots)
     Q_PROPERTY(TImageBank* Images READ Images WRITE SetImages)
+    Q_PROPERTY(TPicture* Picture READ Picture)
 public:
     explicit TBoard(TComponent* Owner) : TComponent(Owner) {}
     TCursor Cursor() const { return FCursor; }
@@ -173,6 +175,7 @@ public:
     TSpots* Spots() const { return FSpots.get(); }
     TImageBank* Images() const { return FImages; }
     void SetImages(TImageBank* v) { FImages = v; }
+    TPicture* Picture() const { return FPicture.get(); }
 
     QStringList EventNames() const override { return {QStringLiteral("OnSpotClick")}; }
     QString EventHandlerName(const QString& e) const override
@@ -204,6 +207,7 @@ private:
     std::unique_ptr<TFont> FFont = std::make_unique<TFont>();
     std::unique_ptr<TSpots> FSpots = std::make_unique<TSpots>();
     TImageBank* FImages = nullptr;
+    std::unique_ptr<TPicture> FPicture = std::make_unique<TPicture>();
     TComponent* FRoot = nullptr;
     QString FHandler;
 };
@@ -455,7 +459,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadForm{"CountIsNotAnInteger", "object B: TBoard\nSpots = <item\nPoints = (1.5 0)\nend>\nend\n", "integer expected, vaExtended found"},
         BadForm{"PointsNotAList", "object B: TBoard\nSpots = <item\nPoints = 3\nend>\nend\n", "vaList expected, vaInt8 found"},
         BadForm{"DuplicateName", "object B: TBoard\nend\nobject B: TImageBank\nend\n", "A component named B already exists"},
-        BadForm{"CollectionForPlainValue", "Caption = <>\n", "string expected, vaCollection found"}),
+        BadForm{"CollectionForPlainValue", "Caption = <>\n", "string expected, vaCollection found"},
+        // A corrupt picture: whatever the picture says, the form reader adds where it was.
+        BadForm{"TruncatedPictureData", "object B: TBoard\nPicture.Data = {0754426974}\nend\n", "at Form1.B.Picture.Data, offset 30"},
+        BadForm{"UnknownGraphicClass", "object B: TBoard\nPicture.Data = {07544E6F74686E6701000000FF}\nend\n", "at Form1.B.Picture.Data, offset 30"},
+        BadForm{"CorruptBitmap", "object B: TBoard\nPicture.Data = {07544269746D617004000000424D0000}\nend\n", "at Form1.B.Picture.Data, offset 30"},
+        BadForm{"PictureAsPlainValue", "object B: TBoard\nPicture = 1\nend\n", "property Picture cannot take a vaInt8"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(FormStream, RootOfAnotherClassIsRefused)
