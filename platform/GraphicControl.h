@@ -8,5 +8,6 @@
 class TGraphicControl : public TCustomControl {
     Q_OBJECT
 public:
-    explicit TGraphicControl(TComponent* AOwner) : TCustomControl(AOwner) { setFocusPolicy(Qt::NoFocus); }
+    explicit TGraphicControl(TComponent* AOwner);
+    ~TGraphicControl() override;
 };
