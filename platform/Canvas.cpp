@@ -136,15 +136,23 @@ void TCanvas::CopyImage(const QRect& Dest, const QImage& Source, const QRect& So
         columns.resize(r.width());
         for (int x = 0; x < r.width(); ++x)
             columns[x] = sr.left() + NearestIndex(r.left() + x - Dest.left(), sr.width(), Dest.width());
+        // Columns grow with x, so those inside the source form one span [first, last).
+        const int first = int(std::find_if(columns.begin(), columns.end(), [](int c) { return c >= 0; })
+                              - columns.begin());
+        const int last = int(std::find_if(columns.begin() + first, columns.end(),
+                                          [&](int c) { return c >= sourceWidth; })
+                             - columns.begin());
         for (int y = r.top(); y <= r.bottom(); ++y) {
             const int sy = sr.top() + NearestIndex(y - Dest.top(), sr.height(), Dest.height());
             if (sy < 0 || sy >= src->height()) continue;
             const auto* in = reinterpret_cast<const QRgb*>(src->constScanLine(sy));
             auto* out = reinterpret_cast<QRgb*>(FTarget->scanLine(y)) + r.left();
-            for (int x = 0; x < r.width(); ++x) {
-                const int sx = columns[x];
-                if (sx < 0 || sx >= sourceWidth) continue;
-                const QRgb pixel = in[sx];
+            if (!Key && sameBits && first < last) {
+                for (int x = first; x < last; ++x) out[x] = in[columns[x]];
+                continue;
+            }
+            for (int x = first; x < last; ++x) {
+                const QRgb pixel = in[columns[x]];
                 if (Key && (pixel & 0xFFFFFFu) == keyRgb) continue;
                 out[x] = ConvertPixel(pixel, from, to);
             }

@@ -194,6 +194,27 @@ TEST(Canvas, CopyRectCopiesTheSourceRectangleScaledWhenSizesDiffer)
     }
 }
 
+TEST(Canvas, CopyRectLeavesPixelsWithoutASourcePixelAlone)
+{
+    auto src = SolidBitmap(4, 4, clRed);
+    const struct {
+        const char* name;
+        int scale;
+    } cases[] = {{"unscaled", 1}, {"doubled", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int side = 8 * c.scale;
+        auto dst = SolidBitmap(side, side, clWhite);
+        dst->Canvas().CopyRect(Rect(0, 0, side, side), src->Canvas(), Rect(-2, -2, 6, 6));
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const bool fromSource = x / c.scale >= 2 && x / c.scale < 6 && y / c.scale >= 2
+                    && y / c.scale < 6;
+                ASSERT_EQ(PixelOf(dst->Image(), x, y), fromSource ? clRed : clWhite) << x << "," << y;
+            }
+    }
+}
+
 TEST(Canvas, CopyRectWithinOneCanvasReadsThePixelsBeforeTheCopy)
 {
     auto bmp = Gradient(10, 1);
