@@ -4,6 +4,7 @@
 #include "Collection.h"
 #include "CollectionItem.h"
 #include "Component.h"
+#include "Control.h"
 #include "Exceptions.h"
 #include "Extended.h"
 #include "IntegerIdents.h"
@@ -381,9 +382,12 @@ TComponent* TReader::ReadComponent(TComponent* Parent, TComponent* Existing)
             Error(QStringLiteral("A component named %1 already exists").arg(name), at);
         component = TClassRegistry::Create(className, FRoot);
         if (!component) Error(QStringLiteral("Class %1 not found").arg(className), at);
-        QWidget* widget = qobject_cast<QWidget*>(component->AsQObject());
+        // A control shows inside the component it is nested in, as its Qt child.
         QWidget* parentWidget = Parent ? qobject_cast<QWidget*>(Parent->AsQObject()) : nullptr;
-        if (widget && parentWidget) widget->setParent(parentWidget);
+        if (auto* control = dynamic_cast<TControl*>(component); control && parentWidget)
+            control->SetParent(parentWidget);
+        else if (QWidget* widget = qobject_cast<QWidget*>(component->AsQObject()); widget && parentWidget)
+            widget->setParent(parentWidget);
     }
     if (!name.isEmpty() || !Existing) component->SetName(name);
     component->IncludeState(csLoading | csReading);

@@ -5,6 +5,7 @@
 #include "CollectionItem.h"
 #include "Color.h"
 #include "Component.h"
+#include "Control.h"
 #include "Cursor.h"
 #include "Exceptions.h"
 #include "FormText.h"
@@ -239,6 +240,15 @@ private:
     TColor FColor = clBtnFace;
 };
 
+class TTestWindow : public QWidget, public TComponent {
+    Q_OBJECT
+public:
+    TTestWindow() : TComponent(nullptr) {}
+    const QMetaObject* MetaObject() const override { return metaObject(); }
+    void* MetaInstance() override { return nullptr; }
+    QObject* AsQObject() override { return this; }
+};
+
 class FormStream : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -466,6 +476,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadForm{"CorruptBitmap", "object B: TBoard\nPicture.Data = {07544269746D617004000000424D0000}\nend\n", "at Form1.B.Picture.Data, offset 30"},
         BadForm{"PictureAsPlainValue", "object B: TBoard\nPicture = 1\nend\n", "property Picture cannot take a vaInt8"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(FormStream, ControlsShowInsideTheWindowTheyAreNestedIn)
+{
+    RegisterClass<TControl>();
+    TTestWindow window;
+    TReader(TFormText::TextToBinary("object Window1: TTestWindow\n"
+                                    "  object Control1: TControl\n"
+                                    "    Left = 5\n"
+                                    "    Width = 40\n"
+                                    "  end\n"
+                                    "end\n"))
+        .ReadRootComponent(&window);
+    auto* control = dynamic_cast<TControl*>(window.FindComponent(QStringLiteral("Control1")));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->Owner(), &window);
+    EXPECT_EQ(control->parentWidget(), &window);
+    EXPECT_EQ(control->geometry().left(), 5);
+    EXPECT_EQ(control->Width(), 40);
+}
 
 TEST_F(FormStream, RootOfAnotherClassIsRefused)
 {
