@@ -58,8 +58,11 @@ void THotSpots::Assign(const TPersistent* Source)
         // hot spots.
         RaiseAssignError(Source ? Source->ClassName() : nullptr, ClassName());
     }
-    if (source == this) return;
     BeginUpdate();
+    if (source == this) {
+        EndUpdate();  // nothing to copy, but the control still loses its hover and press
+        return;
+    }
     try {
         Clear();
         FReferenceHeight = source->FReferenceHeight;

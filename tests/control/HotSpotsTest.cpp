@@ -177,6 +177,13 @@ TEST(HotSpots, AssignCopiesHotSpotsAndReferenceSizeAndResetsIndexes)
     EXPECT_EQ(owner.HotSpots.OwnerControl(), &owner);
     EXPECT_EQ(owner.HotSpots.GetOwner(), &owner.Persistent);
     EXPECT_EQ(owner.HotSpots.Items(0)->OwnerList(), &owner.HotSpots);
+
+    owner.HoverIndex = owner.PressedIndex = 2;
+    owner.HotSpots.Assign(&owner.HotSpots);
+    EXPECT_EQ(owner.HotSpots.Count(), 3);
+    EXPECT_EQ(owner.HotSpots.Items(2)->ID(), 3);
+    EXPECT_EQ(owner.HoverIndex, -1);
+    EXPECT_EQ(owner.PressedIndex, -1);
 }
 
 TEST(HotSpots, AssignRefusesEverythingButHotSpots)
