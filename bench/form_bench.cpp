@@ -64,6 +64,7 @@ void BM_WriteBinary(benchmark::State& state)
         benchmark::DoNotOptimize(w.Data().constData());
     }
     state.SetBytesProcessed(bytes);
+    state.counters["form_bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WriteBinary)->Unit(benchmark::kMillisecond);
 
@@ -91,6 +92,7 @@ void BM_WriteText(benchmark::State& state)
         benchmark::DoNotOptimize(text.constData());
     }
     state.SetBytesProcessed(bytes);
+    state.counters["form_bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WriteText)->Unit(benchmark::kMillisecond);
 
