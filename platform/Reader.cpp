@@ -472,7 +472,6 @@ bool TReader::ReadPublished(TPersistent* Instance, const QString& Name)
 
 void TReader::ReadPropertyValue(TPersistent* Instance, const TPublishedProperty& Property)
 {
-    Q_UNUSED(Instance);
     const qint64 at = FPos;
     QVariant value;
     switch (Property.Kind()) {
