@@ -351,6 +351,8 @@ void TReader::ReadRootComponent(TComponent* Root)
         ResolveFixups();
     } catch (...) {
         for (TComponent* c : FLoaded) c->ExcludeState(csLoading | csReading);
+        FPath.clear();
+        FDepth = 0;
         throw;
     }
     for (TComponent* c : FLoaded) c->ExcludeState(csReading);
