@@ -1,5 +1,5 @@
 // Our form streams against Free Pascal's Classes unit, both ways: its text of our binary is our
-// text, its binary of our text is our binary, and our binary of its text is our binary.
+// text, and its text and ours both go back to our binary, through its converter and ours.
 // The texts are compared token by token: the two writers lay out whitespace differently and
 // print floats with different digits (it always prints 21 significant digits, we print the
 // shortest that reads back exactly), so floats are compared by the 80-bit value they denote.
@@ -238,6 +238,7 @@ TEST_P(FreePascal, ReadsAndWritesOurFormsAsWeDo)
 
     EXPECT_EQ(RunFormcheck("tobinary", ours).toHex(' '), binary.toHex(' '));
     EXPECT_EQ(TFormText::TextToBinary(theirs).toHex(' '), binary.toHex(' '));
+    EXPECT_EQ(RunFormcheck("tobinary", theirs).toHex(' '), binary.toHex(' '));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, FreePascal,
