@@ -6,6 +6,7 @@
 #include "JPEGImage.h"
 #include "Picture.h"
 
+#include <QRandomGenerator>
 #include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
@@ -166,5 +167,32 @@ TEST(Picture, CorruptDataFailsCleanlyAndKeepsThePicture)
         if (c.graphicError) EXPECT_THROW(picture.ReadData(c.data), EInvalidGraphic);
         else EXPECT_THROW(picture.ReadData(c.data), EReadError);
         EXPECT_EQ(picture.Width(), 5);
+    }
+}
+
+TEST(Picture, DamagedFilesLoadOrFailWithTheGraphicsError)
+{
+    // Deterministic damage to real files: bytes overwritten, files cut. Each load either
+    // succeeds or raises EInvalidGraphic; anything else (a crash, another error) fails.
+    auto bitmap = SolidBitmap(9, 7, clTeal);
+    bitmap->Canvas().SetPixel(3, 3, clRed);
+    const QByteArray files[] = {bitmap->SaveToData(), ReadTestFile("quadrants.jpg"),
+                                ReadTestFile("progressive.jpg"), ReadTestFile("cmyk.jpg")};
+    QRandomGenerator random(1234);
+    for (const QByteArray& file : files) {
+        ASSERT_FALSE(file.isEmpty());
+        for (int round = 0; round < 300; ++round) {
+            QByteArray damaged = file;
+            const int edits = 1 + random.bounded(4);
+            for (int e = 0; e < edits; ++e)
+                damaged[random.bounded(int(damaged.size()))] = char(random.bounded(256));
+            if (round % 3 == 0) damaged.truncate(2 + random.bounded(int(damaged.size()) - 2));
+            TPicture picture;
+            try {
+                picture.LoadFromData(damaged);
+                EXPECT_GT(picture.Width(), 0);
+            } catch (const EInvalidGraphic&) {
+            }
+        }
     }
 }
