@@ -204,6 +204,9 @@ void TWriter::WritePublished(TPersistent* Instance)
         case TPropertyKind::Persistent: {
             TPersistent* nested = p.ObjectValue();
             if (!nested) break;
+            // An object that holds itself (directly or not) would nest forever.
+            if (FPrefix.count(QLatin1Char('.')) >= 32)
+                throw EFilerError(QStringLiteral("Nested objects too deep at %1%2").arg(FPrefix, p.Name()));
             const QString savedPrefix = FPrefix;
             FPrefix += p.Name() + QLatin1Char('.');
             WritePublished(nested);

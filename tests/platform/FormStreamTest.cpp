@@ -240,6 +240,15 @@ private:
     TColor FColor = clBtnFace;
 };
 
+// An object that publishes itself: writing it must stop, not recurse forever.
+class TLoop : public TPersistent {
+    Q_GADGET
+    VISTREL_PERSISTENT_META
+    Q_PROPERTY(TLoop* Self READ Self)
+public:
+    TLoop* Self() { return this; }
+};
+
 class TTestWindow : public QWidget, public TComponent {
     Q_OBJECT
 public:
@@ -494,6 +503,13 @@ TEST_F(FormStream, ControlsShowInsideTheWindowTheyAreNestedIn)
     EXPECT_EQ(control->parentWidget(), &window);
     EXPECT_EQ(control->geometry().left(), 5);
     EXPECT_EQ(control->Width(), 40);
+}
+
+TEST_F(FormStream, AnObjectHoldingItselfIsRefusedNotRecursedInto)
+{
+    TLoop loop;
+    TWriter w;
+    EXPECT_THROW(w.WriteProperties(&loop), EFilerError);
 }
 
 TEST_F(FormStream, RootOfAnotherClassIsRefused)
