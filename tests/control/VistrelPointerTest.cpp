@@ -396,3 +396,23 @@ TEST_F(Pointer, ModalBoxDuringADoubleClickEndsThePress)
     EXPECT_FALSE(rest.contains("Click(A)")) << Str(log);
     EXPECT_EQ(c->PressedIndex(), -1);
 }
+
+TEST_F(Pointer, HandlersSeeTheStateOfTheMomentTheyAreRaised)
+{
+    QStringList seen;
+    auto state = [&](const char* what) {
+        return [&, what](TVistrel* C, THotSpot*) {
+            seen << QStringLiteral("%1 hover %2 pressed %3").arg(what).arg(C->HoverIndex()).arg(C->PressedIndex());
+        };
+    };
+    c->OnHotSpotEnter = state("enter");
+    c->OnHotSpotExit = state("exit");
+    c->OnHotSpotClick = state("click");
+    Move(20, 20);  // entered before the current hot spot is recorded
+    Click(20, 20); // clicked while the press still counts as pending
+    Move(70, 70);
+    Press(70, 70);
+    Release(150, 20);  // released elsewhere: the exit comes before the press is cleared
+    EXPECT_EQ(Str(seen), "enter hover -1 pressed -1 | click hover 0 pressed 0 | exit hover 0 pressed -1 | "
+                         "enter hover 0 pressed -1 | exit hover 1 pressed 1");
+}
