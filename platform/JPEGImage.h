@@ -2,7 +2,8 @@
 // TJPEGImage: a JPEG picture decoded with libjpeg, keeping the file's own bytes.
 #include "Graphic.h"
 
-/** A JPEG picture; saving gives back the bytes it was loaded from, unchanged. */
+/** A JPEG picture; saving gives back the bytes it was loaded from, unchanged. It is always
+    drawn opaque: Transparent is kept but keys nothing. */
 class TJPEGImage : public TGraphic {
     Q_GADGET
     VISTREL_PERSISTENT_META
