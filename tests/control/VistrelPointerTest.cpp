@@ -416,3 +416,27 @@ TEST_F(Pointer, HandlersSeeTheStateOfTheMomentTheyAreRaised)
     EXPECT_EQ(Str(seen), "enter hover -1 pressed -1 | click hover 0 pressed 0 | exit hover 0 pressed -1 | "
                          "enter hover 0 pressed -1 | exit hover 1 pressed 1");
 }
+
+TEST_F(Pointer, HandlersThatRemoveHotSpotsLeaveNoStaleIndex)
+{
+    c->OnHotSpotClick = [](TVistrel*, THotSpot* S) { delete S; };
+    c->OnHotSpotRightClick = [](TVistrel* C, THotSpot*) { C->HotSpots()->Clear(); };
+    Move(20, 20);
+    Click(20, 20);  // A goes while its press is pending
+    EXPECT_EQ(c->HotSpots()->Count(), 2);
+    EXPECT_EQ(c->PressedIndex(), -1);
+    EXPECT_EQ(c->HoverIndex(), -1);
+    Move(70, 70);  // B is index 0 now
+    EXPECT_EQ(c->HoverIndex(), 0);
+    c->OnHotSpotExit = [](TVistrel* C, THotSpot*) { delete C->HotSpots()->Items(C->HotSpots()->Count() - 1); };
+    Move(120, 120);  // leaving B removes the ellipse about to be entered
+    EXPECT_EQ(c->HotSpots()->Count(), 1);
+    EXPECT_EQ(c->HoverIndex(), -1);
+    Move(70, 70);
+    Click(70, 70, Qt::RightButton);  // the press handler empties the list
+    EXPECT_EQ(c->HotSpots()->Count(), 0);
+    EXPECT_EQ(c->PressedIndex(), -1);
+    EXPECT_EQ(c->HoverIndex(), -1);
+    Leave();
+    c->Repaint();
+}
