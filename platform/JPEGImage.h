@@ -15,7 +15,9 @@ public:
     void SetHeight(int) override {}
 
     /** Decodes baseline or progressive JPEG (colour, grey or CMYK) to RGB; EInvalidGraphic for
-        corrupt or truncated data and absurd sizes. Empty bytes empty the picture. */
+        corrupt or truncated data and absurd sizes. Strict: anything libjpeg warns about (data
+        ending early, stray bytes) refuses the file. Empty bytes empty the picture. On error
+        the picture keeps what it had. */
     void LoadFromData(const QByteArray& FileBytes) override;
     QByteArray SaveToData() const override { return FData; }
     const QImage& Image() const override { return FImage; }
