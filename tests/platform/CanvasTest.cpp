@@ -133,6 +133,25 @@ TEST(Canvas, RectangleOutlineStaysInsideAndClearBrushLeavesTheInside)
     EXPECT_EQ(PixelOf(bmp->Image(), 3, 3), clWhite);
 }
 
+TEST(Canvas, PenStylesDrawSolidBrokenOrNoLines)
+{
+    const struct {
+        TPenStyle style;
+        int minDrawn, maxDrawn;  // of the 30 pixels of the top edge
+    } cases[] = {{psSolid, 30, 30}, {psDash, 10, 29}, {psDot, 5, 29}, {psClear, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        auto bmp = SolidBitmap(32, 8, clWhite);
+        bmp->Canvas().Pen().SetStyle(c.style);
+        bmp->Canvas().Brush().SetStyle(bsClear);
+        bmp->Canvas().Rectangle(Rect(1, 1, 31, 7));
+        int drawn = 0;
+        for (int x = 1; x < 31; ++x) drawn += PixelOf(bmp->Image(), x, 1) == clBlack;
+        EXPECT_GE(drawn, c.minDrawn);
+        EXPECT_LE(drawn, c.maxDrawn);
+    }
+}
+
 TEST(Canvas, NotXorWithBlackPenInvertsThePixelsBeneath)
 {
     auto bmp = SolidBitmap(6, 6, clWhite);
