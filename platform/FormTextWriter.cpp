@@ -4,6 +4,7 @@
 #include "ExtendedText.h"
 
 #include <bit>
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -32,6 +33,18 @@ QByteArray Quoted(const QString& text)
     return out.isEmpty() ? QByteArray("''") : out;
 }
 
+// Whether the text notation can hold Name where an identifier goes (dotted: Font.Style).
+bool IsIdentifier(const QByteArray& Name, bool Dotted)
+{
+    if (Name.isEmpty()) return false;
+    for (const QByteArray& part : Dotted ? Name.split('.') : QList<QByteArray>{Name}) {
+        if (part.isEmpty() || std::isdigit(static_cast<unsigned char>(part[0]))) return false;
+        for (char c : part)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TFormTextWriter::TFormTextWriter(const QByteArray& Binary) : FReader(Binary) {}
@@ -52,8 +65,8 @@ void TFormTextWriter::WriteObject(const QByteArray& Indent)
         flags = static_cast<uint8_t>(FReader.ReadBytes(1)[0]);
     qint64 childPos = 0;
     if (flags & 2) childPos = FReader.ReadInt64();
-    const QByteArray className = FReader.ReadStr();
-    const QByteArray name = FReader.ReadStr();
+    const QByteArray className = ReadName(false, false);
+    const QByteArray name = ReadName(false, true);
     FOut += Indent;
     FOut += (flags & 1) ? "inherited " : (flags & 4) ? "inline " : "object ";
     if (!name.isEmpty()) FOut += name + ": ";
@@ -66,10 +79,24 @@ void TFormTextWriter::WriteObject(const QByteArray& Indent)
     FOut += Indent + "end\n";
 }
 
+QByteArray TFormTextWriter::ReadName(bool Dotted, bool Optional)
+{
+    const qint64 at = FReader.Position();
+    const QByteArray name = FReader.ReadStr();
+    if ((Optional && name.isEmpty()) || IsIdentifier(name, Dotted)) return name;
+    FReader.Error(QStringLiteral("Invalid name for the text notation: %1").arg(QString::fromLatin1(name)), at);
+}
+
 void TFormTextWriter::WriteProperties(const QByteArray& Indent)
 {
     while (!FReader.EndOfList()) {
-        FOut += Indent + FReader.ReadStr() + " = ";
+        const qint64 at = FReader.Position();
+        const QByteArray name = ReadName(true, false);
+        // Words that end a property list in the text cannot start a property name there.
+        const QByteArray first = name.split('.').first().toLower();
+        if (first == "end" || first == "object" || first == "inherited" || first == "inline")
+            FReader.Error(QStringLiteral("Invalid name for the text notation: %1").arg(QString::fromLatin1(name)), at);
+        FOut += Indent + name + " = ";
         WriteValue(FReader.ReadValue(), Indent);
         FOut += '\n';
     }
@@ -123,7 +150,7 @@ void TFormTextWriter::WriteValue(TValueType Type, const QByteArray& Indent)
         FOut += Quoted(text);
         break;
     }
-    case TValueType::vaIdent: FOut += FReader.ReadStr(); break;
+    case TValueType::vaIdent: FOut += ReadName(true, false); break;
     case TValueType::vaFalse: FOut += "False"; break;
     case TValueType::vaTrue: FOut += "True"; break;
     case TValueType::vaNil: FOut += "nil"; break;
@@ -175,7 +202,7 @@ void TFormTextWriter::WriteSet()
 {
     FOut += '[';
     bool first = true;
-    for (QByteArray s = FReader.ReadStr(); !s.isEmpty(); s = FReader.ReadStr()) {
+    for (QByteArray s = ReadName(false, true); !s.isEmpty(); s = ReadName(false, true)) {
         if (!first) FOut += ", ";
         first = false;
         FOut += s;

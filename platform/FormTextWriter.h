@@ -11,6 +11,8 @@ public:
     QByteArray Convert();
 
 private:
+    /** A short string that must be an identifier (Dotted: Font.Style; Optional: may be empty). */
+    QByteArray ReadName(bool Dotted, bool Optional);
     void WriteObject(const QByteArray& Indent);
     void WriteProperties(const QByteArray& Indent);
     void WriteValue(TValueType Type, const QByteArray& Indent);

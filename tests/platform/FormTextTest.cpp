@@ -256,6 +256,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "Unexpected data after the form's end at offset 10"},
         BinaryError{"ItemNotAList", QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x0E\x06\x00\x00\x00\x00", 15),
                     "Invalid property value: vaList expected, vaString found at offset 11"},
+        BinaryError{"NameTextCannotHold", QByteArray("TPF0\x01" "B\x01" "A\x02" "\tX\x08\x00\x00", 14),
+                    "Invalid name for the text notation: \tX at offset 8"},
+        BinaryError{"KeywordAsPropertyName", QByteArray("TPF0\x01" "B\x01" "A\x03" "End\x08\x00\x00", 15),
+                    "Invalid name for the text notation: End at offset 8"},
+        BinaryError{"IdentStartingWithDigit", QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x07\x02" "1a\x00\x00", 15),
+                    "Invalid name for the text notation: 1a at offset 11"},
         BinaryError{"InfiniteFloat", QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x05\x00\x00\x00\x00\x00\x00\x00\x80\xFF\x7F\x00\x00", 23),
                     "Invalid property value: float out of range at offset 10"}),
     [](const auto& info) { return std::string(info.param.Name); });
