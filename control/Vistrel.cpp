@@ -194,10 +194,10 @@ void TVistrel::RaiseHotSpot(const THotSpotEvent& Event, int Index)
 
 namespace {
 
+// The control's own events, after the inherited ones in stream order.
 const QStringList& VistrelEvents()
 {
     static const QStringList names{
-        QStringLiteral("OnClick"),         QStringLiteral("OnDblClick"),
         QStringLiteral("OnHotSpotExit"),   QStringLiteral("OnHotSpotEnter"),
         QStringLiteral("OnHotSpotClick"),  QStringLiteral("OnHotSpotRightClick"),
         QStringLiteral("OnHotSpotDblClick"), QStringLiteral("OnPaint"),
@@ -205,78 +205,45 @@ const QStringList& VistrelEvents()
     return names;
 }
 
-// Root's method named Method whose parameters are the sender and, when HotSpotArg, a
-// THotSpot*; the sender may be declared as a TComponent* or a pointer to a QObject class the
-// control is.
-std::optional<QMetaMethod> FindHandler(QObject* Root, const QString& Method, TVistrel* Sender,
-                                       bool HotSpotArg)
-{
-    const QMetaObject* mo = Root->metaObject();
-    for (int i = 0; i < mo->methodCount(); ++i) {
-        const QMetaMethod m = mo->method(i);
-        if (QString::fromLatin1(m.name()).compare(Method, Qt::CaseInsensitive) != 0) continue;
-        if (m.parameterCount() != (HotSpotArg ? 2 : 1)) continue;
-        const QByteArray sender = m.parameterTypeName(0);
-        bool senderOk = sender == "TComponent*";
-        for (const QMetaObject* c = Sender->metaObject(); c && !senderOk; c = c->superClass())
-            senderOk = sender == QByteArray(c->className()) + '*';
-        if (!senderOk) continue;
-        if (HotSpotArg && m.parameterTypeName(1) != "THotSpot*") continue;
-        return m;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 QStringList TVistrel::EventNames() const
 {
-    return VistrelEvents();
-}
-
-QString TVistrel::EventHandlerName(const QString& Event) const
-{
-    const auto it = FEventHandlerNames.find(Event);
-    return it == FEventHandlerNames.end() ? QString() : it->second;
+    return TCustomControl::EventNames() + VistrelEvents();
 }
 
 bool TVistrel::SetEventHandler(const QString& Event, TComponent* Root, const QString& Method)
 {
     const int which = VistrelEvents().indexOf(Event);
+    if (which < 0) return TCustomControl::SetEventHandler(Event, Root, Method);
     QObject* root = Root ? Root->AsQObject() : nullptr;
-    if (which < 0 || !root) return false;
+    if (!root) return false;
     const bool hotSpotArg = Event.startsWith(QLatin1String("OnHotSpot"));
-    const auto method = FindHandler(root, Method, this, hotSpotArg);
+    const auto method = FindEventHandler(root, Method, hotSpotArg ? QList<QByteArray>{"THotSpot*"}
+                                                                  : QList<QByteArray>{});
     if (!method) return false;
-    const bool asComponent = method->parameterTypeName(0) == "TComponent*";
     QPointer<QObject> target(root);
     const int index = method->methodIndex();
     // Arguments are passed as the method's own declared pointer types.
-    auto senderArg = [asComponent](TVistrel* Sender) -> void* {
-        return asComponent ? static_cast<void*>(static_cast<TComponent*>(Sender))
-                           : static_cast<void*>(static_cast<QObject*>(Sender));
-    };
+    void* const sender = SenderArgument(*method);
     if (hotSpotArg) {
-        THotSpotEvent handler = [target, index, senderArg](TVistrel* Sender, THotSpot* HotSpot) {
+        THotSpotEvent handler = [target, index, sender](TVistrel*, THotSpot* HotSpot) {
             if (!target) return;
-            void* sender = senderArg(Sender);
-            void* args[] = {nullptr, &sender, &HotSpot};
+            void* s = sender;
+            void* args[] = {nullptr, &s, &HotSpot};
             QMetaObject::metacall(target, QMetaObject::InvokeMetaMethod, index, args);
         };
         THotSpotEvent* events[] = {&OnHotSpotExit, &OnHotSpotEnter, &OnHotSpotClick,
                                   &OnHotSpotRightClick, &OnHotSpotDblClick};
-        *events[which - 2] = handler;
+        *events[which] = handler;
     } else {
-        TNotifyEvent handler = [this, target, index, senderArg](TComponent*) {
+        OnPaint = [target, index, sender](TComponent*) {
             if (!target) return;
-            void* sender = senderArg(this);
-            void* args[] = {nullptr, &sender};
+            void* s = sender;
+            void* args[] = {nullptr, &s};
             QMetaObject::metacall(target, QMetaObject::InvokeMetaMethod, index, args);
         };
-        TNotifyEvent* events[] = {&OnClick, &OnDblClick};
-        if (which < 2) *events[which] = handler;
-        else OnPaint = handler;
     }
-    FEventHandlerNames[Event] = Method;
+    RecordEventHandler(Event, Method);
     return true;
 }

@@ -104,8 +104,8 @@ public:
     /** The blink timer's tick. */
     void BlinkStep();
 
+    /** The inherited control events, then the hot-spot events and OnPaint. */
     QStringList EventNames() const override;
-    QString EventHandlerName(const QString& Event) const override;
     bool SetEventHandler(const QString& Event, TComponent* Root, const QString& Method) override;
 
     THotSpotEvent OnHotSpotExit;
@@ -177,5 +177,4 @@ private:
     int FBlinkPhase = 0;
     int FKnownCount = 0;
     std::unordered_map<const THotSpot*, TClipCache> FClipCache;
-    std::map<QString, QString> FEventHandlerNames;
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -42,13 +43,31 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Butto
     return s;
 }
 
-TControl::TControl(TComponent* AOwner) : QWidget(nullptr), TComponent(AOwner)
+TControl::TControl(TComponent* AOwner)
+    : QWidget(nullptr),
+      TComponent(AOwner),
+      FMargins(std::make_unique<TMargins>()),
+      FConstraints(std::make_unique<TSizeConstraints>())
 {
     setMouseTracking(true);
     setGeometry(0, 0, 0, 0);
+    // New limits apply to the size at once, as they do to every later size.
+    FConstraints->OnChange = [this] { SetBounds(Left(), Top(), Width(), Height()); };
 }
 
-TControl::~TControl() = default;
+TControl::~TControl()
+{
+    if (FPopupMenu) FPopupMenu->RemoveFreeNotification(FPopupMenuNotification);
+}
+
+void TControl::SetPopupMenu(TPopupMenu* Value)
+{
+    if (Value == FPopupMenu) return;
+    if (FPopupMenu) FPopupMenu->RemoveFreeNotification(FPopupMenuNotification);
+    FPopupMenu = Value;
+    if (FPopupMenu)
+        FPopupMenuNotification = FPopupMenu->AddFreeNotification([this] { FPopupMenu = nullptr; });
+}
 
 void TControl::SetParent(QWidget* Value)
 {
@@ -62,8 +81,8 @@ void TControl::SetParent(QWidget* Value)
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
-    AWidth = std::max(AWidth, 0);
-    AHeight = std::max(AHeight, 0);
+    AWidth = std::max(FConstraints->ConstrainWidth(AWidth), 0);
+    AHeight = std::max(FConstraints->ConstrainHeight(AHeight), 0);
     if (AWidth > MaxSide || AHeight > MaxSide || qint64(AWidth) * AHeight > MaxArea)
         throw EInvalidOperation(QStringLiteral("Control size %1 x %2 is too large")
                                     .arg(AWidth)
@@ -249,4 +268,143 @@ void TControl::hideEvent(QHideEvent* Event)
 {
     CancelMouseCapture();
     QWidget::hideEvent(Event);
+}
+
+// --- form data events ----------------------------------------------------------------------
+
+namespace {
+
+struct TEventSpec {
+    QString Name;
+    QList<QByteArray> Parameters;  // after the sender
+};
+
+const std::vector<TEventSpec>& ControlEvents()
+{
+    static const QList<QByteArray> mouse{"TMouseButton", "TShiftState", "int", "int"};
+    static const QList<QByteArray> drop{"TComponent*", "int", "int"};
+    static const std::vector<TEventSpec> events{
+        {QStringLiteral("OnClick"), {}},
+        {QStringLiteral("OnDblClick"), {}},
+        {QStringLiteral("OnMouseMove"), {"TShiftState", "int", "int"}},
+        {QStringLiteral("OnMouseDown"), mouse},
+        {QStringLiteral("OnMouseUp"), mouse},
+        {QStringLiteral("OnDragDrop"), drop},
+        {QStringLiteral("OnDragOver"), {"TComponent*", "int", "int", "TDragState", "bool&"}},
+        {QStringLiteral("OnEndDrag"), drop},
+        {QStringLiteral("OnStartDrag"), {"TDragObject*&"}},
+    };
+    return events;
+}
+
+// Calls the bound method with Args (the sender first), each pointing at a value of the
+// method's declared parameter type; nothing once the window is gone.
+struct TBoundCall {
+    QPointer<QObject> Target;
+    int Index;
+    void operator()(std::initializer_list<void*> Args) const
+    {
+        if (!Target) return;
+        std::vector<void*> args{nullptr};
+        args.insert(args.end(), Args);
+        QMetaObject::metacall(Target, QMetaObject::InvokeMetaMethod, Index, args.data());
+    }
+};
+
+}  // namespace
+
+QStringList TControl::EventNames() const
+{
+    QStringList names;
+    for (const TEventSpec& e : ControlEvents()) names << e.Name;
+    return names;
+}
+
+QString TControl::EventHandlerName(const QString& Event) const
+{
+    const auto it = FEventHandlerNames.find(Event);
+    return it == FEventHandlerNames.end() ? QString() : it->second;
+}
+
+void TControl::RecordEventHandler(const QString& Event, const QString& Method)
+{
+    if (Method.isEmpty()) FEventHandlerNames.erase(Event);
+    else FEventHandlerNames[Event] = Method;
+}
+
+std::optional<QMetaMethod> TControl::FindEventHandler(QObject* Root, const QString& Method,
+                                                      const QList<QByteArray>& Rest) const
+{
+    const QMetaObject* mo = Root->metaObject();
+    for (int i = 0; i < mo->methodCount(); ++i) {
+        const QMetaMethod m = mo->method(i);
+        if (QString::fromLatin1(m.name()).compare(Method, Qt::CaseInsensitive) != 0) continue;
+        const QList<QByteArray> types = m.parameterTypes();
+        if (types.size() != Rest.size() + 1 || types.mid(1) != Rest) continue;
+        bool senderOk = types[0] == "TComponent*";
+        for (const QMetaObject* c = metaObject(); c && !senderOk; c = c->superClass())
+            senderOk = types[0] == QByteArray(c->className()) + '*';
+        if (senderOk) return m;
+    }
+    return std::nullopt;
+}
+
+void* TControl::SenderArgument(const QMetaMethod& Handler)
+{
+    return Handler.parameterTypeName(0) == "TComponent*"
+               ? static_cast<void*>(static_cast<TComponent*>(this))
+               : static_cast<void*>(static_cast<QObject*>(this));
+}
+
+bool TControl::SetEventHandler(const QString& Event, TComponent* Root, const QString& Method)
+{
+    const auto& events = ControlEvents();
+    const auto spec = std::find_if(events.begin(), events.end(),
+                                   [&](const TEventSpec& e) { return e.Name == Event; });
+    QObject* root = Root ? Root->AsQObject() : nullptr;
+    if (spec == events.end() || !root) return false;
+    const auto method = FindEventHandler(root, Method, spec->Parameters);
+    if (!method) return false;
+    const TBoundCall call{root, method->methodIndex()};
+    void* const sender = SenderArgument(*method);
+    // The control is always the sender, whatever the raiser passes as Sender.
+    if (Event == QLatin1String("OnClick") || Event == QLatin1String("OnDblClick")) {
+        TNotifyEvent handler = [call, sender](TComponent*) {
+            void* s = sender;
+            call({&s});
+        };
+        (Event == QLatin1String("OnClick") ? OnClick : OnDblClick) = handler;
+    } else if (Event == QLatin1String("OnMouseMove")) {
+        OnMouseMove = [call, sender](TComponent*, TShiftState Shift, int X, int Y) {
+            void* s = sender;
+            call({&s, &Shift, &X, &Y});
+        };
+    } else if (Event == QLatin1String("OnMouseDown") || Event == QLatin1String("OnMouseUp")) {
+        TMouseEvent handler = [call, sender](TComponent*, TMouseButton Button, TShiftState Shift,
+                                             int X, int Y) {
+            void* s = sender;
+            call({&s, &Button, &Shift, &X, &Y});
+        };
+        (Event == QLatin1String("OnMouseDown") ? OnMouseDown : OnMouseUp) = handler;
+    } else if (Event == QLatin1String("OnDragDrop") || Event == QLatin1String("OnEndDrag")) {
+        auto handler = [call, sender](TComponent*, TComponent* Other, int X, int Y) {
+            void* s = sender;
+            call({&s, &Other, &X, &Y});
+        };
+        if (Event == QLatin1String("OnDragDrop")) OnDragDrop = handler;
+        else OnEndDrag = handler;
+    } else if (Event == QLatin1String("OnDragOver")) {
+        OnDragOver = [call, sender](TComponent*, TComponent* Source, int X, int Y,
+                                    TDragState State, bool& Accept) {
+            void* s = sender;
+            call({&s, &Source, &X, &Y, &State, &Accept});
+        };
+    } else {
+        OnStartDrag = [call, sender](TComponent*, TDragObject*& DragObject) {
+            void* s = sender;
+            call({&s, &DragObject});
+        };
+    }
+    RecordEventHandler(Event, Method);
+    return true;
 }

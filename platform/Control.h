@@ -1,12 +1,21 @@
 #pragma once
 // TControl: a component that is a widget, with the platform's pointer notifications.
 #include "Component.h"
+#include "ControlTypes.h"
 #include "Cursor.h"
 #include "Events.h"
 #include "HintInfo.h"
+#include "Margins.h"
+#include "PopupMenu.h"
+#include "SizeConstraints.h"
+
+#include <QMetaMethod>
 
 #include <QPointer>
 #include <QWidget>
+#include <map>
+#include <memory>
+#include <optional>
 
 /** Control-style flags. */
 enum TControlStyleFlag : unsigned {
@@ -32,6 +41,18 @@ class TControl : public QWidget, public TComponent {
     Q_PROPERTY(int Height READ Height WRITE SetHeight)
     Q_PROPERTY(TCursor Cursor READ Cursor WRITE SetCursor)
     Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
+    Q_PROPERTY(PlatformTypes::THelpType HelpType READ HelpType WRITE SetHelpType)
+    Q_PROPERTY(QString HelpKeyword READ HelpKeyword WRITE SetHelpKeyword)
+    Q_PROPERTY(int HelpContext READ HelpContext WRITE SetHelpContext)
+    Q_PROPERTY(bool AlignWithMargins READ AlignWithMargins WRITE SetAlignWithMargins)
+    Q_PROPERTY(TMargins* Margins READ Margins WRITE SetMargins)
+    Q_PROPERTY(PlatformTypes::TAlign Align READ Align WRITE SetAlign)
+    Q_PROPERTY(PlatformTypes::TAnchors Anchors READ Anchors WRITE SetAnchors)
+    Q_PROPERTY(TSizeConstraints* Constraints READ Constraints WRITE SetConstraints)
+    Q_PROPERTY(TCursor DragCursor READ DragCursor WRITE SetDragCursor)
+    Q_PROPERTY(PlatformTypes::TDragKind DragKind READ DragKind WRITE SetDragKind)
+    Q_PROPERTY(PlatformTypes::TDragMode DragMode READ DragMode WRITE SetDragMode)
+    Q_PROPERTY(TPopupMenu* PopupMenu READ PopupMenu WRITE SetPopupMenu)
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
 public:
@@ -60,8 +81,9 @@ public:
     void SetWidth(int Value) { SetBounds(Left(), Top(), Value, Height()); }
     int Height() const { return height(); }
     void SetHeight(int Value) { SetBounds(Left(), Top(), Width(), Value); }
-    /** Moves and sizes the control; Resize follows once the size has changed. Negative sizes
-        count as 0; a side above MaxSide or an area above MaxArea raises EInvalidOperation. */
+    /** Moves and sizes the control; Resize follows once the size has changed. The size is
+        first brought within Constraints; negative sizes count as 0; a side above MaxSide or an
+        area above MaxArea raises EInvalidOperation. */
     virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
 
     TCursor Cursor() const { return FCursor; }
@@ -72,12 +94,50 @@ public:
     void SetShowHint(bool Value) { FShowHint = Value; }
     // Form data leaves out the values a new control has.
     Q_INVOKABLE bool TagStored() const { return FTag != 0; }
+    Q_INVOKABLE bool HelpTypeStored() const { return FHelpType != htContext; }
+    Q_INVOKABLE bool HelpKeywordStored() const { return !FHelpKeyword.isEmpty(); }
+    Q_INVOKABLE bool HelpContextStored() const { return FHelpContext != 0; }
+    Q_INVOKABLE bool AlignWithMarginsStored() const { return FAlignWithMargins; }
+    Q_INVOKABLE bool AlignStored() const { return FAlign != alNone; }
+    Q_INVOKABLE bool AnchorsStored() const { return FAnchors != TAnchors(akLeft | akTop); }
+    Q_INVOKABLE bool DragCursorStored() const { return FDragCursor != crDrag; }
+    Q_INVOKABLE bool DragKindStored() const { return FDragKind != dkDrag; }
+    Q_INVOKABLE bool DragModeStored() const { return FDragMode != dmManual; }
+    Q_INVOKABLE bool PopupMenuStored() const { return FPopupMenu != nullptr; }
     Q_INVOKABLE bool CursorStored() const { return FCursor != crDefault; }
     Q_INVOKABLE bool HintStored() const { return !FHint.isEmpty(); }
     Q_INVOKABLE bool ShowHintStored() const { return FShowHint; }
     Q_INVOKABLE bool VisibleStored() const { return !FVisible; }
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value);
+
+    // Kept for form data and for the program; the platform part does not lay controls out by
+    // them (Align, Anchors, Margins) nor start drags by itself (DragMode, DragKind).
+    THelpType HelpType() const { return FHelpType; }
+    void SetHelpType(THelpType Value) { FHelpType = Value; }
+    QString HelpKeyword() const { return FHelpKeyword; }
+    void SetHelpKeyword(const QString& Value) { FHelpKeyword = Value; }
+    int HelpContext() const { return FHelpContext; }
+    void SetHelpContext(int Value) { FHelpContext = Value; }
+    bool AlignWithMargins() const { return FAlignWithMargins; }
+    void SetAlignWithMargins(bool Value) { FAlignWithMargins = Value; }
+    TMargins* Margins() const { return FMargins.get(); }
+    void SetMargins(TMargins* Value) { FMargins->Assign(Value); }
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign Value) { FAlign = Value; }
+    TAnchors Anchors() const { return FAnchors; }
+    void SetAnchors(TAnchors Value) { FAnchors = Value; }
+    TSizeConstraints* Constraints() const { return FConstraints.get(); }
+    void SetConstraints(TSizeConstraints* Value) { FConstraints->Assign(Value); }
+    TCursor DragCursor() const { return FDragCursor; }
+    void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+    TDragKind DragKind() const { return FDragKind; }
+    void SetDragKind(TDragKind Value) { FDragKind = Value; }
+    TDragMode DragMode() const { return FDragMode; }
+    void SetDragMode(TDragMode Value) { FDragMode = Value; }
+    TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    /** A plain reference, dropped when the menu is destroyed. */
+    void SetPopupMenu(TPopupMenu* Value);
 
     TControlStyle ControlStyle() const { return FControlStyle; }
     void SetControlStyle(TControlStyle Value);
@@ -93,11 +153,20 @@ public:
     QPoint ScreenToClient(const QPoint& P) const { return mapFromGlobal(P); }
     QPoint ClientToScreen(const QPoint& P) const { return mapToGlobal(P); }
 
+    /** OnClick, OnDblClick, the pointer events and the drag events, in stream order. */
+    QStringList EventNames() const override;
+    QString EventHandlerName(const QString& Event) const override;
+    bool SetEventHandler(const QString& Event, TComponent* Root, const QString& Method) override;
+
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
+    TDragDropEvent OnDragDrop;
+    TDragOverEvent OnDragOver;
+    TEndDragEvent OnEndDrag;
+    TStartDragEvent OnStartDrag;
     TNotifyEvent OnResize;
 
 protected:
@@ -115,6 +184,16 @@ protected:
     virtual void CMHintShow(THintInfo& Info) { (void)Info; }
     /** Called by the platform part before Resize when the size has changed. */
     virtual void SizeChanged() {}
+
+    /** Root's method named Method (case-insensitive) taking the sender, declared as a
+        TComponent* or as a pointer to a class this control is, followed by parameters of
+        exactly the type names Rest. */
+    std::optional<QMetaMethod> FindEventHandler(QObject* Root, const QString& Method,
+                                                const QList<QByteArray>& Rest) const;
+    /** This control as the sender argument Handler declares. */
+    void* SenderArgument(const QMetaMethod& Handler);
+    /** Remembers the handler name form data writes for Event (empty: none). */
+    void RecordEventHandler(const QString& Event, const QString& Method);
 
     /** Pointer capture taken away during a primary press: a primary release at (-1, -1). */
     void CancelMouseCapture();
@@ -140,6 +219,20 @@ private:
     QString FHint;
     bool FShowHint = false;
     bool FVisible = true;
+    THelpType FHelpType = htContext;
+    QString FHelpKeyword;
+    int FHelpContext = 0;
+    bool FAlignWithMargins = false;
+    std::unique_ptr<TMargins> FMargins;
+    TAlign FAlign = alNone;
+    TAnchors FAnchors = TAnchors(akLeft | akTop);
+    std::unique_ptr<TSizeConstraints> FConstraints;
+    TCursor FDragCursor = crDrag;
+    TDragKind FDragKind = dkDrag;
+    TDragMode FDragMode = dmManual;
+    TPopupMenu* FPopupMenu = nullptr;
+    int FPopupMenuNotification = 0;
+    std::map<QString, QString> FEventHandlerNames;
     TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csDoubleClicks;
     QSize FNotifiedSize{0, 0};
     bool FLeftDown = false;

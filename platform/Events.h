@@ -25,3 +25,18 @@ using TShiftState = unsigned;
 using TMouseEvent =
     std::function<void(TComponent* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TComponent* Sender, TShiftState Shift, int X, int Y)>;
+
+class TDragObject;
+
+/** Where the pointer is in a drag over a control. */
+enum TDragState : unsigned char { dsDragEnter, dsDragLeave, dsDragMove };
+
+/** Source was dropped on Sender at (X, Y). */
+using TDragDropEvent = std::function<void(TComponent* Sender, TComponent* Source, int X, int Y)>;
+/** Source is dragged over Sender; the handler sets Accept to take a drop. */
+using TDragOverEvent = std::function<void(TComponent* Sender, TComponent* Source, int X, int Y,
+                                          TDragState State, bool& Accept)>;
+/** A drag of Sender ended over Target (null when nothing took it) at (X, Y). */
+using TEndDragEvent = std::function<void(TComponent* Sender, TComponent* Target, int X, int Y)>;
+/** A drag of Sender begins; the handler may supply the object dragged. */
+using TStartDragEvent = std::function<void(TComponent* Sender, TDragObject*& DragObject)>;

@@ -3,7 +3,9 @@
 #include "ClassRegistry.h"
 #include "Exceptions.h"
 #include "Control.h"
+#include "DragObject.h"
 #include "FormText.h"
+#include "PopupMenu.h"
 #include "Reader.h"
 #include "VistrelTesting.h"
 #include "Writer.h"
@@ -21,6 +23,44 @@ public:
         Calls << QStringLiteral("%1 %2").arg(Sender->Name()).arg(HotSpot->ID());
     }
     Q_INVOKABLE void Vistrel1Paint(TVistrel* Sender) { Calls << "paint " + Sender->Name(); }
+    Q_INVOKABLE void Vistrel1Click(TComponent* Sender) { Calls << "click " + Sender->Name(); }
+    Q_INVOKABLE void Vistrel1MouseDown(TComponent* Sender, TMouseButton Button, TShiftState Shift,
+                                       int X, int Y)
+    {
+        Calls << QStringLiteral("down %1 %2 %3 %4 %5").arg(Sender->Name()).arg(Button).arg(Shift).arg(X).arg(Y);
+    }
+    Q_INVOKABLE void Vistrel1MouseMove(TVistrel* Sender, TShiftState Shift, int X, int Y)
+    {
+        Calls << QStringLiteral("move %1 %2 %3 %4").arg(Sender->Name()).arg(Shift).arg(X).arg(Y);
+    }
+    Q_INVOKABLE void Vistrel1MouseUp(TComponent* Sender, TMouseButton Button, TShiftState Shift,
+                                     int X, int Y)
+    {
+        Calls << QStringLiteral("up %1 %2 %3 %4 %5").arg(Sender->Name()).arg(Button).arg(Shift).arg(X).arg(Y);
+    }
+    Q_INVOKABLE void Vistrel1DragDrop(TComponent* Sender, TComponent* Source, int X, int Y)
+    {
+        Calls << QStringLiteral("drop %1 %2 %3 %4").arg(Sender->Name(), Source->Name()).arg(X).arg(Y);
+    }
+    Q_INVOKABLE void Vistrel1DragOver(TComponent* Sender, TComponent* Source, int X, int Y,
+                                      TDragState State, bool& Accept)
+    {
+        Calls << QStringLiteral("over %1 %2 %3 %4 %5").arg(Sender->Name(), Source->Name()).arg(X).arg(Y).arg(State);
+        Accept = X > 0;
+    }
+    Q_INVOKABLE void Vistrel1EndDrag(TComponent* Sender, TComponent* Target, int X, int Y)
+    {
+        Calls << QStringLiteral("end %1 %2 %3 %4")
+                     .arg(Sender->Name(), Target ? Target->Name() : QStringLiteral("nil"))
+                     .arg(X)
+                     .arg(Y);
+    }
+    Q_INVOKABLE void Vistrel1StartDrag(TComponent* Sender, TDragObject*& DragObject)
+    {
+        Calls << "start " + Sender->Name();
+        DragObject = &Dragged;
+    }
+    TDragObject Dragged;
     QStringList Calls;
 };
 
@@ -157,6 +197,236 @@ TEST(VistrelForm, MalformedControlDataFailsCleanly)
             },
             Exception)
             << k.what;
+    }
+}
+
+// Every platform property and event a control publishes, set away from its default, laid out
+// as the text converter writes it.
+const char* const PlatformPropertiesForm =
+    "object Form: TVistrelTestForm\n"
+    "  Left = 0\n"
+    "  Top = 0\n"
+    "  Width = 500\n"
+    "  Height = 400\n"
+    "  object Vistrel1: TVistrel\n"
+    "    Tag = 7\n"
+    "    Left = 10\n"
+    "    Top = 20\n"
+    "    Width = 300\n"
+    "    Height = 150\n"
+    "    Cursor = crCross\n"
+    "    Hint = 'Pick one'\n"
+    "    HelpType = htKeyword\n"
+    "    HelpKeyword = 'map'\n"
+    "    HelpContext = 42\n"
+    "    AlignWithMargins = True\n"
+    "    Margins.Left = 1\n"
+    "    Margins.Top = 0\n"
+    "    Margins.Right = 5\n"
+    "    Align = alClient\n"
+    "    Anchors = [akLeft, akRight, akBottom]\n"
+    "    Constraints.MaxHeight = 300\n"
+    "    Constraints.MaxWidth = 400\n"
+    "    Constraints.MinHeight = 50\n"
+    "    Constraints.MinWidth = 100\n"
+    "    DragCursor = crNoDrop\n"
+    "    DragKind = dkDock\n"
+    "    DragMode = dmAutomatic\n"
+    "    PopupMenu = PopupMenu1\n"
+    "    ShowHint = True\n"
+    "    Visible = False\n"
+    "    AutoSize = False\n"
+    "    Color = clBlack\n"
+    "    HotSpotCursor = crDefault\n"
+    "    HotSpots = <>\n"
+    "    Transparent = False\n"
+    "    Stretch = False\n"
+    "    Version = '1.5.0.0'\n"
+    "    OnClick = Vistrel1Click\n"
+    "    OnMouseMove = Vistrel1MouseMove\n"
+    "    OnMouseDown = Vistrel1MouseDown\n"
+    "    OnMouseUp = Vistrel1MouseUp\n"
+    "    OnDragDrop = Vistrel1DragDrop\n"
+    "    OnDragOver = Vistrel1DragOver\n"
+    "    OnEndDrag = Vistrel1EndDrag\n"
+    "    OnStartDrag = Vistrel1StartDrag\n"
+    "  end\n"
+    "  object PopupMenu1: TPopupMenu\n"
+    "  end\n"
+    "end\n";
+
+void ReadText(TComponent* Root, const QByteArray& Text)
+{
+    TReader reader(TFormText::TextToBinary(Text));
+    reader.ReadRootComponent(Root);
+}
+
+TEST(VistrelForm, PlatformPropertiesReadAndWriteBackIdentically)
+{
+    RegisterClass<TVistrel>();
+    RegisterClass<TPopupMenu>();
+    TVistrelTestForm form;
+    ReadText(&form, PlatformPropertiesForm);
+    auto* c = dynamic_cast<TVistrel*>(form.FindComponent("Vistrel1"));
+    ASSERT_NE(c, nullptr);
+
+    // What was read, seen through the control's own accessors.
+    EXPECT_EQ(c->Tag(), 7);
+    EXPECT_EQ(c->HelpType(), htKeyword);
+    EXPECT_EQ(c->HelpKeyword(), QStringLiteral("map"));
+    EXPECT_EQ(c->HelpContext(), 42);
+    EXPECT_TRUE(c->AlignWithMargins());
+    EXPECT_EQ(QList<int>({c->Margins()->Left(), c->Margins()->Top(), c->Margins()->Right(),
+                          c->Margins()->Bottom()}),
+              QList<int>({1, 0, 5, 3}));
+    EXPECT_EQ(c->Align(), alClient);
+    EXPECT_EQ(c->Anchors(), TAnchors(akLeft | akRight | akBottom));
+    EXPECT_EQ(QList<int>({c->Constraints()->MaxHeight(), c->Constraints()->MaxWidth(),
+                          c->Constraints()->MinHeight(), c->Constraints()->MinWidth()}),
+              QList<int>({300, 400, 50, 100}));
+    EXPECT_EQ(c->DragCursor(), crNoDrop);
+    EXPECT_EQ(c->DragKind(), dkDock);
+    EXPECT_EQ(c->DragMode(), dmAutomatic);
+    EXPECT_EQ(c->PopupMenu(), form.FindComponent("PopupMenu1"));
+    EXPECT_TRUE(c->ShowHint());
+    EXPECT_FALSE(c->Visible());
+
+    EXPECT_EQ(TFormText::BinaryToText(WriteForm(&form)), QByteArray(PlatformPropertiesForm));
+
+    // The menu going away leaves no reference behind, and nothing is written for it.
+    delete form.FindComponent("PopupMenu1");
+    EXPECT_EQ(c->PopupMenu(), nullptr);
+    EXPECT_FALSE(TFormText::BinaryToText(WriteForm(&form)).contains("PopupMenu"));
+}
+
+TEST(VistrelForm, PlatformDefaultsAreLeftOut)
+{
+    TVistrelTestForm form;
+    form.SetName("Form");
+    auto* c = new TVistrel(&form);
+    c->SetName("Vistrel1");
+    EXPECT_EQ(c->DragCursor(), crDrag);
+    EXPECT_EQ(c->Anchors(), TAnchors(akLeft | akTop));
+    EXPECT_EQ(c->Margins()->Bottom(), 3);
+    const QByteArray text = TFormText::BinaryToText(WriteForm(&form));
+    for (const char* left : {"HelpType", "HelpKeyword", "HelpContext", "AlignWithMargins", "Margins",
+                             "Align =", "Anchors", "Constraints", "DragCursor", "DragKind", "DragMode",
+                             "PopupMenu", "OnMouse", "OnDrag", "OnEndDrag", "OnStartDrag", "OnClick"})
+        EXPECT_FALSE(text.contains(left)) << left << "\n" << text.toStdString();
+}
+
+TEST(VistrelForm, PointerAndDragEventsCallTheBoundHandlers)
+{
+    RegisterClass<TVistrel>();
+    RegisterClass<TPopupMenu>();
+    TVistrelTestForm form;
+    ReadText(&form, PlatformPropertiesForm);
+    auto* c = dynamic_cast<TVistrel*>(form.FindComponent("Vistrel1"));
+    ASSERT_NE(c, nullptr);
+    TPopupMenu source(&form);
+    source.SetName("Source");
+    form.Calls.clear();
+
+    c->OnMouseDown(c, mbRight, ssShift | ssRight, 5, 6);
+    c->OnMouseMove(c, ssCtrl, 7, 8);
+    c->OnMouseUp(c, mbLeft, 0, -1, -1);
+    c->OnDragDrop(c, &source, 3, 4);
+    c->OnEndDrag(c, nullptr, 9, 10);
+    bool accept = false;
+    c->OnDragOver(c, &source, 2, 1, dsDragMove, accept);
+    EXPECT_TRUE(accept);
+    c->OnDragOver(c, &source, 0, 1, dsDragLeave, accept);
+    EXPECT_FALSE(accept);
+    TDragObject* dragged = nullptr;
+    c->OnStartDrag(c, dragged);
+    EXPECT_EQ(dragged, &form.Dragged);
+    EXPECT_EQ(form.Calls, (QStringList{"down Vistrel1 1 17 5 6", "move Vistrel1 4 7 8",
+                                       "up Vistrel1 0 0 -1 -1", "drop Vistrel1 Source 3 4",
+                                       "end Vistrel1 nil 9 10", "over Vistrel1 Source 2 1 2",
+                                       "over Vistrel1 Source 0 1 1", "start Vistrel1"}));
+
+    // A handler whose parameters do not match the event is refused, whatever its name.
+    struct Case {
+        const char* event;
+        const char* method;
+        bool bound;
+    };
+    for (const Case& k : {Case{"OnMouseUp", "Vistrel1MouseDown", true},
+                          Case{"OnMouseMove", "Vistrel1MouseDown", false},
+                          Case{"OnMouseDown", "Vistrel1Click", false},
+                          Case{"OnDragDrop", "Vistrel1EndDrag", true},
+                          Case{"OnDragOver", "Vistrel1DragDrop", false},
+                          Case{"OnStartDrag", "Vistrel1Click", false}})
+        EXPECT_EQ(c->SetEventHandler(k.event, &form, k.method), k.bound) << k.event << " " << k.method;
+}
+
+TEST(VistrelForm, ConstraintsLimitTheSize)
+{
+    struct Case {
+        int minWidth, maxWidth, minHeight, maxHeight;
+        int width, height;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 250, 90, {250, 90}},          // no limits
+        {100, 400, 50, 300, 20, 1000, {100, 300}}, // below the minimum, above the maximum
+        {100, 400, 50, 300, 500, 10, {400, 50}},
+        {100, 400, 50, 300, 120, 60, {120, 60}},   // inside
+        {300, 200, 0, 0, 250, 10, {200, 10}},      // a maximum below the minimum lowers it
+    };
+    for (const Case& k : cases) {
+        TVistrel c(nullptr);
+        c.Constraints()->SetMinWidth(k.minWidth);
+        c.Constraints()->SetMaxWidth(k.maxWidth);
+        c.Constraints()->SetMinHeight(k.minHeight);
+        c.Constraints()->SetMaxHeight(k.maxHeight);
+        c.SetWidth(k.width);
+        c.SetHeight(k.height);
+        EXPECT_EQ(QSize(c.Width(), c.Height()), k.expected) << k.width << "x" << k.height;
+    }
+    // New limits apply to the size the control already has.
+    TVistrel c(nullptr);
+    c.Constraints()->SetMaxWidth(120);
+    EXPECT_EQ(c.Width(), 120);
+    EXPECT_EQ(c.Height(), 200);
+    // A minimum above the maximum raises the maximum with it.
+    c.Constraints()->SetMinWidth(150);
+    EXPECT_EQ(c.Constraints()->MaxWidth(), 150);
+    EXPECT_EQ(c.Width(), 150);
+}
+
+TEST(VistrelForm, MalformedPlatformPropertiesFailWithReadErrors)
+{
+    RegisterClass<TVistrel>();
+    RegisterClass<TPopupMenu>();
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown anchor", "[akLeft, akRight, akBottom]", "[akLeft, akMiddle]", "akMiddle"},
+        {"unknown alignment", "alClient", "alSideways", "alSideways"},
+        {"anchors not a set", "[akLeft, akRight, akBottom]", "akLeft", "Anchors"},
+        {"negative limit", "Constraints.MinWidth = 100", "Constraints.MinWidth = -1", "negative"},
+        {"unknown nested property", "Margins.Right = 5", "Margins.Middle = 5", "Middle"},
+        {"menu that is not there", "PopupMenu = PopupMenu1", "PopupMenu = Nowhere", "Nowhere"},
+        {"handler of the wrong shape", "OnMouseUp = Vistrel1MouseUp", "OnMouseUp = Vistrel1Click",
+         "OnMouseUp"},
+    };
+    for (const Case& k : cases) {
+        QByteArray text(PlatformPropertiesForm);
+        ASSERT_TRUE(text.contains(k.from)) << k.what;
+        text.replace(k.from, k.to);
+        TVistrelTestForm form;
+        try {
+            ReadText(&form, text);
+            ADD_FAILURE() << k.what << ": no error";
+        } catch (const EReadError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(k.message)))
+                << k.what << ": " << e.what();
+        }
     }
 }
 
