@@ -216,6 +216,14 @@ bool TVistrel::SetEventHandler(const QString& Event, TComponent* Root, const QSt
 {
     const int which = VistrelEvents().indexOf(Event);
     if (which < 0) return TCustomControl::SetEventHandler(Event, Root, Method);
+    THotSpotEvent* hotSpotEvents[] = {&OnHotSpotExit, &OnHotSpotEnter, &OnHotSpotClick,
+                                      &OnHotSpotRightClick, &OnHotSpotDblClick};
+    if (Method.isEmpty()) {  // "OnX = nil": no handler
+        if (which < 5) *hotSpotEvents[which] = nullptr;
+        else OnPaint = nullptr;
+        RecordEventHandler(Event, Method);
+        return true;
+    }
     QObject* root = Root ? Root->AsQObject() : nullptr;
     if (!root) return false;
     const bool hotSpotArg = Event.startsWith(QLatin1String("OnHotSpot"));
@@ -233,9 +241,7 @@ bool TVistrel::SetEventHandler(const QString& Event, TComponent* Root, const QSt
             void* args[] = {nullptr, &s, &HotSpot};
             QMetaObject::metacall(target, QMetaObject::InvokeMetaMethod, index, args);
         };
-        THotSpotEvent* events[] = {&OnHotSpotExit, &OnHotSpotEnter, &OnHotSpotClick,
-                                  &OnHotSpotRightClick, &OnHotSpotDblClick};
-        *events[which] = handler;
+        *hotSpotEvents[which] = handler;
     } else {
         OnPaint = [target, index, sender](TComponent*) {
             if (!target) return;

@@ -356,13 +356,32 @@ void* TControl::SenderArgument(const QMetaMethod& Handler)
                : static_cast<void*>(static_cast<QObject*>(this));
 }
 
+void TControl::ClearControlEvent(const QString& Event)
+{
+    if (Event == QLatin1String("OnClick")) OnClick = nullptr;
+    else if (Event == QLatin1String("OnDblClick")) OnDblClick = nullptr;
+    else if (Event == QLatin1String("OnMouseMove")) OnMouseMove = nullptr;
+    else if (Event == QLatin1String("OnMouseDown")) OnMouseDown = nullptr;
+    else if (Event == QLatin1String("OnMouseUp")) OnMouseUp = nullptr;
+    else if (Event == QLatin1String("OnDragDrop")) OnDragDrop = nullptr;
+    else if (Event == QLatin1String("OnDragOver")) OnDragOver = nullptr;
+    else if (Event == QLatin1String("OnEndDrag")) OnEndDrag = nullptr;
+    else if (Event == QLatin1String("OnStartDrag")) OnStartDrag = nullptr;
+}
+
 bool TControl::SetEventHandler(const QString& Event, TComponent* Root, const QString& Method)
 {
     const auto& events = ControlEvents();
     const auto spec = std::find_if(events.begin(), events.end(),
                                    [&](const TEventSpec& e) { return e.Name == Event; });
+    if (spec == events.end()) return false;
+    if (Method.isEmpty()) {  // "OnX = nil": no handler
+        ClearControlEvent(Event);
+        RecordEventHandler(Event, Method);
+        return true;
+    }
     QObject* root = Root ? Root->AsQObject() : nullptr;
-    if (spec == events.end() || !root) return false;
+    if (!root) return false;
     const auto method = FindEventHandler(root, Method, spec->Parameters);
     if (!method) return false;
     const TBoundCall call{root, method->methodIndex()};

@@ -153,7 +153,8 @@ public:
     QPoint ScreenToClient(const QPoint& P) const { return mapFromGlobal(P); }
     QPoint ClientToScreen(const QPoint& P) const { return mapToGlobal(P); }
 
-    /** OnClick, OnDblClick, the pointer events and the drag events, in stream order. */
+    /** OnClick, OnDblClick, the pointer events and the drag events, in stream order. An empty
+        Method unbinds the event. */
     QStringList EventNames() const override;
     QString EventHandlerName(const QString& Event) const override;
     bool SetEventHandler(const QString& Event, TComponent* Root, const QString& Method) override;
@@ -192,6 +193,8 @@ protected:
                                                 const QList<QByteArray>& Rest) const;
     /** This control as the sender argument Handler declares. */
     void* SenderArgument(const QMetaMethod& Handler);
+    /** Unbinds one of the events this class binds from form data. */
+    void ClearControlEvent(const QString& Event);
     /** Remembers the handler name form data writes for Event (empty: none). */
     void RecordEventHandler(const QString& Event, const QString& Method);
 

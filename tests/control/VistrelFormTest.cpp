@@ -358,6 +358,25 @@ TEST(VistrelForm, PointerAndDragEventsCallTheBoundHandlers)
                           Case{"OnDragOver", "Vistrel1DragDrop", false},
                           Case{"OnStartDrag", "Vistrel1Click", false}})
         EXPECT_EQ(c->SetEventHandler(k.event, &form, k.method), k.bound) << k.event << " " << k.method;
+
+    // An empty method name ("OnX = nil" in form data) unbinds.
+    ASSERT_TRUE(c->SetEventHandler("OnHotSpotClick", &form, "Vistrel1HotSpotClick"));
+    for (const char* event : {"OnDragOver", "OnHotSpotClick"}) {
+        EXPECT_TRUE(c->SetEventHandler(event, &form, QString())) << event;
+        EXPECT_TRUE(c->EventHandlerName(event).isEmpty()) << event;
+    }
+    EXPECT_FALSE(c->OnDragOver);
+    EXPECT_FALSE(c->OnHotSpotClick);
+    EXPECT_TRUE(c->OnDragDrop);
+    const QByteArray written = TFormText::BinaryToText(WriteForm(&form));
+    EXPECT_FALSE(written.contains("OnDragOver")) << written.toStdString();
+    EXPECT_TRUE(written.contains("OnDragDrop = Vistrel1EndDrag"));  // rebound above
+
+    QByteArray text(PlatformPropertiesForm);
+    text.replace("OnDragOver = Vistrel1DragOver", "OnDragOver = nil");
+    TVistrelTestForm other;
+    ReadText(&other, text);
+    EXPECT_FALSE(TFormText::BinaryToText(WriteForm(&other)).contains("OnDragOver"));
 }
 
 TEST(VistrelForm, ConstraintsLimitTheSize)
