@@ -372,9 +372,9 @@ void TControl::ClearControlEvent(const QString& Event)
 bool TControl::SetEventHandler(const QString& Event, TComponent* Root, const QString& Method)
 {
     const auto& events = ControlEvents();
-    const auto spec = std::find_if(events.begin(), events.end(),
+    const auto entry = std::find_if(events.begin(), events.end(),
                                    [&](const TEventSpec& e) { return e.Name == Event; });
-    if (spec == events.end()) return false;
+    if (entry == events.end()) return false;
     if (Method.isEmpty()) {  // "OnX = nil": no handler
         ClearControlEvent(Event);
         RecordEventHandler(Event, Method);
@@ -382,7 +382,7 @@ bool TControl::SetEventHandler(const QString& Event, TComponent* Root, const QSt
     }
     QObject* root = Root ? Root->AsQObject() : nullptr;
     if (!root) return false;
-    const auto method = FindEventHandler(root, Method, spec->Parameters);
+    const auto method = FindEventHandler(root, Method, entry->Parameters);
     if (!method) return false;
     const TBoundCall call{root, method->methodIndex()};
     void* const sender = SenderArgument(*method);
