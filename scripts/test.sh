@@ -11,16 +11,27 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
+
+run_ctest() {  # run_ctest <build dir>: ctest there, its summary line kept for the total
+  (cd "$1" && ctest --output-on-failure -j"$(nproc)") | tee -a "$summary"
+}
+
 echo "== plain build"
 bash scripts/build.sh build
-(cd build && ctest --output-on-failure -j"$(nproc)")
+run_ctest build
 
 echo "== sanitized build (address, undefined)"
 bash scripts/build.sh build-asan -DVISTREL_SANITIZE=ON
-(cd build-asan && ctest --output-on-failure -j"$(nproc)")
+run_ctest build-asan
 
 for extra in scripts/test.d/*.sh; do
   [ -e "$extra" ] || continue
   echo "== $(basename "$extra" .sh)"
   bash "$extra"
 done
+
+# One closing line over both builds.
+awk '/tests passed, [0-9]+ tests failed out of/ { total += $NF; failed += $(NF-5) }
+     END { printf "tests: %d passed, %d failed\n", total - failed, failed }' "$summary"
