@@ -84,6 +84,18 @@ std::vector<QPoint> ProbePoints(const THotSpotShape& shape)
     return points;
 }
 
+// Hit tests cycling through the probe points, every one past the extent check.
+void RunHitTests(benchmark::State& state, const THotSpotShape& shape)
+{
+    const std::vector<QPoint> probes = ProbePoints(shape);
+    std::size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        const QPoint& p = probes[i++ & 1023];
+        hits += shape.HitTest(p.x(), p.y());
+    }
+    benchmark::DoNotOptimize(hits);
+}
+
 void BM_PolygonHitTest153(benchmark::State& state)
 {
     THotSpotShape shape(stPolygon);
@@ -93,13 +105,7 @@ void BM_PolygonHitTest153(benchmark::State& state)
         star.emplace_back(400 + r * std::cos(a), 300 + r * std::sin(a));
     }
     shape.SetPoints(star);
-    const std::vector<QPoint> probes = ProbePoints(shape);
-    std::size_t i = 0, hits = 0;
-    for (auto _ : state) {
-        const QPoint& p = probes[i++ & 1023];
-        hits += shape.HitTest(p.x(), p.y());
-    }
-    benchmark::DoNotOptimize(hits);
+    RunHitTests(state, shape);
 }
 BENCHMARK(BM_PolygonHitTest153);
 
@@ -112,13 +118,7 @@ void BM_EllipseHitTest(benchmark::State& state)
     shape.Height = 200;
     shape.Angle = 30;
     shape.MakeEllipse();
-    const std::vector<QPoint> probes = ProbePoints(shape);
-    std::size_t i = 0, hits = 0;
-    for (auto _ : state) {
-        const QPoint& p = probes[i++ & 1023];
-        hits += shape.HitTest(p.x(), p.y());
-    }
-    benchmark::DoNotOptimize(hits);
+    RunHitTests(state, shape);
 }
 BENCHMARK(BM_EllipseHitTest);
 
