@@ -261,13 +261,19 @@ void ReadText(TComponent* Root, const QByteArray& Text)
     reader.ReadRootComponent(Root);
 }
 
-TEST(VistrelForm, PlatformPropertiesReadAndWriteBackIdentically)
+// The form with every platform property and event set, read into Form; its control, or null.
+TVistrel* ReadPlatformPropertiesForm(TVistrelTestForm& Form)
 {
     RegisterClass<TVistrel>();
     RegisterClass<TPopupMenu>();
+    ReadText(&Form, PlatformPropertiesForm);
+    return dynamic_cast<TVistrel*>(Form.FindComponent("Vistrel1"));
+}
+
+TEST(VistrelForm, PlatformPropertiesReadAndWriteBackIdentically)
+{
     TVistrelTestForm form;
-    ReadText(&form, PlatformPropertiesForm);
-    auto* c = dynamic_cast<TVistrel*>(form.FindComponent("Vistrel1"));
+    TVistrel* c = ReadPlatformPropertiesForm(form);
     ASSERT_NE(c, nullptr);
 
     // What was read, seen through the control's own accessors.
@@ -317,11 +323,8 @@ TEST(VistrelForm, PlatformDefaultsAreLeftOut)
 
 TEST(VistrelForm, PointerAndDragEventsCallTheBoundHandlers)
 {
-    RegisterClass<TVistrel>();
-    RegisterClass<TPopupMenu>();
     TVistrelTestForm form;
-    ReadText(&form, PlatformPropertiesForm);
-    auto* c = dynamic_cast<TVistrel*>(form.FindComponent("Vistrel1"));
+    TVistrel* c = ReadPlatformPropertiesForm(form);
     ASSERT_NE(c, nullptr);
     TPopupMenu source(&form);
     source.SetName("Source");
