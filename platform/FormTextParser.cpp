@@ -271,6 +271,9 @@ void TFormTextParser::ParseObject(int Depth)
 
 void TFormTextParser::ParseProperty(int Depth)
 {
+    // Words that start a child object cannot name a property: the text would read back as one.
+    if (IsSymbol("object") || IsSymbol("inherited") || IsSymbol("inline"))
+        Error(QStringLiteral("Property name expected but keyword found"));
     QString name = ExpectSymbol("Property name");
     while (IsChar('.')) {
         Next();
