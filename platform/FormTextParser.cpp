@@ -249,6 +249,9 @@ void TFormTextParser::ParseObject(int Depth)
             flags |= 2;
         }
     }
+    // The class name's length byte comes first in the stream; from 240 on it would read as the
+    // inherited/inline flag byte.
+    if (className.size() >= 0xF0) Error(QStringLiteral("Class name too long"));
     if (flags) {
         const char prefix = static_cast<char>(0xF0 | flags);
         FOut.WriteBuffer(&prefix, 1);

@@ -208,6 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextError{"BadFloat", "object A: B\n  X = 1.e5\nend", "Invalid float 1. at line 2, column 7"},
         TextError{"ListNotClosed", "object A: B\n  X = (1 2\n", "')' expected but end of text found at line 3, column 1"},
         TextError{"SetWithoutComma", "object A: B\n  X = [a b]\nend", "',' expected but 'b' found at line 2, column 10"},
+        TextError{"ClassNameTooLong", "object TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT\nend", "Class name too long at line 2, column 1"},
         TextError{"KeywordAsItemProperty", "object A: B\n  X = <\n    item\n      inline = 1\n    end>\nend", "Property name expected but keyword found at line 4, column 7"},
         TextError{"CollectionWithoutItem", "object A: B\n  X = <\n    thing\n  >\nend",
                   "'item' expected but 'thing' found at line 3, column 5"},
