@@ -1,7 +1,7 @@
 # vistrel_embed_form(<target> <form.txt> [PREFIX <prefix>])
 # Converts a text form file to the binary form stream with formconv at build time and embeds it
 # in <target> as the Qt resource ":<prefix>/<name>" (prefix /forms by default, name the file's
-# name without extension). The program reads it with ReadFormResource (platform/FormResource.h).
+# name without extension). The program reads it with ReadFormResource (platform/forms/FormResource.h).
 function(vistrel_embed_form target text_file)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "PREFIX" "")
   if(NOT arg_PREFIX)

@@ -1,5 +1,6 @@
-# A layer is a static library made of every source file in its folder, so adding a class
-# means adding its .h/.cpp pair and nothing else.
+# A layer (or a room of the platform) is a static library made of every source file in its
+# folder, so adding a class means adding its .h/.cpp pair and nothing else. Its folder is its
+# only public include path: a library sees the headers of what it links, never of what links it.
 function(vistrel_layer name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${name} STATIC ${sources})
