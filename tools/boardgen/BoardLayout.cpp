@@ -58,13 +58,15 @@ void TBoardLayout::PlaceFixedFillers()
         {TKind::SmallOutline, {240, 152, 14, 7}, {"93C46"}, {}, 4},
         {TKind::SmallOutline, {190, 112, 8, 20}, {"AS"}, {}, 8},
         {TKind::SmallOutline, {330, 229, 18, 8}, {"HWM 81"}, {}, 8},
-        {TKind::SmallOutline, {26, 232, 16, 7}, {"358"}, {}, 4},
+        {TKind::SmallOutline, {100, 7, 16, 6}, {"LS07"}, {}, 7},
+        {TKind::SmallOutline, {130, 7, 16, 6}, {"LS14"}, {}, 7},
+        {TKind::SmallOutline, {26, 253, 16, 7}, {"358"}, {}, 4},
         {TKind::Carrier, {88, 232, 18, 16}, {"BIOS", "v1.02"}, {}, 0},
         {TKind::DipSwitch, {208, 160, 22, 9}, {}, {}, 4},
         {TKind::Crystal, {240, 128, 13, 5}, {}, {}, 0},
         {TKind::Crystal, {244, 47, 11, 4.5}, {}, {}, 0},
         {TKind::Crystal, {300, 252, 12, 5}, {}, {}, 0},
-        {TKind::Jumpers, {170, 196, 3 * 3.3, 2 * 3.3}, {}, {}, 3},
+        {TKind::Jumpers, {168, 212, 3 * 3.3, 2 * 3.3}, {}, {}, 3},
         {TKind::Jumpers, {190, 160, 3 * 3.3, 2 * 3.3}, {}, {}, 3},
         {TKind::Jumpers, {140, 250, 10 * 3.3, 2 * 3.3}, {}, {}, 10},
         {TKind::HeatSink, {322, 50, 24, 13}, {}, {}, 8},
@@ -100,6 +102,9 @@ void TBoardLayout::PlaceFixedFillers()
     PlaceCapacitor({66, 24}, 4, Brown);
     PlaceCapacitor({140, 44}, 4, Black);
     PlaceCapacitor({156, 44}, 4, Black);
+    PlaceCapacitor({12, 28}, 3.5, Brown);
+    PlaceCapacitor({30, 28}, 3.5, Brown);
+    PlaceCapacitor({255, 115}, 3.5, Blue);
 }
 
 bool TBoardLayout::IsFree(const QRectF& Box) const
@@ -202,14 +207,15 @@ void TBoardLayout::PaintLabels(QPainter& P) const
     };
     for (int i = 0; i < 3; ++i) label(12 + 24 * i, 231, QStringLiteral("ISA%1").arg(i + 1));
     for (int i = 0; i < 4; ++i) label(86 + 24 * i, 180.5, QStringLiteral("PCI%1").arg(i + 1));
-    for (int i = 0; i < 3; ++i) label(190, 186 + 13 * i, QStringLiteral("DIMM%1").arg(i + 1));
+    for (int i = 0; i < 3; ++i)
+        P.drawText(QRectF(160, 183 + 13 * i, 38, 6), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("DIMM%1").arg(i + 1));
     label(182, 158, QStringLiteral("AGP1"));
     label(221, 81, QStringLiteral("SLOT1"));
     label(286, 231, QStringLiteral("IDE1"));
     label(286, 243, QStringLiteral("IDE2"));
     label(286, 255, QStringLiteral("FDD1"));
     label(151, 221.5, QStringLiteral("BAT1"));
-    label(175, 192, QStringLiteral("JP1"));
+    label(173, 207.5, QStringLiteral("JP1"));
     label(195, 171, QStringLiteral("JP2"));
     label(156, 261, QStringLiteral("PANEL"));
     label(100, 53, QStringLiteral("PCB REV 1.1"));

@@ -38,9 +38,9 @@ void BoxBlur(std::vector<float>& Values, int W, int H, int Radius)
     pass(W, H, [W](int x, int y) { return std::size_t(y) * W + x; });
 }
 
-QRgb Scale(QRgb Pixel, double Factor, double Lift = 0)
+QRgb Scale(QRgb Pixel, double Factor)
 {
-    auto channel = [&](int v) { return std::clamp(int(std::lround(v * Factor + Lift)), 0, 255); };
+    auto channel = [&](int v) { return std::clamp(int(std::lround(v * Factor)), 0, 255); };
     return qRgb(channel(qRed(Pixel)), channel(qGreen(Pixel)), channel(qBlue(Pixel)));
 }
 

@@ -153,19 +153,25 @@ void TComponentPainter::Capacitor(QPointF Centre, double Radius, const QColor& S
     const QRectF rim(Centre.x() - Radius, Centre.y() - Radius, 2 * Radius, 2 * Radius);
     P.drawPie(rim.adjusted(0.3, 0.3, -0.3, -0.3), 200 * 16, 55 * 16);
     // Aluminium top with the scored vent.
-    const double top = Radius * 0.74;
+    const double top = Radius * 0.64;
     QRadialGradient alu(Centre - QPointF(top * 0.4, top * 0.5), top * 1.5);
-    alu.setColorAt(0, QColor(246, 246, 248));
-    alu.setColorAt(0.5, QColor(196, 198, 202));
-    alu.setColorAt(1, QColor(128, 130, 136));
-    P.setPen(QPen(QColor(90, 92, 96), 0.45));
+    alu.setColorAt(0, QColor(226, 228, 232));
+    alu.setColorAt(0.5, QColor(168, 170, 176));
+    alu.setColorAt(1, QColor(104, 106, 112));
+    P.setPen(QPen(Mix(Sleeve, Qt::black, 0.6), 0.6));
     P.setBrush(alu);
     P.drawEllipse(Centre, top, top);
-    P.setPen(QPen(QColor(110, 112, 118, 200), 0.45));
     if (Radius > 3.5) {
-        P.drawLine(Centre + QPointF(-top * 0.55, 0), Centre + QPointF(top * 0.55, 0));
-        P.drawLine(Centre + QPointF(0, -top * 0.55), Centre + QPointF(0, top * 0.55));
+        P.setPen(QPen(QColor(84, 86, 92, 220), 0.5));
+        for (int i = 0; i < 3; ++i) {
+            const double a = std::numbers::pi * (0.5 + 2.0 * i / 3);
+            P.drawLine(Centre, Centre + QPointF(std::cos(a), -std::sin(a)) * top * 0.7);
+        }
     }
+    // The rolled rim catches the light on its upper left.
+    P.setPen(QPen(WithAlpha(Mix(Sleeve, Qt::white, 0.6), 170), 0.7));
+    P.setBrush(Qt::NoBrush);
+    P.drawArc(rim.adjusted(0.6, 0.6, -0.6, -0.6), 100 * 16, 80 * 16);
     P.restore();
 }
 
@@ -223,6 +229,14 @@ void TComponentPainter::Toroid(QPointF Centre, double Radius)
 
 void TComponentPainter::HeatSink(const QRectF& Body, int Fins)
 {
+    // The transistor's black body and legs show below the sink bolted to its tab.
+    const QRectF transistor(Body.center().x() - 4, Body.bottom() - 1, 8, 4.5);
+    P.save();
+    P.setPen(Qt::NoPen);
+    P.setBrush(Tin);
+    for (int i = -1; i <= 1; ++i) P.drawRect(QRectF(Body.center().x() + i * 2.6 - 0.4, transistor.bottom(), 0.8, 2.2));
+    P.restore();
+    ShadedBlock(P, transistor, ChipBlack, 0.4, 0.3);
     ShadedBlock(P, Body, QColor(170, 172, 176), 0.6, 0.6);
     P.save();
     const double step = Body.width() / Fins;

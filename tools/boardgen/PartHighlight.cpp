@@ -41,7 +41,7 @@ void TPartHighlight::Brighten(QImage& Image)
         for (int x = 0; x < Image.width(); ++x) {
             auto channel = [](int own, int glow) {
                 const double lifted = 255.0 * std::pow(own / 255.0, 0.72);
-                return std::clamp(int(std::lround(lifted * 0.78 + glow * 0.22 + 8)), 0, 255);
+                return std::clamp(int(std::lround(lifted * 0.84 + glow * 0.16 + 10)), 0, 255);
             };
             const QRgb p = line[x];
             line[x] = qRgb(channel(qRed(p), Glow.red()), channel(qGreen(p), Glow.green()),

@@ -11,8 +11,8 @@
 
 namespace {
 
-const QColor MaskGreen(30, 94, 50);
-const QColor TraceGreen(52, 128, 66);
+const QColor MaskGreen(26, 86, 46);
+const QColor TraceGreen(70, 150, 82);
 const QColor ViaRing(78, 146, 86);
 
 QPointF Direction(int Eighths)
@@ -64,14 +64,14 @@ void TPcbSurface::PaintMask(QImage& Board)
         for (int x = 0; x < coarse.width(); ++x)
             coarse.setPixelColor(x, y, Mix(QColor(18, 70, 36), QColor(56, 124, 70), R.Uniform(0, 1)));
     QPainter p(&Board);
-    p.setOpacity(0.35);
+    p.setOpacity(0.3);
     p.drawImage(Board.rect(), coarse.scaled(Board.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 void TPcbSurface::PaintTraces(QPainter& P)
 {
     // Bundles of parallel traces: mostly horizontal or vertical runs with 45-degree bends.
-    for (int bundle = 0; bundle < 95; ++bundle) {
+    for (int bundle = 0; bundle < 130; ++bundle) {
         const int traces = R.Chance(0.3) ? 1 : R.Int(2, 9);
         const double pitch = R.Chance(0.5) ? 1.6 : 2.0;
         const bool power = traces == 1 && R.Chance(0.35);
@@ -81,7 +81,7 @@ void TPcbSurface::PaintTraces(QPainter& P)
             line.push_back(line.back() + Direction(heading) * R.Uniform(12, 95));
             heading = (heading + (R.Chance(0.5) ? 1 : 7)) % 8;
         }
-        P.setPen(QPen(WithAlpha(TraceGreen, power ? 150 : 125), power ? 2.4 : 0.85, Qt::SolidLine,
+        P.setPen(QPen(WithAlpha(TraceGreen, power ? 170 : 150), power ? 2.4 : 0.9, Qt::SolidLine,
                       Qt::RoundCap, Qt::MiterJoin));
         P.setBrush(Qt::NoBrush);
         for (int t = 0; t < traces; ++t) {

@@ -13,7 +13,6 @@
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 
 namespace {
