@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick
+  fonts-dejavu-core
   fp-compiler fpc-source
   clang-14 libclang-rt-14-dev
 )
