@@ -8,7 +8,7 @@ const Fraction = 64;
 
 function RoundHalfEven(v) {
   const r = Math.round(v);
-  return Math.abs(v % 1) === 0.5 && r % 2 !== 0 ? r - 1 : r;
+  return (Math.abs(v % 1) === 0.5 && r % 2 !== 0 ? r - 1 : r) + 0; // + 0: no negative zero
 }
 
 /** X, Y, Width and Height as the control derives them from an outline's vertices. */

@@ -3,6 +3,7 @@
 import * as d3 from 'd3-geo';
 import { AllLand, FitProjection, LoadCountries, ProjectionCentre, QuizLand } from './geography.mjs';
 import { FitWarp } from './warp.mjs';
+import { PaletteIndex } from './palette.mjs';
 import { ColourRegions, Colourise, FillRings, RegionGrid, Sea, TouchingRegions } from './raster.mjs';
 
 export const MapWidth = 400;
@@ -13,26 +14,6 @@ export const MapHeight = 407;
 const DrawingReach = (50 * Math.PI) / 180;
 // Points this far outside the picture are not deformed (the deformation has died out there).
 const WarpMargin = 80;
-
-export const Palette = [
-  [170, 207, 234], // sea
-  [62, 106, 148], // coast line
-  [96, 84, 84], // border line
-  [214, 210, 200], // land the quiz does not ask about
-  [243, 222, 138], // quiz country tints, neighbours differ
-  [184, 219, 160],
-  [242, 184, 168],
-  [201, 184, 224],
-  [247, 201, 139],
-  [168, 216, 208],
-  [0, 0, 0], // unused
-  [128, 128, 128],
-  [192, 192, 192],
-  [255, 255, 255],
-  [0, 0, 128],
-  [128, 0, 0],
-];
-export const PaletteIndex = { sea: 0, coast: 1, border: 2, otherLand: 3, firstTint: 4, tints: 6 };
 
 function NearCentre(polygon) {
   const centre = [ProjectionCentre.lon, ProjectionCentre.lat];

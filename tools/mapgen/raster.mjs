@@ -75,13 +75,15 @@ export function TouchingRegions(grid, reach) {
 
 /**
  * Palette indexes of the picture: each region in its colour, and a one-pixel line where two
- * regions meet (Border) or land meets sea (Coast). A line is drawn on the pixel whose right or
- * lower neighbour differs, so every meeting gives one line of one pixel, not two.
+ * regions meet (Border) or land meets sea (Coast). A border is drawn on the pixel whose right
+ * or lower neighbour differs, so every meeting gives one line of one pixel, not two; a coast on
+ * the land pixel next to the sea.
  */
 export function Colourise(grid, colourOfRegion, { border, coast }) {
   const { width, height, cells } = grid;
   const pixels = new Uint8Array(width * height);
-  const at = (x, y) => (x < 0 || y < 0 || x >= width || y >= height ? Sea : cells[y * width + x]);
+  // Beyond the picture's edge the land goes on: no line along the frame.
+  const at = (x, y) => cells[Math.min(Math.max(y, 0), height - 1) * width + Math.min(Math.max(x, 0), width - 1)];
   for (let y = 0; y < height; y++) {
     for (let x = 0; x < width; x++) {
       const r = at(x, y);
