@@ -1,6 +1,8 @@
 // A smooth deformation of the projected map that moves each quiz country's extreme points onto
-// its box edges. The whole map is deformed, not each country apart, so neighbouring countries
-// keep sharing their borders and the outlines trace the land exactly as it is drawn.
+// its box edges: first a gentle field that gives each country roughly its own scale-and-shift,
+// then narrow corrections at the extreme points. The whole map is deformed, not each country
+// apart, so neighbouring countries keep sharing their borders and the outlines trace the land
+// exactly as it is drawn.
 import { Extents, Solve } from './geography.mjs';
 
 // Radius of influence of one correction, in pixels: wide enough to bend gently, narrow enough
@@ -146,7 +148,7 @@ export class Warp {
 }
 
 /** Where each ring's extents miss its box: per country [left, right, top, bottom] in pixels
-    (positive: the outline reaches past the box edge on the right or bottom side of it). */
+    (positive: the ring's edge lies right of or below the box edge). */
 export function EdgeErrors(rings, quiz) {
   return rings.map((ring, i) => {
     const e = Extents(ring);
@@ -165,8 +167,8 @@ function ExtremePoints(ring) {
   };
 }
 
-// Each country's own scale-and-shift onto its box, given to every point of its ring; shared
-// borders get the average of their two countries'.
+// Each country's own scale-and-shift onto its box, asked of every point of its ring; a shared
+// border gets a weighted average of its two countries'.
 function FitCountryScaling(rings, quiz, { width, height }) {
   const margin = 10 * GridSpacing;
   const field = new GridField(-margin, -margin, GridSpacing,
