@@ -90,6 +90,9 @@ public:
     int Bottom() const { return ClampToInt(int64_t{FShape->Y} + FShape->Height); }
     void SetBottom(int Value) { SetHeight(ClampToInt(int64_t{Value} - Y())); }
     QRect GetBounds() const { return QRect(X(), Y(), Width(), Height()); }
+    /** The extents' box the right way round: Right written left of X (or Bottom above Y)
+        leaves Width (Height) negative, and the box then runs from Right to X. */
+    QRect ExtentsBox() const;
     /** Rebuilds a rectangle or ellipse from two opposite corners; a polygon is left alone. */
     void SetBounds(int X1, int Y1, int X2, int Y2);
     /** The outline's own vertex array (not a copy). */

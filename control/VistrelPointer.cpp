@@ -10,8 +10,9 @@ int TVistrel::HotSpotAt(int X, int Y) const
         THotSpot* spot = Spot(i);
         // No outline hits beyond its extents grown by the ellipse's rim band of 2 pixels;
         // skipping those keeps a move over a large map cheap.
-        const int64_t x = X, y = Y, l = spot->X(), t = spot->Y();
-        if (x < l - 2 || y < t - 2 || x > l + spot->Width() + 2 || y > t + spot->Height() + 2) continue;
+        const QRect box = spot->ExtentsBox();
+        const int64_t x = X, y = Y, l = box.x(), t = box.y();
+        if (x < l - 2 || y < t - 2 || x > l + box.width() + 2 || y > t + box.height() + 2) continue;
         if (spot->HitTest(X, Y) != 0) return i;
     }
     return -1;

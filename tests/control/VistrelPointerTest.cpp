@@ -440,3 +440,27 @@ TEST_F(Pointer, HandlersThatRemoveHotSpotsLeaveNoStaleIndex)
     Leave();
     c->Repaint();
 }
+
+TEST_F(Pointer, MirroredHotSpotIsFoundDrawnAndRestoredInItsBox)
+{
+    // Right and Bottom written left of X and above Y mirror the outline into (100, 20)-(120, 40)
+    // and leave Width and Height negative.
+    THotSpot* m = vt::AddRect(*c, 120, 40, 160, 80);
+    m->SetName("M");
+    m->SetRight(100);
+    m->SetBottom(20);
+    ASSERT_EQ(QRect(m->X(), m->Y(), m->Width(), m->Height()), QRect(120, 40, -20, -20));
+    EXPECT_EQ(c->HotSpotAt(110, 30), 3);
+    EXPECT_EQ(c->HotSpotAt(121, 30), -1);
+    EXPECT_EQ(QSize(m->HoverClippedBitmap()->Width(), m->HoverClippedBitmap()->Height()), QSize(20, 20));
+    c->Repaint();
+    Move(110, 30);
+    EXPECT_EQ(Str(log), "[Move] | Enter(M)");
+    for (QPoint p : {QPoint(101, 21), QPoint(110, 30), QPoint(119, 39)})
+        EXPECT_EQ(vt::At(*c, p.x(), p.y()), clYellow) << p.x() << "," << p.y();
+    Move(150, 20);
+    EXPECT_EQ(vt::At(*c, 110, 30), clWhite);
+    Click(110, 30);
+    EXPECT_TRUE(m->Selected());
+    EXPECT_EQ(vt::At(*c, 110, 30), clRed);
+}
