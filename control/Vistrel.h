@@ -154,6 +154,7 @@ private:
     void RefreshBackgroundCopy(const QImage& PictureCopy);
     int TargetForPress(int X, int Y);
     void ArmPress(int Target);
+    void EndPress(bool Over);
 
     std::unique_ptr<TOwnerLink> FOwnerLink;
     std::unique_ptr<THotSpots> FHotSpots;

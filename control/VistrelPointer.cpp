@@ -102,15 +102,25 @@ void TVistrel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     }
     THotSpot* pressed = Spot(FPressedIndex);
     if (!pressed->ShowClick() && !pressed->Selected()) RestoreHotSpot(FPressedIndex);
-    if (pressed->HitTest(X, Y) != 0) {
-        if (ValidIndex(FHoverIndex) && !Spot(FHoverIndex)->ShowClick()) DrawHoverState(FHoverIndex);
-        if (OnHotSpotClick) OnHotSpotClick(this, pressed);
-        FPressedIndex = -1;  // only now: during the click handler the press is still pending
-    } else {
-        if (OnHotSpotExit) OnHotSpotExit(this, pressed);
-        FPressedIndex = -1;
-        FHoverIndex = -1;
+    // The press ends only after the handler (during it the press still counts as pending), and
+    // also when the handler throws.
+    const bool over = pressed->HitTest(X, Y) != 0;
+    if (over && ValidIndex(FHoverIndex) && !Spot(FHoverIndex)->ShowClick()) DrawHoverState(FHoverIndex);
+    try {
+        if (over && OnHotSpotClick) OnHotSpotClick(this, pressed);
+        if (!over && OnHotSpotExit) OnHotSpotExit(this, pressed);
+    } catch (...) {
+        EndPress(over);
+        throw;
     }
+    EndPress(over);
+}
+
+void TVistrel::EndPress(bool Over)
+{
+    FPressedIndex = -1;
+    // Released elsewhere: nothing is current until the next move finds it.
+    if (!Over) FHoverIndex = -1;
 }
 
 void TVistrel::DblClick()

@@ -1,5 +1,6 @@
 // Pointer interaction driven through real Qt events: the current and the pressed hot spot,
 // the order of generic and hot-spot events, selection, hints and the pointer shape.
+#include "ExceptionHandler.h"
 #include "KeyState.h"
 #include "VistrelTesting.h"
 
@@ -463,4 +464,32 @@ TEST_F(Pointer, MirroredHotSpotIsFoundDrawnAndRestoredInItsBox)
     Click(110, 30);
     EXPECT_TRUE(m->Selected());
     EXPECT_EQ(vt::At(*c, 110, 30), clRed);
+}
+
+TEST_F(Pointer, ExceptionsFromAPressOrAHandlerReachTheApplicationHandler)
+{
+    QStringList reported;
+    SetExceptionHandler([&](const std::exception& E) { reported << QString::fromUtf8(E.what()); });
+    // Too large for its state pictures: binding the picture on the first hit test fails.
+    THotSpot* huge = c->HotSpots()->Add();
+    huge->SetBounds(150, 0, 40150, 100);
+    Click(170, 20);
+    EXPECT_EQ(reported, QStringList{"Picture size 40000 x 100 is too large"});
+    EXPECT_EQ(c->PressedIndex(), -1);
+
+    // A handler that throws: reported, and the press is over all the same.
+    c->OnHotSpotClick = [](TVistrel*, THotSpot* S) { throw std::runtime_error(("no answer for " + S->Name()).toStdString()); };
+    Move(20, 20);
+    Click(20, 20);
+    EXPECT_EQ(reported.last(), "no answer for A");
+    EXPECT_EQ(c->PressedIndex(), -1);
+
+    // The control goes on as before.
+    c->OnHotSpotClick = [this](TVistrel*, THotSpot* S) { log << "Click(" + S->Name() + ")"; };
+    log.clear();
+    Move(70, 70);
+    Click(70, 70);
+    EXPECT_EQ(Str(log), "[Move] | Exit(A) | Enter(B) | [Down] | [Click] | [Up] | Click(B)");
+    EXPECT_TRUE(b->Selected());
+    SetExceptionHandler({});
 }
