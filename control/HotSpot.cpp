@@ -11,9 +11,17 @@
 #include "Rounding.h"
 #include "Writer.h"
 
+#include <atomic>
+
 namespace {
 // Source coordinates far beyond any picture are limited so their differences stay in range.
 constexpr int64_t SourceLimit = int64_t{1} << 29;
+
+uint64_t NextSerial()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
 int LimitSource(int64_t V) { return static_cast<int>(std::clamp(V, -SourceLimit, SourceLimit)); }
 
@@ -35,7 +43,8 @@ THotSpot::THotSpot(TCollection* Collection)
       FShape(std::make_unique<THotSpotShape>(stRectangle)),
       FOwnerList(dynamic_cast<THotSpots*>(Collection)),
       FSelectedImage(std::make_unique<TPicture>()),
-      FBlinkImage(std::make_unique<TPicture>())
+      FBlinkImage(std::make_unique<TPicture>()),
+      FSerial(NextSerial())
 {
     FHoverImage->OnChange = [this](TPicture*) { RebuildHoverBitmap(); };
     FClickImage->OnChange = [this](TPicture*) { RebuildClickBitmap(); };

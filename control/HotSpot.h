@@ -69,6 +69,9 @@ public:
 
     void Assign(const TPersistent* Source) override;
     QString GetDisplayName() const override;
+    /** A number no other hot spot of this run has had: finds this one again after hot spots
+        before it were removed or inserted. */
+    uint64_t Serial() const { return FSerial; }
     /** Adds the custom property "PolyPoints": vertex count, angle, then every x and y. */
     void DefineProperties(TFiler& Filer) override;
 
@@ -235,4 +238,5 @@ private:
     std::unique_ptr<TPicture> FBlinkImage;
     int FOffsetY = 4;
     int FOffsetX = 4;
+    uint64_t FSerial;
 };

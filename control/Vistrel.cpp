@@ -189,7 +189,9 @@ void TVistrel::DropStaleIndexes()
 
 void TVistrel::RaiseHotSpot(const THotSpotEvent& Event, int Index)
 {
-    if (Event && ValidIndex(Index)) Event(this, Spot(Index));
+    if (!Event || !ValidIndex(Index)) return;
+    const THotSpotEvent handler = Event;
+    handler(this, Spot(Index));
 }
 
 // --- form data events ----------------------------------------------------------------------

@@ -113,34 +113,36 @@ void TControl::SetControlStyle(TControlStyle Value)
     setAttribute(Qt::WA_OpaquePaintEvent, (Value & csOpaque) != 0);
 }
 
+// Each event is raised through a copy of its handler: the handler may rebind the event, or
+// free the control, while it runs.
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+    if (const TMouseEvent handler = OnMouseDown) handler(this, Button, Shift, X, Y);
 }
 
 void TControl::MouseMove(TShiftState Shift, int X, int Y)
 {
-    if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+    if (const TMouseMoveEvent handler = OnMouseMove) handler(this, Shift, X, Y);
 }
 
 void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+    if (const TMouseEvent handler = OnMouseUp) handler(this, Button, Shift, X, Y);
 }
 
 void TControl::Click()
 {
-    if (OnClick) OnClick(this);
+    if (const TNotifyEvent handler = OnClick) handler(this);
 }
 
 void TControl::DblClick()
 {
-    if (OnDblClick) OnDblClick(this);
+    if (const TNotifyEvent handler = OnDblClick) handler(this);
 }
 
 void TControl::Resize()
 {
-    if (OnResize) OnResize(this);
+    if (const TNotifyEvent handler = OnResize) handler(this);
 }
 
 void TControl::CancelMouseCapture()
@@ -223,8 +225,10 @@ void TControl::mouseDoubleClickEvent(QMouseEvent* Event)
         if (!(FControlStyle & csDoubleClicks)) return Press(Event, 0);
         // The platform's order: DblClick comes before the second press, which is flagged double.
         if (Event->button() == Qt::LeftButton) {
+            const QPointer<TControl> alive(this);
             FLeftDown = true;
             DblClick();
+            if (!alive) return;  // freed by a handler
         }
         Press(Event, ssDouble);
     });
@@ -237,10 +241,12 @@ void TControl::mouseReleaseEvent(QMouseEvent* Event)
     const QPoint p = PointOf(Event);
     GuardEntryPoint([&] {
         if (*button == mbLeft) {
+            const QPointer<TControl> alive(this);
             FLeftDown = false;
             const bool clicked = FClicked;
             FClicked = false;
             if (clicked && rect().contains(p)) Click();
+            if (!alive) return;  // freed by a handler
         }
         MouseUp(*button, ShiftStateOf(Event->modifiers(), Event->buttons()), p.x(), p.y());
     });
@@ -250,7 +256,9 @@ void TControl::mouseMoveEvent(QMouseEvent* Event)
 {
     GuardEntryPoint([&] {
         // A release that went elsewhere (to a modal window, say) while we held the capture.
+        const QPointer<TControl> alive(this);
         if (FLeftDown && !(Event->buttons() & Qt::LeftButton)) CancelMouseCapture();
+        if (!alive) return;  // freed by a handler
         const QPoint p = PointOf(Event);
         MouseMove(ShiftStateOf(Event->modifiers(), Event->buttons()), p.x(), p.y());
     });
