@@ -96,10 +96,12 @@ void TVistrel::SetImages(TCustomImageList* Value)
 void TVistrel::SetPicture(TPicture* Value)
 {
     FPicture->Assign(Value);
+    // Every hot spot, clipped or not: those read from form data were built before the picture
+    // was, so their looks would otherwise stay blank until a later rebuild.
     for (int i = 0; i < FHotSpots->Count(); ++i) {
         THotSpot* spot = Spot(i);
         spot->SetBackgroundPicture(FPicture.get());
-        if (spot->Clipped()) spot->RebuildClippedBitmaps();
+        spot->RebuildClippedBitmaps();
     }
     Repaint();
 }
@@ -187,7 +189,9 @@ void TVistrel::DropStaleIndexes()
 
 void TVistrel::RaiseHotSpot(const THotSpotEvent& Event, int Index)
 {
-    if (Event && ValidIndex(Index)) Event(this, Spot(Index));
+    if (!Event || !ValidIndex(Index)) return;
+    const THotSpotEvent handler = Event;
+    handler(this, Spot(Index));
 }
 
 // --- form data events ----------------------------------------------------------------------

@@ -141,7 +141,13 @@ private:
     bool Designing() const { return ComponentState() & csDesigning; }
     bool ValidIndex(int Index) const { return Index >= 0 && Index < FHotSpots->Count(); }
     THotSpot* Spot(int Index) const { return FHotSpots->Items(Index); }
+    /** Raises Event for hot spot Index through a copy of the handler, which may rebind the
+        event or free the control while it runs. */
     void RaiseHotSpot(const THotSpotEvent& Event, int Index);
+    /** The serial of hot spot Index, 0 for none. */
+    uint64_t SerialAt(int Index) const;
+    /** Where the hot spot of that serial is now (Guess first), or -1 once it is gone. */
+    int IndexOfSerial(uint64_t Serial, int Guess) const;
     void HotSpotsChanged();
     void DropStaleIndexes();
     void DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStateImage Image);
@@ -154,6 +160,7 @@ private:
     void RefreshBackgroundCopy(const QImage& PictureCopy);
     int TargetForPress(int X, int Y);
     void ArmPress(int Target);
+    void EndPress(bool Over);
 
     std::unique_ptr<TOwnerLink> FOwnerLink;
     std::unique_ptr<THotSpots> FHotSpots;

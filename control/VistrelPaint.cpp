@@ -117,8 +117,9 @@ void TVistrel::DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStat
     TCanvas& target = ACanvas ? *ACanvas : Canvas();
     const QImage& picture = (spot.*Bitmap)()->Image();
     const TClipCache* clip = nullptr;
+    const QRect box = spot.ExtentsBox();
     if (spot.Clipped()) {
-        int w = spot.Width(), h = spot.Height();
+        int w = box.width(), h = box.height();
         const TPicture* image = (spot.*Image)();
         // An elliptic cut follows the state image's size, bounded by the control's.
         if (!FStretch && !IsEmptyPicture(image)) {
@@ -128,7 +129,7 @@ void TVistrel::DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStat
         clip = &ClipRegion(spot, w, h);
         if (!clip->Region) clip = nullptr;  // no region: unclipped
     }
-    PutImage(target, QRect(spot.X(), spot.Y(), picture.width(), picture.height()), picture, clip);
+    PutImage(target, QRect(box.x(), box.y(), picture.width(), picture.height()), picture, clip);
 }
 
 void TVistrel::DrawHoverState(int Index, TCanvas* ACanvas)
@@ -158,9 +159,10 @@ void TVistrel::RestoreHotSpot(int Index)
     if (!ValidIndex(Index)) return;
     const THotSpot& spot = *Spot(Index);
     if (spot.Down() || (spot.Selected() && !spot.Blink())) return;
+    const QRect bounds = spot.ExtentsBox();
     const TClipCache* clip = nullptr;
     if (spot.Clipped()) {
-        int w = spot.Width(), h = spot.Height();
+        int w = bounds.width(), h = bounds.height();
         if (!FStretch) {
             const TPicture* image = !IsEmptyPicture(spot.HoverImage())      ? spot.HoverImage()
                                     : !IsEmptyPicture(spot.SelectedImage()) ? spot.SelectedImage()
@@ -173,7 +175,6 @@ void TVistrel::RestoreHotSpot(int Index)
         clip = &ClipRegion(spot, w, h);
         if (!clip->Region) clip = nullptr;
     }
-    const QRect bounds = spot.GetBounds();
     const QImage& background = FBackgroundCopy->Image();
     if (background.isNull() || bounds.isEmpty()) return;
     if (background.depth() != 32) {

@@ -1,5 +1,7 @@
 #include "CustomControl.h"
 
+#include "ExceptionHandler.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -59,11 +61,12 @@ void TCustomControl::RunPaint()
 void TCustomControl::paintEvent(QPaintEvent* Event)
 {
     if (FPaintPending) {
-        // An exception must not cross Qt's event loop; the surface keeps what was drawn.
+        // An exception must not cross Qt's event loop; the surface keeps what was drawn, and
+        // the error is reported once this paint is over (no modal box in the middle of it).
         try {
             RunPaint();
-        } catch (const std::exception& e) {
-            qWarning("Paint failed: %s", e.what());
+        } catch (...) {
+            HandleExceptionLater(std::current_exception());
         }
     }
     QPainter painter(this);
