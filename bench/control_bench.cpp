@@ -1,6 +1,7 @@
 // The control's full paint, pointer feedback and blinking: on the control's own surface alone
 // (the control not shown) and through a shown window to its backing store, each against the
-// floor of the pixels it must move, in the same run.
+// floor of the pixels it must move, in the same run. CPU time is the process's: Qt hands large
+// image conversions to its thread pool, whose work counts too.
 #include "BenchMap.h"
 #include "ScreenProbe.h"
 #include "ShownImage.h"
@@ -66,7 +67,7 @@ void BM_FloorDrawImage(benchmark::State& state)
         benchmark::DoNotOptimize(target.bits());
     }
 }
-BENCHMARK(BM_FloorDrawImage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorDrawImage)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_FullPaint(benchmark::State& state)
 {
@@ -75,7 +76,7 @@ void BM_FullPaint(benchmark::State& state)
     if (state.range(0)) QuizUnderWay(*shown->Control);
     for (auto _ : state) shown->Control->Repaint();
 }
-BENCHMARK(BM_FullPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullPaint)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // Copying the two hot spots' rectangles once: the least a change of hot spot must do.
 void BM_FloorCopyTwoRects(benchmark::State& state)
@@ -95,7 +96,7 @@ void BM_FloorCopyTwoRects(benchmark::State& state)
         benchmark::DoNotOptimize(target.bits());
     }
 }
-BENCHMARK(BM_FloorCopyTwoRects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorCopyTwoRects)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // Alternates between the first two hot spots, which the hit test from the top reaches last.
 void BM_PointerMove(benchmark::State& state)
@@ -111,7 +112,7 @@ void BM_PointerMove(benchmark::State& state)
     }
     if (shown->Control->HoverIndex() == -1) state.SkipWithError("the moves found no hot spot");
 }
-BENCHMARK(BM_PointerMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointerMove)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_LargeFullPaint(benchmark::State& state)
 {
@@ -119,7 +120,7 @@ void BM_LargeFullPaint(benchmark::State& state)
     if (!shown) return;
     for (auto _ : state) shown->Control->Repaint();
 }
-BENCHMARK(BM_LargeFullPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeFullPaint)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // Ten hot spots blinking in step: each tick draws or restores all ten.
 void BM_BlinkTick(benchmark::State& state)
@@ -131,7 +132,7 @@ void BM_BlinkTick(benchmark::State& state)
     c.SetBlinkInterval(0);  // ticks come from the benchmark only
     for (auto _ : state) c.BlinkStep();
 }
-BENCHMARK(BM_BlinkTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlinkTick)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // --- through a shown window to its backing store -------------------------------------------
 
@@ -143,7 +144,7 @@ void BM_ScreenFloorCopyImage(benchmark::State& state)
     for (auto _ : state)
         if (!shown.SwitchAndShow(QRegion(), probe, false)) return state.SkipWithError("the copy did not show");
 }
-BENCHMARK(BM_ScreenFloorCopyImage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenFloorCopyImage)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ScreenFullPaint(benchmark::State& state)
 {
@@ -156,7 +157,7 @@ void BM_ScreenFullPaint(benchmark::State& state)
         != shown->Control->Surface().convertToFormat(QImage::Format_RGB32))
         state.SkipWithError("the backing store does not show the surface");
 }
-BENCHMARK(BM_ScreenFullPaint)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenFullPaint)->Args({0, 0})->Args({0, 1})->Args({1, 0})->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ScreenFloorCopyTwoRects(benchmark::State& state)
 {
@@ -170,7 +171,7 @@ void BM_ScreenFloorCopyTwoRects(benchmark::State& state)
     for (auto _ : state)
         if (!shown.SwitchAndShow(area, probe, true)) return state.SkipWithError("the copy did not show");
 }
-BENCHMARK(BM_ScreenFloorCopyTwoRects)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenFloorCopyTwoRects)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ScreenPointerMove(benchmark::State& state)
 {
@@ -184,7 +185,7 @@ void BM_ScreenPointerMove(benchmark::State& state)
         std::swap(from, to);
     }
 }
-BENCHMARK(BM_ScreenPointerMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenPointerMove)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ScreenBlinkTick(benchmark::State& state)
 {
@@ -208,7 +209,7 @@ void BM_ScreenBlinkTick(benchmark::State& state)
         if (!screen::ProcessUntil([&] { return shows(look); })) return state.SkipWithError("a tick did not show");
     }
 }
-BENCHMARK(BM_ScreenBlinkTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenBlinkTick)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The control against the plain Qt way of building the same map (Graphics View at its
 // defaults) and against the floor of the pixels each must move, every figure measured until
-// the window's backing store shows the result. Run the benchmarks interleaved, e.g.
+// the window's backing store shows the result. CPU time is the process's: Qt hands large image
+// conversions to its thread pool, whose work counts too. Run the benchmarks interleaved, e.g.
 //   graphicsview_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 //                      --benchmark_report_aggregates_only=true
 #include "BenchMap.h"
@@ -127,14 +128,14 @@ void BM_HitTestGraphicsView(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(shown.Scene.itemAt(p, QTransform()));
 }
 
-BENCHMARK(BM_PointerMoveVistrel)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PointerMoveGraphicsView)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PointerMoveFloor)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FullRepaintVistrel)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FullRepaintGraphicsView)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FullRepaintFloor)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HitTestVistrel)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HitTestGraphicsView)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointerMoveVistrel)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointerMoveGraphicsView)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointerMoveFloor)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRepaintVistrel)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRepaintGraphicsView)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRepaintFloor)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitTestVistrel)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitTestGraphicsView)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
