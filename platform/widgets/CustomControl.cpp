@@ -7,7 +7,7 @@ namespace {
 
 // Beyond this many rectangles the drawn area is kept as its bounding rectangle, so that
 // scattered drawing (pixel by pixel, say) stays cheap to record.
-constexpr int MaxDrawnRects = 64;
+constexpr std::size_t MaxDrawnRects = 64;
 
 }  // namespace
 
@@ -28,8 +28,23 @@ TCustomControl::~TCustomControl() = default;
 
 void TCustomControl::NoteDrawn(const QRect& Area)
 {
-    FDrawnArea += Area;
-    if (FDrawnArea.rectCount() > MaxDrawnRects) FDrawnArea = FDrawnArea.boundingRect();
+    if (Area.isEmpty()) return;
+    for (const QRect& r : FDrawnRects)
+        if (r.contains(Area)) return;  // the common case: the same hot spot drawn again
+    if (FDrawnRects.size() < MaxDrawnRects) {
+        FDrawnRects.push_back(Area);
+        return;
+    }
+    QRect all = Area;
+    for (const QRect& r : FDrawnRects) all |= r;
+    FDrawnRects.assign(1, all);
+}
+
+QRegion TCustomControl::DrawnArea() const
+{
+    QRegion area;
+    for (const QRect& r : FDrawnRects) area += r;
+    return area;
 }
 
 void TCustomControl::Invalidate()
@@ -66,7 +81,7 @@ void TCustomControl::SizeChanged()
     QImage grown(std::max(Width(), 0), std::max(Height(), 0), SurfaceFormat());
     grown.fill(Qt::transparent);
     FSurface.swap(grown);
-    FDrawnArea = FSurface.rect();
+    FDrawnRects.assign(1, FSurface.rect());
     FPaintPending = true;
 }
 
@@ -82,7 +97,7 @@ void TCustomControl::RunPaint()
     MatchSurfaceFormat();
     if (!(ControlStyle() & csOpaque)) {
         FSurface.fill(Qt::transparent);
-        FDrawnArea = FSurface.rect();
+        FDrawnRects.assign(1, FSurface.rect());
     }
     Paint();
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRegion>
 #include <memory>
+#include <vector>
 
 /** A self-painting control. Its Canvas draws on a control-sized surface at any time; Paint
     runs when a repaint was asked for (Invalidate, Repaint, first show, resize) and the
@@ -37,8 +38,8 @@ protected:
     virtual void Paint() {}
     /** Where the surface was drawn on through Canvas (or replaced, or cleared) since the last
         ForgetDrawnArea: a Paint that knows what the surface held then need only redraw this. */
-    const QRegion& DrawnArea() const { return FDrawnArea; }
-    void ForgetDrawnArea() { FDrawnArea = QRegion(); }
+    QRegion DrawnArea() const;
+    void ForgetDrawnArea() { FDrawnRects.clear(); }
     /** Adds Area to DrawnArea (drawing on the surface through another canvas). */
     void NoteDrawn(const QRect& Area);
     void SizeChanged() override;
@@ -52,7 +53,9 @@ private:
 
     QImage FSurface;
     std::unique_ptr<TCanvas> FCanvas;
-    QRegion FDrawnArea;
+    // DrawnArea as rectangles that may overlap: cheaper to grow than a QRegion, which a pointer
+    // move or a blink tick would otherwise rebuild for every hot spot it draws.
+    std::vector<QRect> FDrawnRects;
     bool FPaintPending = true;
     bool FPainting = false;
 };
