@@ -146,18 +146,27 @@ void BM_ScreenFloorCopyImage(benchmark::State& state)
 }
 BENCHMARK(BM_ScreenFloorCopyImage)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
+// Args: the map (quiz-sized or large), a quiz under way, a margin of Color beyond the picture
+// (the frame is then composed whole: picture, margin and looks, every time).
 void BM_ScreenFullPaint(benchmark::State& state)
 {
     const TBenchMap& map = MapOf(state);
     auto shown = Ready(state, map, true);
     if (!shown) return;
-    if (state.range(1)) QuizUnderWay(*shown->Control);
-    for (auto _ : state) shown->Control->Repaint();
+    TVistrel& c = *shown->Control;
+    if (state.range(1)) QuizUnderWay(c);
+    if (state.range(2)) {
+        c.SetBounds(0, 0, c.Width() + 1, c.Height() + 1);
+        shown->Window.resize(c.size());
+        c.SetColor(clNavy);
+        screen::ProcessUntil([&] { return screen::BackingPixel(c, QPoint(c.Width() - 1, 0)) == qRgb(0, 0, 128); });
+    }
+    for (auto _ : state) c.Repaint();
     if (screen::BackingArea(*shown->Control).convertToFormat(QImage::Format_RGB32)
         != shown->Control->Surface().convertToFormat(QImage::Format_RGB32))
         state.SkipWithError("the backing store does not show the surface");
 }
-BENCHMARK(BM_ScreenFullPaint)->Args({0, 0})->Args({0, 1})->Args({1, 0})->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenFullPaint)->Args({0, 0, 0})->Args({0, 1, 0})->Args({0, 0, 1})->Args({0, 1, 1})->Args({1, 0, 0})->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ScreenFloorCopyTwoRects(benchmark::State& state)
 {

@@ -89,6 +89,23 @@ void BM_FullRepaintVistrel(benchmark::State& state)
     Ready(state, shown);
 }
 
+// The frame composed whole at every paint: a control one pixel wider and taller than its
+// picture shows a margin of Color, which rules out putting back only what was drawn.
+void BM_FullRepaintVistrelComposed(benchmark::State& state)
+{
+    if (!CheckMap(state)) return;
+    TShownVistrel shown(Map());
+    if (!Ready(state, shown)) return;
+    TVistrel& c = *shown.Control;
+    c.SetBounds(0, 0, c.Width() + 1, c.Height() + 1);
+    shown.Window.resize(c.size());
+    c.SetColor(clNavy);
+    const QPoint margin(c.Width() - 1, 0);
+    if (!screen::ProcessUntil([&] { return screen::BackingPixel(c, margin) == qRgb(0, 0, 128); }))
+        return state.SkipWithError("the margin does not show");
+    for (auto _ : state) c.Repaint();
+}
+
 void BM_FullRepaintGraphicsView(benchmark::State& state)
 {
     if (!CheckMap(state)) return;
@@ -132,6 +149,7 @@ BENCHMARK(BM_PointerMoveVistrel)->MeasureProcessCPUTime()->Unit(benchmark::kMicr
 BENCHMARK(BM_PointerMoveGraphicsView)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PointerMoveFloor)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullRepaintVistrel)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRepaintVistrelComposed)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullRepaintGraphicsView)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullRepaintFloor)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HitTestVistrel)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);

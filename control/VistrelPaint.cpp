@@ -239,7 +239,15 @@ void TVistrel::ComposeFrame(QImage& Frame, const QImage& PictureCopy)
 {
     const bool covers = FStretch || (PictureCopy.width() >= Frame.width()
                                      && PictureCopy.height() >= Frame.height());
-    if (FTransparent || !covers) Frame.fill(ToQColor(FColor));
+    if (FTransparent) {
+        Frame.fill(ToQColor(FColor));
+    } else if (!covers) {
+        // The picture covers the rest: only the margin beyond it shows Color.
+        TCanvas frame(&Frame);
+        frame.Brush().SetStyle(bsSolid);
+        frame.Brush().SetColor(FColor);
+        for (const QRect& r : QRegion(Frame.rect()) - QRegion(PictureCopy.rect())) frame.FillRect(r);
+    }
     if (FTransparent) {
         // The picture's key-colour pixels leave the Color fill showing.
         TCanvas frame(&Frame);
