@@ -7,7 +7,6 @@
 #include "ShownImage.h"
 #include "ShownVistrel.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
@@ -221,13 +220,3 @@ void BM_ScreenBlinkTick(benchmark::State& state)
 BENCHMARK(BM_ScreenBlinkTick)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

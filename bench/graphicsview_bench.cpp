@@ -10,7 +10,6 @@
 #include "ShownImage.h"
 #include "ShownVistrel.h"
 
-#include <QApplication>
 #include <QGraphicsPolygonItem>
 #include <benchmark/benchmark.h>
 
@@ -156,13 +155,3 @@ BENCHMARK(BM_HitTestVistrel)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosec
 BENCHMARK(BM_HitTestGraphicsView)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
