@@ -135,6 +135,14 @@ private:
         std::optional<QRegion> Region;
         std::vector<QRect> Rects;  // the region's rectangles, top to bottom
     };
+    // What the background copy was last drawn from, to skip drawing it again unchanged.
+    struct TBackgroundSource {
+        qint64 Picture = 0;  // the picture copy's QImage::cacheKey
+        QSize Size;
+        bool Stretch = false;
+        qint64 Made = 0;  // the background copy's cacheKey once drawn
+        bool operator==(const TBackgroundSource&) const = default;
+    };
     using TStateBitmap = TBitmap* (THotSpot::*)() const;
     using TStateImage = TPicture* (THotSpot::*)() const;
 
@@ -154,6 +162,9 @@ private:
     const TClipCache& ClipRegion(const THotSpot& Spot, int W, int H);
     void PutImage(TCanvas& Target, const QRect& Dest, const QImage& Source, const TClipCache* Clip);
     void ComposeFrame(QImage& Frame, const QImage& PictureCopy);
+    bool FramesOnBackgroundCopy(const QImage& PictureCopy) const;
+    void ComposeOnBackgroundCopy(qint64 SurfaceBase);
+    void DrawLooks(TCanvas& Frame);
     void DrawStates(TCanvas& Frame);
     void DrawOutlines(TCanvas& Frame);
     QImage MakePictureCopy(const TGraphic& Graphic);
@@ -184,4 +195,7 @@ private:
     int FBlinkPhase = 0;
     int FKnownCount = 0;
     std::unordered_map<const THotSpot*, TClipCache> FClipCache;
+    TBackgroundSource FBackgroundSource;
+    // The background copy (its cacheKey) the surface was last composed on; 0 for none.
+    qint64 FSurfaceBase = 0;
 };
