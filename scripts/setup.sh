@@ -7,7 +7,8 @@ packages=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xdotool x11-utils
+  fonts-wine
   fp-compiler fpc-source
   clang-14 libclang-rt-14-dev
 )
