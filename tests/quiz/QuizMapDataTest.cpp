@@ -107,6 +107,8 @@ TEST(QuizMapData, HotSpotsFollowTheQuizTable)
         }
     }
     EXPECT_EQ(vertices, 1688);
+    // The point the end-to-end test clicks lies in France.
+    EXPECT_EQ(w.Map()->HotSpotAt(136, 300), w.IndexOfId(23));
     EXPECT_EQ(quiz::CountryTable()[5], "Lithaunia");
 }
 
