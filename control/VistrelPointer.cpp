@@ -85,7 +85,7 @@ void TVistrel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (Button == mbRight) RaiseHotSpot(OnHotSpotRightClick, target);
     if (Button != mbLeft || !ValidIndex(target)) return;
     ArmPress(target);
-    Spot(target)->ToggleSelected();
+    if (FPressSelects) Spot(target)->ToggleSelected();
 }
 
 void TVistrel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -102,14 +102,20 @@ void TVistrel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     THotSpot* pressed = Spot(FPressedIndex);
     if (!pressed->ShowClick() && !pressed->Selected()) RestoreHotSpot(FPressedIndex);
     if (pressed->HitTest(X, Y) != 0) {
-        if (ValidIndex(FHoverIndex) && !Spot(FHoverIndex)->ShowClick()) DrawHoverState(FHoverIndex);
+        if (FHoverBeforeClick) DrawCurrentHover();
         if (OnHotSpotClick) OnHotSpotClick(this, pressed);
         FPressedIndex = -1;  // only now: during the click handler the press is still pending
+        if (!FHoverBeforeClick) DrawCurrentHover();
     } else {
         if (OnHotSpotExit) OnHotSpotExit(this, pressed);
         FPressedIndex = -1;
         FHoverIndex = -1;
     }
+}
+
+void TVistrel::DrawCurrentHover()
+{
+    if (ValidIndex(FHoverIndex) && !Spot(FHoverIndex)->ShowClick()) DrawHoverState(FHoverIndex);
 }
 
 void TVistrel::DblClick()
