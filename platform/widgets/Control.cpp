@@ -47,12 +47,14 @@ TControl::TControl(TComponent* AOwner)
     : QWidget(nullptr),
       TComponent(AOwner),
       FMargins(std::make_unique<TMargins>()),
-      FConstraints(std::make_unique<TSizeConstraints>())
+      FConstraints(std::make_unique<TSizeConstraints>()),
+      FFont(std::make_unique<TFont>())
 {
     setMouseTracking(true);
     setGeometry(0, 0, 0, 0);
     // New limits apply to the size at once, as they do to every later size.
     FConstraints->OnChange = [this] { SetBounds(Left(), Top(), Width(), Height()); };
+    FFont->OnChange = [this] { FontModified(); };
 }
 
 TControl::~TControl()
@@ -79,7 +81,7 @@ void TControl::SetParent(QWidget* Value)
     WatchWindow();
 }
 
-void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+QSize TControl::CheckedSize(int AWidth, int AHeight) const
 {
     AWidth = std::max(FConstraints->ConstrainWidth(AWidth), 0);
     AHeight = std::max(FConstraints->ConstrainHeight(AHeight), 0);
@@ -87,8 +89,41 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
         throw EInvalidOperation(QStringLiteral("Control size %1 x %2 is too large")
                                     .arg(AWidth)
                                     .arg(AHeight));
-    setGeometry(ALeft, ATop, AWidth, AHeight);
+    return {AWidth, AHeight};
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    const QSize size = CheckedSize(AWidth, AHeight);
+    setGeometry(ALeft, ATop, size.width(), size.height());
     NotifySize();
+}
+
+void TControl::SetParentFont(bool Value)
+{
+    if (Value == FParentFont) return;
+    FParentFont = Value;
+    if (Value) TakeParentFont();
+}
+
+void TControl::TakeParentFont()
+{
+    auto* parent = dynamic_cast<TControl*>(parentWidget());
+    if (!FParentFont || !parent) return;
+    FTakingParentFont = true;
+    struct Reset {
+        bool& Flag;
+        ~Reset() { Flag = false; }
+    } reset{FTakingParentFont};
+    FFont->Assign(parent->Font());
+}
+
+void TControl::FontModified()
+{
+    if (!FTakingParentFont) FParentFont = false;
+    setFont(FFont->ToQFont());
+    for (TControl* child : findChildren<TControl*>(Qt::FindDirectChildrenOnly)) child->TakeParentFont();
+    FontChanged();
 }
 
 void TControl::SetCursor(TCursor Value)
@@ -103,7 +138,7 @@ void TControl::SetVisible(bool Value)
 {
     FVisible = Value;
     // A control without a parent would show as a window of its own; it waits for its parent.
-    if (parentWidget() || !Value) setVisible(Value);
+    if (parentWidget() || !Value || ShowsWithoutParent()) setVisible(Value);
 }
 
 void TControl::SetControlStyle(TControlStyle Value)
@@ -190,7 +225,10 @@ bool TControl::event(QEvent* Event)
         return true;
     }
     case QEvent::WindowBlocked: CancelMouseCapture(); break;
-    case QEvent::ParentChange: WatchWindow(); break;
+    case QEvent::ParentChange:
+        WatchWindow();
+        TakeParentFont();
+        break;
     default: break;
     }
     return QWidget::event(Event);

@@ -1,0 +1,158 @@
+// Country land from Natural Earth (world-atlas countries-50m) and the map projection fitted to
+// the quiz's boxes.
+import { createRequire } from 'node:module';
+import * as d3 from 'd3-geo';
+import * as topojson from 'topojson-client';
+
+const require = createRequire(import.meta.url);
+
+// The projection's centre: the boxes were laid out on an equal-area view of Europe from above
+// the North Sea; the scale and shift are fitted, the centre is fixed.
+export const ProjectionCentre = { lon: 0, lat: 52.25 };
+
+/** Loads the world's countries as { topology, geometriesNamed(name) }. */
+export function LoadCountries() {
+  const topology = require('world-atlas/countries-50m.json');
+  const all = topology.objects.countries.geometries;
+  const geometriesNamed = (name) => {
+    const found = all.filter((g) => g.properties.name === name);
+    if (found.length === 0) throw new Error(`no country named "${name}" in the data`);
+    return found;
+  };
+  return { topology, all, geometriesNamed };
+}
+
+function AsMultiPolygon(geometry) {
+  if (geometry.type === 'MultiPolygon') return geometry.coordinates;
+  if (geometry.type === 'Polygon') return [geometry.coordinates];
+  return [];
+}
+
+// d3 takes a ring's inside to be on its clockwise side; a ring that would enclose most of the
+// globe is the small one the other way round.
+function SphericalRingArea(ring) {
+  const a = d3.geoArea({ type: 'Polygon', coordinates: [ring] });
+  return a > 2 * Math.PI ? 4 * Math.PI - a : a;
+}
+
+function LargestRing(polygons) {
+  let best = null;
+  let bestArea = -1;
+  for (const polygon of polygons) {
+    const area = SphericalRingArea(polygon[0]);
+    if (area > bestArea) {
+      bestArea = area;
+      best = polygon[0];
+    }
+  }
+  return best;
+}
+
+/**
+ * The land of each quiz country as drawn (a list of polygons, lon/lat) and the ring its hot
+ * spot traces: the largest ring of its first feature, or, where several features count as one
+ * country, the ring of their union that holds that largest ring.
+ */
+export function QuizLand(countries, quiz) {
+  return quiz.map((c) => {
+    const own = countries.geometriesNamed(c.features[0]);
+    const ownPolygons = AsMultiPolygon(topojson.merge(countries.topology, own));
+    let ring = LargestRing(ownPolygons);
+    let polygons = ownPolygons;
+    if (c.features.length > 1) {
+      const merged = AsMultiPolygon(
+        topojson.merge(countries.topology, c.features.flatMap(countries.geometriesNamed)));
+      const inside = d3.geoCentroid({ type: 'Polygon', coordinates: [ring] });
+      const holder = merged.find((p) => d3.geoContains({ type: 'Polygon', coordinates: [p[0]] }, inside));
+      if (!holder) throw new Error(`${c.name}: no merged ring holds its own land`);
+      ring = holder[0];
+      // The other features add only the part that shares the country's land.
+      polygons = [...ownPolygons.filter((p) => p[0] !== LargestRing(ownPolygons)), holder];
+    }
+    for (const { feature, centreWithin } of c.drawnAlso ?? []) {
+      for (const polygon of AsMultiPolygon(topojson.merge(countries.topology, countries.geometriesNamed(feature)))) {
+        const [lon, lat] = d3.geoCentroid({ type: 'Polygon', coordinates: polygon });
+        if (!centreWithin || (lon >= centreWithin[0] && lat >= centreWithin[1] &&
+            lon <= centreWithin[2] && lat <= centreWithin[3])) polygons = [...polygons, polygon];
+      }
+    }
+    return { country: c, polygons, ring };
+  });
+}
+
+/** Every country's land, as polygons, for drawing the land the quiz does not ask about. */
+export function AllLand(countries) {
+  return countries.all.map((g) => ({
+    name: g.properties.name,
+    polygons: AsMultiPolygon(topojson.feature(countries.topology, g).geometry),
+  }));
+}
+
+function Extents(points) {
+  let minX = Infinity, minY = Infinity, maxX = -Infinity, maxY = -Infinity;
+  for (const [x, y] of points) {
+    if (x < minX) minX = x;
+    if (x > maxX) maxX = x;
+    if (y < minY) minY = y;
+    if (y > maxY) maxY = y;
+  }
+  return { minX, minY, maxX, maxY };
+}
+export { Extents };
+
+function Solve(matrix, vector) {
+  const n = vector.length;
+  const a = matrix.map((row, i) => [...row, vector[i]]);
+  for (let i = 0; i < n; i++) {
+    let pivot = i;
+    for (let k = i + 1; k < n; k++) if (Math.abs(a[k][i]) > Math.abs(a[pivot][i])) pivot = k;
+    [a[i], a[pivot]] = [a[pivot], a[i]];
+    for (let k = 0; k < n; k++) {
+      if (k === i) continue;
+      const f = a[k][i] / a[i][i];
+      for (let j = i; j <= n; j++) a[k][j] -= f * a[i][j];
+    }
+  }
+  return a.map((row, i) => row[n] / row[i]);
+}
+export { Solve };
+
+/**
+ * Fits scale and shift of the equal-area projection by least squares over all box edges (each
+ * box's left and right edge against its ring's smallest and largest projected x, top and bottom
+ * likewise). Returns the projection and the edge errors in pixels.
+ */
+export function FitProjection(land) {
+  const unit = d3.geoAzimuthalEqualArea()
+    .rotate([-ProjectionCentre.lon, -ProjectionCentre.lat])
+    .scale(1)
+    .translate([0, 0]);
+  const rows = [];
+  for (const { country, ring } of land) {
+    const e = Extents(ring.map((p) => unit(p)));
+    const [X, Y, W, H] = country.box;
+    rows.push([e.minX, 1, 0, X], [e.maxX, 1, 0, X + W], [e.minY, 0, 1, Y], [e.maxY, 0, 1, Y + H]);
+  }
+  const normal = [[0, 0, 0], [0, 0, 0], [0, 0, 0]];
+  const rhs = [0, 0, 0];
+  for (const r of rows) {
+    for (let i = 0; i < 3; i++) {
+      rhs[i] += r[i] * r[3];
+      for (let j = 0; j < 3; j++) normal[i][j] += r[i] * r[j];
+    }
+  }
+  const [scale, tx, ty] = Solve(normal, rhs);
+  const errors = rows.map((r) => r[0] * scale + r[1] * tx + r[2] * ty - r[3]);
+  const projection = d3.geoAzimuthalEqualArea()
+    .rotate([-ProjectionCentre.lon, -ProjectionCentre.lat])
+    .scale(scale)
+    .translate([tx, ty]);
+  return { projection, scale, translate: [tx, ty], errors };
+}
+
+export function ErrorSummary(errors) {
+  const abs = errors.map(Math.abs);
+  const mean = abs.reduce((s, e) => s + e, 0) / abs.length;
+  const rms = Math.sqrt(errors.reduce((s, e) => s + e * e, 0) / errors.length);
+  return { mean, rms, max: Math.max(...abs) };
+}
