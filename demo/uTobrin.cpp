@@ -1,6 +1,7 @@
 #include "uTobrin.h"
 
 #include "ClassRegistry.h"
+#include "FormComponent.h"
 #include "FormResource.h"
 #include "ShowMessage.h"
 
@@ -17,9 +18,9 @@ TForm1::~TForm1() = default;
 void TForm1::Loaded()
 {
     TForm::Loaded();
-    Vistrel1 = FindComponentOf<TVistrelLite>(this, "Vistrel1");
-    Label1 = FindComponentOf<TLabel>(this, "Label1");
-    Panel1 = FindComponentOf<TPanel>(this, "Panel1");
+    Vistrel1 = FindFormComponent<TVistrelLite>(*this, "Vistrel1");
+    Label1 = FindFormComponent<TLabel>(*this, "Label1");
+    Panel1 = FindFormComponent<TPanel>(*this, "Panel1");
 }
 
 void TForm1::Vistrel1HotSpotEnter(TComponent*, THotSpot* HotSpot)

@@ -6,6 +6,7 @@
 #include "Writer.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -214,13 +215,17 @@ TEST(TobrinData, WrittenBackTheControlStoresOnlyWhatTheVariantHas)
     TWriter writer;
     writer.WriteRootComponent(w.Form.get());
     const QByteArray written = TFormText::BinaryToText(writer.Data());
-    const auto again = Statements(written);
+    // The outline writer writes every coordinate as a float; the form holds whole numbers as
+    // integers, which the reader takes alike.
+    const auto again = Statements(
+        QString::fromLatin1(written).replace(QRegularExpression("\\b(-?\\d+)\\.0\\b"), "\\1").toLatin1());
     const auto original = Statements(OriginalText());
     ASSERT_TRUE(original.count("Form1.Vistrel1"));
     ASSERT_TRUE(again.count("Form1.Vistrel1"));
     // The control and its hot spots, pictures and outlines included, come back statement for
     // statement: nothing more is stored than the form holds.
-    EXPECT_EQ(again.at("Form1.Vistrel1"), original.at("Form1.Vistrel1"));
+    EXPECT_EQ(again.at("Form1.Vistrel1").join("\n").toStdString(),
+              original.at("Form1.Vistrel1").join("\n").toStdString());
     for (const char* absent : {"SelectionMode", "BlinkInterval", "Version", "Images", "HoverColor",
                                "ClickColor", "SelectedColor", "BlinkColor", "ImageIndex", "Offset",
                                "SelectedImage", "BlinkImage", "Selected =", "Blink =", "OnPaint"})

@@ -26,7 +26,9 @@ TEST(TobrinWindow, LaidOutAsDesigned)
     TForm1& f = *w.Form;
     EXPECT_EQ(f.Caption(), QStringLiteral("Vistrel demo "));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Vistrel demo "));
-    EXPECT_EQ(f.BoundsRect(), QRect(315, 136, 426, 385));
+    // Outer size 426 x 385 as designed: the client area inside the designed frame.
+    EXPECT_EQ(f.BoundsRect().topLeft(), QPoint(315, 136));
+    EXPECT_EQ(QSize(f.ClientWidth(), f.ClientHeight()), QSize(426, 385) - TForm::DesignFrame);
     EXPECT_EQ(f.Color(), clBtnFace);
     EXPECT_EQ(f.Font()->Name(), QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(f.Font()->Height(), -11);
@@ -38,8 +40,10 @@ TEST(TobrinWindow, LaidOutAsDesigned)
     EXPECT_TRUE(f.Vistrel1->ShowHint());
     EXPECT_EQ(f.Vistrel1->HotSpotCursor(), crDefault);
     EXPECT_EQ(f.Vistrel1->Color(), clBlack);
-    EXPECT_EQ(f.Label1->BoundsRect(), QRect(8, 8, 127, 13));
     EXPECT_EQ(f.Label1->Caption(), QStringLiteral("Explore the motherboard ..."));
+    // The label sizes itself to its text in the window's font.
+    EXPECT_EQ(f.Label1->BoundsRect(), QRect(QPoint(8, 8), f.Label1->TextExtent()));
+    EXPECT_EQ(f.Label1->Height(), 13);
     EXPECT_EQ(f.Panel1->BoundsRect(), QRect(8, 296, 401, 41));
     EXPECT_EQ(f.Panel1->Caption(), QString());  // empty until the pointer meets a part
     EXPECT_EQ(f.Panel1->TabOrder(), 0);
@@ -97,8 +101,9 @@ TEST(TobrinWindow, EveryPartHighlightsAndNamesItselfUnderThePointer)
         w.Move(w.Inside(i));
         EXPECT_TRUE(w.ShowsHover(i)) << i;
         EXPECT_EQ(w.Form->Panel1->Caption(), w.Part(i)->Hint()) << i;
-        for (int other = 0; other < 10; ++other)
+        for (int other = 0; other < 10; ++other) {
             if (other != i) EXPECT_TRUE(w.ShowsPlain(other)) << i << " leaves " << other;
+        }
     }
     w.Move(QPoint(190, 40));
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(w.ShowsPlain(i)) << i;

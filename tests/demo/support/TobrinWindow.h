@@ -81,14 +81,17 @@ struct TobrinWindow {
         QApplication::sendEvent(C, &leave);
     }
 
-    /** The control shows part Index exactly as the plain photograph. */
+    /** The control shows part Index exactly as the plain photograph, everywhere inside its
+        outline (boxes of neighbouring parts overlap; their outlines do not). */
     bool ShowsPlain(int Index) const
     {
         const QRect box = Part(Index)->GetBounds() & C->Surface().rect();
         const QImage& background = C->BackgroundCopy()->Image();
         for (int y = box.top(); y <= box.bottom(); ++y)
             for (int x = box.left(); x <= box.right(); ++x)
-                if ((C->Surface().pixel(x, y) & 0xFFFFFF) != (background.pixel(x, y) & 0xFFFFFF)) return false;
+                if (C->HotSpotAt(x, y) == Index
+                    && (C->Surface().pixel(x, y) & 0xFFFFFF) != (background.pixel(x, y) & 0xFFFFFF))
+                    return false;
         return true;
     }
     /** The control shows part Index's hover picture in the middle of the part. */
