@@ -102,7 +102,8 @@ TEST(TobrinWindow, EveryPartHighlightsAndNamesItselfUnderThePointer)
         EXPECT_TRUE(w.ShowsHover(i)) << i;
         EXPECT_EQ(w.Form->Panel1->Caption(), w.Part(i)->Hint()) << i;
         for (int other = 0; other < 10; ++other) {
-            if (other != i) EXPECT_TRUE(w.ShowsPlain(other)) << i << " leaves " << other;
+            if (other == i) continue;
+            EXPECT_TRUE(w.ShowsPlain(other)) << i << " leaves " << other;
         }
     }
     w.Move(QPoint(190, 40));
