@@ -49,6 +49,18 @@ x11_window() {
   xdotool search --onlyvisible --name "$1" | head -1
 }
 
+# x11_window_sized CLASS_REGEX MIN_HEIGHT MAX_HEIGHT: the id of a visible window of that class
+# whose height lies within the bounds (a program's hints, message boxes and main window share
+# its class).
+x11_window_sized() {
+  local id h
+  for id in $(xdotool search --onlyvisible --class "$1" 2>/dev/null); do
+    read -r _ _ _ h < <(x11_geometry "$id" 2>/dev/null) || continue
+    if ((h >= $2 && h <= $3)); then echo "$id"; return 0; fi
+  done
+  return 1
+}
+
 # x11_origin WINDOW: "x y" of the window's client area on the screen.
 x11_origin() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'

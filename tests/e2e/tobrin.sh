@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The demo end to end under a virtual X server with real X input: pointing at a part shows its
-# highlight on the screen exactly as the control draws it; clicking the part opens its message
-# while the part is shown plain; once the message is closed the highlight is back.
+# highlight on the screen exactly as the control draws it, and then its hint; clicking the part
+# opens its message while the part is shown plain; once the message is closed the highlight is
+# back.
 #   tobrin.sh TOBRIN TOBRIN_SNAPSHOT
 set -euo pipefail
 tobrin=$1 snapshot=$2
@@ -50,18 +51,24 @@ uncovered() {  # uncovered WINDOW: how many pixels of the part's box WINDOW leav
   echo $((185 * 21 - w * h))
 }
 
+xdotool windowfocus --sync "$window"  # hints show for the active window
 xdotool mousemove "$((px + 200))" "$((py + 300))"  # on the status panel, off the photograph
 x11_wait 20 shows "$work/plain.png" || fail "the photograph is not on the screen as drawn"
 
 xdotool mousemove "$((px + at_x))" "$((py + at_y))"
 x11_wait 10 shows "$work/hover.png" || fail "pointing at the part does not show its highlight"
 
+# The hint: a small window of the program's, under the pointer.
+x11_wait 10 x11_window_sized '^Tobrin$' 1 40 || fail "no hint shows over the part"
+
 xdotool click 1
-message=$(x11_window '^Tobrin$') || fail "clicking the part opens no message"
+x11_wait 10 x11_window_sized '^Tobrin$' 41 200 || fail "clicking the part opens no message"
+message=$(x11_window_sized '^Tobrin$' 41 200)
 (($(uncovered "$message") >= 500)) || fail "the message covers the part; nothing to see"
 x11_wait 10 part_shows "$work/plain.png" "$message" || fail "the part is not plain while its message is open"
 
 xdotool key Return
-x11_wait 10 bash -c "! xdotool search --onlyvisible --name '^Tobrin$'" || fail "the message does not close"
+closed() { ! x11_window_sized '^Tobrin$' 41 200; }
+x11_wait 10 closed || fail "the message does not close"
 x11_wait 10 shows "$work/hover.png" || fail "the highlight is not back once the message is closed"
-echo "e2e Tobrin: highlight shown, message opened with the part plain, highlight back after it"
+echo "e2e Tobrin: highlight and hint shown, message opened with the part plain, highlight back after it"
