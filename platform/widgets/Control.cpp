@@ -1,8 +1,11 @@
 #include "Control.h"
 
+#include "Application.h"
 #include "ExceptionHandler.h"
 #include "Exceptions.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -204,6 +207,25 @@ void TControl::CancelMouseCapture()
     MouseUp(mbLeft, ShiftStateOf(QGuiApplication::queryKeyboardModifiers(), {}), -1, -1);
 }
 
+void TControl::PostPointerRecheck()
+{
+    // Queued: the modal window's own code (a handler showing a message, say) finishes first.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const QPoint p = mapFromGlobal(QCursor::pos());
+            if (!isVisible() || !rect().contains(p) || QApplication::activeModalWidget()) return;
+            try {
+                MouseMove(ShiftStateOf(QGuiApplication::queryKeyboardModifiers(),
+                                       QGuiApplication::mouseButtons()),
+                          p.x(), p.y());
+            } catch (const std::exception& e) {
+                if (Application) Application->HandleException(e);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void TControl::NotifySize()
 {
     if (size() == FNotifiedSize) return;
@@ -247,6 +269,7 @@ bool TControl::event(QEvent* Event)
         return true;
     }
     case QEvent::WindowBlocked: GuardEntryPoint([this] { CancelMouseCapture(); }); break;
+    case QEvent::WindowUnblocked: PostPointerRecheck(); break;  // children get it from their window
     case QEvent::ParentChange:
         WatchWindow();
         TakeParentFont();

@@ -239,6 +239,9 @@ protected:
     void hideEvent(QHideEvent* Event) override;
 
 private:
+    /** After a modal window over ours has gone, a move where the pointer rests, as the window
+        system sends when the window under a still pointer changes. */
+    void PostPointerRecheck();
     void WatchWindow();
     void FontModified();
     void TakeParentFont();

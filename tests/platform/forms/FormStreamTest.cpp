@@ -10,6 +10,7 @@
 #include "Exceptions.h"
 #include "FormText.h"
 #include "Picture.h"
+#include "PublishedProperty.h"
 #include "Reader.h"
 #include "Writer.h"
 
@@ -124,6 +125,15 @@ private:
     double FWeight = 0;
     int FOffset = 4;
     int FSecret = 0;
+};
+
+// A smaller variant of TSpot that withdraws two of its properties from form data.
+class TPlainSpot : public TSpot {
+    Q_GADGET
+    VISTREL_PERSISTENT_META
+    Q_CLASSINFO("Unpublished", "Color, Weight")
+public:
+    Q_INVOKABLE explicit TPlainSpot(TCollection* c) : TSpot(c) {}
 };
 
 class TSpots : public TCollection {
@@ -431,6 +441,35 @@ TEST_F(FormStream, ReadingTheSameCollectionReplacesItsItems)
     ASSERT_EQ(board->Spots()->Count(), 1);
     EXPECT_EQ(board->Spots()->Items(0)->Caption(), QStringLiteral("Only"));
     EXPECT_EQ(board->Spots()->UpdateCount(), 0);
+}
+
+TEST_F(FormStream, PropertiesAVariantWithdrawsAreNeitherWrittenNorRead)
+{
+    TCollection spots(&TPlainSpot::staticMetaObject, [](TCollection* c) { return new TPlainSpot(c); });
+    auto* spot = static_cast<TPlainSpot*>(spots.Add());
+    QStringList names;
+    for (const auto& p : TPublishedProperty::List(spot)) names << p.Name();
+    EXPECT_EQ(names, QStringList({"Kind", "Caption", "Offset", "Secret"}));
+    EXPECT_FALSE(TPublishedProperty::Find(spot, QStringLiteral("color")));
+
+    TWriter w;
+    w.WriteCollection(&spots);
+    EXPECT_FALSE(w.Data().contains("Color"));
+    EXPECT_FALSE(w.Data().contains("Weight"));
+
+    TWriter bad;
+    bad.WriteValue(TValueType::vaCollection);
+    bad.WriteListBegin();
+    bad.WriteStr("Weight");
+    bad.WriteFloat(2.5);
+    bad.WriteListEnd();
+    bad.WriteListEnd();
+    try {
+        TReader(bad.Data()).ReadCollection(&spots);
+        ADD_FAILURE() << "read a withdrawn property";
+    } catch (const EReadError& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("Unknown property Weight"))) << e.Message().toStdString();
+    }
 }
 
 struct BadForm {
