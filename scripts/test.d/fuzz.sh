@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
-# Fuzzes the binary form reader and the text form parser with libFuzzer under AddressSanitizer
-# and UndefinedBehaviorSanitizer, each for a bounded time, starting from the committed seed
-# corpus in tests/fuzz/corpus/<target>. Any crash, leak, timeout or oversized allocation fails
-# the run; the input that caused it is left in build-fuzz/artifacts/.
+# Fuzzes, with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer, the binary form
+# reader and the text form parser (over stand-in classes), a whole window form read into the
+# real control, the BMP reader and the JPEG reader, each for a bounded time (FUZZ_SECONDS, 30 by
+# default), starting from the committed seed corpus in tests/fuzz/corpus/<target>. Any crash,
+# leak, timeout or oversized allocation fails the run; the input that caused it is left in
+# build-fuzz/artifacts/. FUZZ_TARGETS picks some of them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
-seconds=${FUZZ_SECONDS:-45}
+seconds=${FUZZ_SECONDS:-30}
+targets=${FUZZ_TARGETS:-binary_reader text_parser window_form bmp_reader jpeg_reader}
 build=build-fuzz
 
 cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 > /dev/null
-cmake --build "$build" -j2 --target fuzz_binary_reader fuzz_text_parser
+cmake --build "$build" -j2 --target $(printf 'fuzz_%s ' $targets)
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1:allocator_may_return_null=0
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 mkdir -p "$build/artifacts"
-for target in binary_reader text_parser; do
+for target in $targets; do
   work="$build/corpus/$target"
   mkdir -p "$work"
   echo "fuzz: $target for ${seconds}s"
