@@ -2,7 +2,9 @@
 
 #include "Exceptions.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <cmath>
 #include <cstdlib>
 
@@ -84,4 +86,32 @@ QFont TFont::ToQFont() const
     const double cell = metrics.ascent() + metrics.descent();
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(height * 100.0 / cell))));
     return font;
+}
+
+namespace {
+
+int BigEndian16(const QByteArray& Table, int Offset)
+{
+    return (static_cast<uint8_t>(Table[Offset]) << 8) | static_cast<uint8_t>(Table[Offset + 1]);
+}
+
+}  // namespace
+
+TFont::TTextCell TFont::TextCell() const
+{
+    const QFont font = ToQFont();
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray os2 = raw.fontTable("OS/2"), head = raw.fontTable("head");
+    // OS/2: usWinAscent at 74, usWinDescent at 76; head: unitsPerEm at 18.
+    if (raw.isValid() && os2.size() >= 78 && head.size() >= 20) {
+        const int unitsPerEm = BigEndian16(head, 18);
+        if (unitsPerEm > 0) {
+            const double scale = raw.pixelSize() / unitsPerEm;
+            const int ascent = static_cast<int>(std::lround(BigEndian16(os2, 74) * scale));
+            const int descent = static_cast<int>(std::lround(BigEndian16(os2, 76) * scale));
+            return {ascent, ascent + descent};
+        }
+    }
+    const QFontMetrics metrics(font);
+    return {metrics.ascent(), metrics.height()};
 }

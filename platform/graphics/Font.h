@@ -46,6 +46,15 @@ public:
         is missing), its pixel size and styles. */
     QFont ToQFont() const;
 
+    /** A line of text as the desktop lays it out: the baseline's distance from the top and the
+        line's height, from the face's own Windows ascent and descent where it carries them
+        (so "Tahoma" at 21 pixels takes a 25-pixel line, as designed), else Qt's metrics. */
+    struct TTextCell {
+        int Ascent;
+        int Height;
+    };
+    TTextCell TextCell() const;
+
     /** After any change of value. */
     std::function<void()> OnChange;
 

@@ -102,6 +102,22 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     NotifySize();
 }
 
+void TControl::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root)
+{
+    auto holder = [](TComponent* c) {
+        auto* control = dynamic_cast<TControl*>(c);
+        return control ? dynamic_cast<TControl*>(control->parentWidget()) : nullptr;
+    };
+    if (Root == this) {
+        // In the order they were created: what shows in the root or in no control at all.
+        for (int i = 0; i < ComponentCount(); ++i)
+            if (TControl* h = holder(Components(i)); !h || h == this) Proc(Components(i));
+        return;
+    }
+    for (TControl* child : findChildren<TControl*>(Qt::FindDirectChildrenOnly))
+        if (child->Owner() == Root) Proc(child);
+}
+
 void TControl::SetParentFont(bool Value)
 {
     if (Value == FParentFont) return;

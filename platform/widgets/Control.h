@@ -166,6 +166,11 @@ public:
     QPoint ScreenToClient(const QPoint& P) const { return mapFromGlobal(P); }
     QPoint ClientToScreen(const QPoint& P) const { return mapToGlobal(P); }
 
+    /** Form data nests a control under the control it shows in: the children of a control are
+        the controls inside it that Root owns; the root's are the components it owns that show
+        in it or in no control (menus, image lists and the like), in the order they were made. */
+    void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) override;
+
     /** OnClick, OnDblClick, the pointer events and the drag events, in stream order. An empty
         Method unbinds the event. */
     QStringList EventNames() const override;

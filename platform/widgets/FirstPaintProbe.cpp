@@ -53,11 +53,16 @@ bool TFirstPaintProbe::eventFilter(QObject* Watched, QEvent* Event)
 void TFirstPaintProbe::Check()
 {
     if (FDone || !FWindow) return;
+    // A patch from the middle of the window is enough to see the paint arrived, and reading
+    // back less keeps the probe's own cost small beside the start-up it measures.
     QScreen* screen = FWindow->screen();
-    const QImage shot = screen ? screen->grabWindow(FWindow->winId()).toImage() : QImage();
-    const QSize expected = FWindow->size() * FWindow->devicePixelRatio();
+    const QSize patch = FWindow->size().boundedTo(QSize(64, 64));
+    const QPoint corner((FWindow->width() - patch.width()) / 2, (FWindow->height() - patch.height()) / 2);
+    const QImage shot = screen ? screen->grabWindow(FWindow->winId(), corner.x(), corner.y(), patch.width(),
+                                                    patch.height()).toImage()
+                               : QImage();
     const int colours = CountColours(shot, 16);
-    if (shot.size() != expected || colours < 2) {
+    if (shot.size() != patch * FWindow->devicePixelRatio() || colours < 2) {
         QTimer::singleShot(2, this, &TFirstPaintProbe::Check);  // not on the screen yet
         return;
     }

@@ -4,10 +4,11 @@
 #include <QPointer>
 #include <QWidget>
 
-/** Watches one window. After its first paint it reads the window back from the window system
-    (not from Qt's own buffer); once that shows the window's full size with more than one
+/** Watches one window. After its first paint it reads the middle of the window (up to 64 x 64
+    pixels) back from the window system, not from Qt's own buffer; once that shows more than one
     colour, it prints "first-paint <width>x<height> colours=<n> peak-rss-kb=<k>" on standard
-    output and ends the event loop. Programs attach it to their main window when the
+    output (the window's size, the colours seen, up to 16, and the peak resident memory) and
+    ends the event loop. Programs attach it to their main window when the
     environment variable VISTREL_EXIT_AFTER_FIRST_PAINT is set. */
 class TFirstPaintProbe : public QObject {
     Q_OBJECT

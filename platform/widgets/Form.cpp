@@ -10,6 +10,7 @@
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 {
     SetVisible(false);
+    SetBounds(0, 0, 320, 240);
     setAutoFillBackground(true);
     SetColor(FColor);
 }
@@ -67,7 +68,6 @@ void TForm::SetClientSize(int AWidth, int AHeight)
 void TForm::Show()
 {
     SetVisible(true);
-    raise();
 }
 
 void TForm::setVisible(bool Visible)
@@ -90,6 +90,7 @@ void TForm::CentreOn(const QRect& Area)
 
 void TForm::PlaceOnScreen()
 {
+    create();  // the window system's frame, where it tells it at creation, counts in centring
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect desktop = screen ? screen->availableGeometry() : QRect();
     switch (FPosition) {

@@ -82,15 +82,28 @@ int TLabel::TextFlags() const
     return horizontal | Qt::AlignTop | (FShowAccelChar ? Qt::TextShowMnemonic : 0);
 }
 
+QString TLabel::ShownText() const
+{
+    if (!FShowAccelChar) return FCaption;
+    QString shown;
+    for (qsizetype i = 0; i < FCaption.size(); ++i) {
+        if (FCaption[i] != QLatin1Char('&')) shown += FCaption[i];
+        else if (++i < FCaption.size()) shown += FCaption[i];
+    }
+    return shown;
+}
+
 QSize TLabel::TextExtent() const
 {
-    // An empty caption (or a lone accelerator mark) measures as one blank, so an empty
-    // auto-sized label keeps the height of a line.
-    QString text = FCaption;
-    if (text.isEmpty() || (FShowAccelChar && text == QLatin1String("&"))) text += QLatin1Char(' ');
+    // An empty caption measures as one blank, so an empty auto-sized label keeps the height
+    // of a line.
+    QString text = ShownText();
+    if (text.isEmpty()) text = QStringLiteral(" ");
     const QFontMetrics metrics(Font()->ToQFont());
-    const int flags = TextFlags() | Qt::TextIncludeTrailingSpaces;
-    return metrics.boundingRect(QRect(0, 0, MaxSide, MaxSide), flags, text).size();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    int width = 0;
+    for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+    return {width, static_cast<int>(lines.size()) * Font()->TextCell().Height};
 }
 
 void TLabel::AdjustBounds()
@@ -105,7 +118,10 @@ void TLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (!FTransparent && !FParentColor) painter.fillRect(rect(), ToQColor(FColor));
-    painter.setFont(Font()->ToQFont());
+    const QFont font = Font()->ToQFont();
+    painter.setFont(font);
     painter.setPen(ToQColor(Font()->Color()));
-    painter.drawText(rect(), TextFlags(), FCaption);
+    // Qt puts the first baseline at its own ascent; the line's cell puts it at the face's.
+    const int drop = Font()->TextCell().Ascent - QFontMetrics(font).ascent();
+    painter.drawText(rect().translated(0, drop), TextFlags(), FCaption);
 }

@@ -48,7 +48,8 @@ public:
     Q_INVOKABLE bool ShowAccelCharStored() const { return !FShowAccelChar; }
     Q_INVOKABLE bool TransparentStored() const { return FTransparent; }
 
-    /** The size the caption takes in the current font. */
+    /** The size the caption takes in the current font: its widest line by the characters'
+        advances, and one text cell (TFont::TextCell) per line. */
     QSize TextExtent() const;
     void Loaded() override;
 
@@ -60,6 +61,8 @@ private:
     /** Sizes the label to its text when AutoSize is set and the form is not being read. */
     void AdjustBounds();
     int TextFlags() const;
+    /** The caption as shown: with ShowAccelChar, "&x" shows x and "&&" one "&". */
+    QString ShownText() const;
 
     TAlignment FAlignment = taLeftJustify;
     bool FAutoSize = true;

@@ -22,7 +22,7 @@ namespace {
 
 QStringList g_log; // Loaded calls and what the components saw while being read
 
-class TFont : public TPersistent {
+class TBoardFont : public TPersistent {
     Q_GADGET
     VISTREL_PERSISTENT_META
 public:
@@ -55,7 +55,7 @@ private:
     TFontStyles FStyle;
 };
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(TFont::TFontStyles)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TBoardFont::TFontStyles)
 
 class TSpot : public TCollectionItem {
     Q_GADGET
@@ -167,7 +167,7 @@ class TBoard : public TComponent {
     VISTREL_PERSISTENT_META
     Q_PROPERTY(TCursor Cursor READ Cursor WRITE SetCursor)
     Q_PROPERTY(qint64 Serial READ Serial WRITE SetSerial)
-    Q_PROPERTY(TFont* Font READ Font WRITE SetFont)
+    Q_PROPERTY(TBoardFont* Font READ Font WRITE SetFont)
     Q_PROPERTY(TSpots* Spots READ Spots)
     Q_PROPERTY(TImageBank* Images READ Images WRITE SetImages)
     Q_PROPERTY(TPicture* Picture READ Picture)
@@ -181,8 +181,8 @@ public:
     }
     qint64 Serial() const { return FSerial; }
     void SetSerial(qint64 v) { FSerial = v; }
-    TFont* Font() const { return FFont.get(); }
-    void SetFont(TFont* v) { Q_UNUSED(v); }
+    TBoardFont* Font() const { return FFont.get(); }
+    void SetFont(TBoardFont* v) { Q_UNUSED(v); }
     TSpots* Spots() const { return FSpots.get(); }
     TImageBank* Images() const { return FImages; }
     void SetImages(TImageBank* v) { FImages = v; }
@@ -215,7 +215,7 @@ public:
 private:
     TCursor FCursor = crDefault;
     qint64 FSerial = 0;
-    std::unique_ptr<TFont> FFont = std::make_unique<TFont>();
+    std::unique_ptr<TBoardFont> FFont = std::make_unique<TBoardFont>();
     std::unique_ptr<TSpots> FSpots = std::make_unique<TSpots>();
     TImageBank* FImages = nullptr;
     std::unique_ptr<TPicture> FPicture = std::make_unique<TPicture>();
@@ -290,7 +290,7 @@ protected:
         board->SetCursor(crHandPoint);
         board->SetSerial(5000000000LL);
         board->Font()->SetSize(12);
-        board->Font()->SetStyle(TFont::fsBold | TFont::fsUnderline);
+        board->Font()->SetStyle(TBoardFont::fsBold | TBoardFont::fsUnderline);
         board->Font()->Data = QByteArray("\x01\x02\xFF", 3);
         board->SetImages(images);
         board->SetEventHandler(QStringLiteral("OnSpotClick"), &form, QStringLiteral("Board1SpotClick"));
@@ -380,7 +380,7 @@ TEST_F(FormStream, ReadsBackWhatItWrote)
     EXPECT_EQ(board->Cursor(), crHandPoint);
     EXPECT_EQ(board->Serial(), 5000000000LL);
     EXPECT_EQ(board->Font()->Size(), 12);
-    EXPECT_EQ(board->Font()->Style(), TFont::fsBold | TFont::fsUnderline);
+    EXPECT_EQ(board->Font()->Style(), TBoardFont::fsBold | TBoardFont::fsUnderline);
     EXPECT_EQ(board->Font()->Data, QByteArray("\x01\x02\xFF", 3));
     EXPECT_EQ(board->Images(), form.FindComponent(QStringLiteral("Images1")));
     ASSERT_EQ(board->Spots()->Count(), 2);
