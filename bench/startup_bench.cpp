@@ -1,7 +1,7 @@
-// Start-up of Corvella against a minimal Qt Widgets program showing one label, measured in turn
-// in the same run: whole processes under a private Xvfb, from the start of the process until
-// its first paint has reached the window (the program reads its window back from the X server
-// before it says so), and the peak resident memory at that moment.
+// Start-up of Corvella and of Tobrin, each against a minimal Qt Widgets program showing one
+// label, measured in turn in the same run: whole processes under a private Xvfb, from the start
+// of the process until its first paint has reached the window (the program reads its window
+// back from the X server before it says so), and the peak resident memory at that moment.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -90,8 +90,12 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         if (spawned == 0) {
-            char buffer[16] = {};
-            if (read(fds[0], buffer, sizeof buffer - 1) > 0) Display = ":" + std::to_string(atoi(buffer));
+            // The server writes the number and the newline separately and dies if the pipe is
+            // gone before the second write: read up to the newline.
+            std::string number;
+            char c = 0;
+            while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+            if (!number.empty()) Display = ":" + number;
         }
         close(fds[0]);
     }
@@ -110,32 +114,35 @@ private:
 
 TXvfb* Server = nullptr;
 
-void BM_StartToFirstPaint(benchmark::State& State)
+// Program against the minimal one, started in turn so both see the same machine. Window is the
+// client size Program's window shows, with its many-coloured picture.
+void BM_StartToFirstPaint(benchmark::State& State, const char* Program, QSize Window)
 {
     if (!Server || Server->Display.empty()) return State.SkipWithError("Xvfb did not start");
     const std::vector<std::string> env{"DISPLAY=" + Server->Display, "QT_QPA_PLATFORM=xcb",
                                        "VISTREL_EXIT_AFTER_FIRST_PAINT=1", "XDG_CONFIG_HOME=/nonexistent"};
     for (auto _ : State) {
-        // In turn, so both see the same machine.
         const auto minimal = StartOnce(MINIMAL_PROGRAM, env);
-        const auto corvella = StartOnce(CORVELLA_PROGRAM, env);
-        if (!minimal || !corvella) return State.SkipWithError("a program did not report its first paint");
-        // The fixtures are what they claim: the quiz window's client size with its many-coloured
-        // map, and a label.
-        if (corvella->Window != QSize(416, 568) || corvella->Colours < 8)
-            return State.SkipWithError("Corvella did not show its 416 x 568 window with the map");
+        const auto program = StartOnce(Program, env);
+        if (!minimal || !program) return State.SkipWithError("a program did not report its first paint");
+        // The fixtures are what they claim: the window with its picture, and a label.
+        if (program->Window != Window || program->Colours < 8)
+            return State.SkipWithError("the program did not show its window with its picture");
         if (minimal->Window.isEmpty() || minimal->Colours < 2)
             return State.SkipWithError("the minimal program did not show its label");
-        State.SetIterationTime(corvella->Seconds);
-        State.counters["corvella_ms"] = corvella->Seconds * 1e3;
+        State.SetIterationTime(program->Seconds);
+        State.counters["program_ms"] = program->Seconds * 1e3;
         State.counters["minimal_ms"] = minimal->Seconds * 1e3;
-        State.counters["time_ratio"] = corvella->Seconds / minimal->Seconds;
-        State.counters["corvella_rss_kb"] = corvella->PeakRssKb;
+        State.counters["time_ratio"] = program->Seconds / minimal->Seconds;
+        State.counters["program_rss_kb"] = program->PeakRssKb;
         State.counters["minimal_rss_kb"] = minimal->PeakRssKb;
-        State.counters["rss_ratio"] = double(corvella->PeakRssKb) / minimal->PeakRssKb;
+        State.counters["rss_ratio"] = double(program->PeakRssKb) / minimal->PeakRssKb;
     }
 }
-BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Iterations(1)->Repetitions(20)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartToFirstPaint, Corvella, CORVELLA_PROGRAM, QSize(416, 568))
+    ->UseManualTime()->Iterations(1)->Repetitions(20)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartToFirstPaint, Tobrin, TOBRIN_PROGRAM, QSize(410, 346))
+    ->UseManualTime()->Iterations(1)->Repetitions(20)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

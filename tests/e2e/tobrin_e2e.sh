@@ -3,7 +3,7 @@
 # highlight on the screen exactly as the control draws it, and then its hint; clicking the part
 # opens its message while the part is shown plain; once the message is closed the highlight is
 # back.
-#   tobrin.sh TOBRIN TOBRIN_SNAPSHOT
+#   tobrin_e2e.sh TOBRIN TOBRIN_SNAPSHOT
 set -euo pipefail
 tobrin=$1 snapshot=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
