@@ -178,7 +178,6 @@ private:
     bool FramesOnBackgroundCopy(const QImage& PictureCopy) const;
     void ComposeOnBackgroundCopy(qint64 SurfaceBase);
     void DrawLooks(TCanvas& Frame);
-    void DrawStates(TCanvas& Frame);
     void DrawCurrentHover();
     void DrawOutlines(TCanvas& Frame);
     QImage MakePictureCopy(const TGraphic& Graphic);
