@@ -85,7 +85,6 @@ public:
     std::function<void(const QRect&)> OnAreaChange;
 
 private:
-
     QImage* FTarget;
     TPen FPen;
     TBrush FBrush;
