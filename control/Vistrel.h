@@ -147,6 +147,7 @@ private:
         QRect Box;
         std::optional<QRegion> Region;
         std::vector<QRect> Rects;  // the region's rectangles, top to bottom
+        QRect Bounds;              // the region's bounding rectangle
     };
     // What the background copy was last drawn from, to skip drawing it again unchanged.
     struct TBackgroundSource {

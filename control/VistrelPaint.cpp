@@ -50,14 +50,17 @@ const TVistrel::TClipCache& TVistrel::ClipRegion(const THotSpot& Spot, int W, in
         if (entry.Type != stEllipse || entry.Box != box || !entry.Points.empty()) {
             entry = {stEllipse, {}, box,
                      CreateEllipticRgn(box.x(), box.y(), ClampToInt(int64_t{box.x()} + W),
-                                       ClampToInt(int64_t{box.y()} + H)), {}};
+                                       ClampToInt(int64_t{box.y()} + H)), {}, {}};
             rebuilt = true;
         }
     } else if (entry.Type == stEllipse || !SamePoints(entry.Points, Spot.GetPoints())) {
-        entry = {type, Spot.GetPoints(), QRect(), CreatePolygonRgn(RoundVertices(Spot.GetPoints())), {}};
+        entry = {type, Spot.GetPoints(), QRect(), CreatePolygonRgn(RoundVertices(Spot.GetPoints())), {}, {}};
         rebuilt = true;
     }
-    if (rebuilt && entry.Region) entry.Rects.assign(entry.Region->begin(), entry.Region->end());
+    if (rebuilt && entry.Region) {
+        entry.Rects.assign(entry.Region->begin(), entry.Region->end());
+        entry.Bounds = entry.Region->boundingRect();
+    }
     return entry;
 }
 
@@ -108,7 +111,7 @@ void TVistrel::PutImage(TCanvas& Target, const QRect& Dest, const QImage& Source
             }
         }
     }
-    Target.Changed(Clip ? inside & Clip->Region->boundingRect() : inside);
+    Target.Changed(Clip ? Overlap(inside, Clip->Bounds) : inside);
 }
 
 void TVistrel::DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStateImage Image)

@@ -54,8 +54,8 @@ TCanvas::~TCanvas() = default;
 void TCanvas::Changed(const QRect& Area)
 {
     if (OnAreaChange && FTarget) {
-        QRect changed = Area & FTarget->rect();
-        if (FClip) changed &= FClip->boundingRect();
+        QRect changed = Overlap(Area, FTarget->rect());
+        if (FClip) changed = Overlap(changed, FClip->boundingRect());
         if (!changed.isEmpty()) OnAreaChange(changed);
     }
     if (OnChange) OnChange();

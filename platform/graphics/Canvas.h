@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -19,6 +20,13 @@ class TGraphic;
 inline QRect Rect(int Left, int Top, int Right, int Bottom)
 {
     return QRect(Left, Top, Right - Left, Bottom - Top);
+}
+
+/** The part of A inside B (empty when none); inline, for the per-draw bookkeeping. */
+inline QRect Overlap(const QRect& A, const QRect& B)
+{
+    return QRect(QPoint(std::max(A.left(), B.left()), std::max(A.top(), B.top())),
+                 QPoint(std::min(A.right(), B.right()), std::min(A.bottom(), B.bottom())));
 }
 
 /** Draws on a QImage without antialiasing; scaling is nearest-pixel. Every operation opens
@@ -77,7 +85,6 @@ public:
     std::function<void(const QRect&)> OnAreaChange;
 
 private:
-
     QImage* FTarget;
     TPen FPen;
     TBrush FBrush;

@@ -31,8 +31,9 @@ TCustomControl::~TCustomControl() = default;
 void TCustomControl::NoteDrawn(const QRect& Area)
 {
     if (Area.isEmpty()) return;
-    for (const QRect& r : FDrawnRects)
-        if (r.contains(Area)) return;  // the common case: the same hot spot drawn again
+    // The common case: a hot spot drawn again, most likely one drawn lately.
+    for (auto r = FDrawnRects.rbegin(); r != FDrawnRects.rend(); ++r)
+        if (Overlap(Area, *r) == Area) return;
     if (FDrawnRects.size() < MaxDrawnRects) {
         FDrawnRects.push_back(Area);
         return;
