@@ -157,44 +157,75 @@ std::optional<TDecimal> ShortestDecimal(const TExtended& Value)
     return std::nullopt;
 }
 
-QByteArray LayOut(bool Negative, const TDecimal& D)
+// Lays the digits out into Text (room for 48 characters); returns the length.
+int LayOut(bool Negative, const TDecimal& D, char* Text)
 {
-    QByteArray text;
-    if (Negative) text += '-';
+    char* out = Text;
+    if (Negative) *out++ = '-';
     const int n = D.Count, e = D.Exponent;
+    auto put = [&](const char* From, int Count) {
+        std::memcpy(out, From, static_cast<std::size_t>(Count));
+        out += Count;
+    };
+    auto zeros = [&](int Count) {
+        std::memset(out, '0', static_cast<std::size_t>(Count));
+        out += Count;
+    };
     if (e >= -5 && e < 15) {
         if (e < 0) {
-            text += "0.";
-            text.append(-e - 1, '0');
-            text.append(D.Digits, n);
+            put("0.", 2);
+            zeros(-e - 1);
+            put(D.Digits, n);
         } else if (n <= e + 1) {
-            text.append(D.Digits, n);
-            text.append(e + 1 - n, '0');
-            text += ".0";
+            put(D.Digits, n);
+            zeros(e + 1 - n);
+            put(".0", 2);
         } else {
-            text.append(D.Digits, e + 1);
-            text += '.';
-            text.append(D.Digits + e + 1, n - e - 1);
+            put(D.Digits, e + 1);
+            *out++ = '.';
+            put(D.Digits + e + 1, n - e - 1);
         }
-        return text;
+        return static_cast<int>(out - Text);
     }
-    text += D.Digits[0];
-    text += '.';
-    if (n > 1) text.append(D.Digits + 1, n - 1);
-    else text += '0';
-    char exponent[16];
-    std::snprintf(exponent, sizeof exponent, "E%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
-    return text + exponent;
+    *out++ = D.Digits[0];
+    *out++ = '.';
+    if (n > 1) put(D.Digits + 1, n - 1);
+    else *out++ = '0';
+    out += std::snprintf(out, 16, "E%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
+    return static_cast<int>(out - Text);
 }
+
+std::optional<QByteArray> TextByTrial(const TExtended& Value);
 
 } // namespace
 
-std::optional<QByteArray> ExtendedToText(const TExtended& Encoded)
+bool AppendExtendedText(QByteArray& Out, const TExtended& Encoded)
 {
-    if (!Encoded.IsFinite()) return std::nullopt;
+    if (!Encoded.IsFinite()) return false;
     const TExtended Value = Encoded.Canonical();
-    if (const auto decimal = ShortestDecimal(Value))
-        return LayOut((Value.SignExponent() & 0x8000) != 0, *decimal);
+    if (const auto decimal = ShortestDecimal(Value)) {
+        char text[48];
+        Out.append(text, LayOut((Value.SignExponent() & 0x8000) != 0, *decimal, text));
+        return true;
+    }
+    const auto text = TextByTrial(Value);
+    if (!text) return false;
+    Out += *text;
+    return true;
+}
+
+std::optional<QByteArray> ExtendedToText(const TExtended& Value)
+{
+    QByteArray text;
+    if (!AppendExtendedText(text, Value)) return std::nullopt;
+    return text;
+}
+
+namespace {
+
+// The slow way, for values beyond the exact one: trial conversions through the C library.
+std::optional<QByteArray> TextByTrial(const TExtended& Value)
+{
     const CLocale c;
     const long double v = ToLongDouble(Value);
     char buffer[64];
@@ -241,6 +272,8 @@ std::optional<QByteArray> ExtendedToText(const TExtended& Encoded)
     }
     return text;
 }
+
+} // namespace
 
 std::optional<TExtended> TextToExtended(const QByteArray& Text)
 {
