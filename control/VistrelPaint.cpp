@@ -223,7 +223,7 @@ void TVistrel::RefreshBackgroundCopy(const QImage& PictureCopy)
     FBackgroundCopy->SetSize(Width(), Height());
     const QRect target = FStretch ? QRect(0, 0, Width(), Height()) : PictureCopy.rect();
     if (FBackgroundCopy->Image().isNull() || target.isEmpty()) return;
-    Blit(FBackgroundCopy->MutableImage(), PictureCopy, &target);
+    Blit(*FBackgroundCopy->MutableImage(), PictureCopy, &target);
     FBackgroundCopy->Modified();
     FBackgroundSource = {PictureCopy.cacheKey(), QSize(Width(), Height()), FStretch,
                          FBackgroundCopy->Image().cacheKey()};

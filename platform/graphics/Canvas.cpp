@@ -266,7 +266,7 @@ void TCanvas::PolyBezier(const std::vector<QPoint>& Points)
 
 TColor TCanvas::Pixels(int X, int Y) const
 {
-    if (!FTarget || !FTarget->valid(X, Y)) return -1;
+    if (!FTarget || !FTarget->valid(X, Y)) return TColor(-1);
     return FromQColor(QColor(FTarget->pixel(X, Y)));
 }
 
