@@ -74,30 +74,29 @@ std::optional<TStart> StartOnce(const char* Program, const std::vector<std::stri
                   m.captured(3).toInt(), m.captured(4).toLong()};
 }
 
-// A private X server for the whole run, started as the scripts start theirs
-// (scripts/lib/xvfb.sh: a free display, checked to answer).
+// A private X server for the whole run.
 class TXvfb {
 public:
     TXvfb()
     {
-        int out[2];
-        if (pipe(out) != 0) return;
-        const std::string script = "source " VISTREL_SOURCE_DIR "/scripts/lib/xvfb.sh && work=$(mktemp -d) && "
-                                   "start_xvfb \"$work\" && trap 'kill $XVFB_PID; rm -rf \"$work\"' TERM && "
-                                   "echo \"$DISPLAY\" && wait \"$XVFB_PID\"";
-        char* argv[] = {const_cast<char*>("bash"), const_cast<char*>("-c"), const_cast<char*>(script.c_str()), nullptr};
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        const std::string fd = std::to_string(fds[1]);
+        char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>(fd.c_str()),
+                        const_cast<char*>("-screen"), const_cast<char*>("0"), const_cast<char*>("1024x768x24"),
+                        const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const int spawned = posix_spawnp(&FPid, "bash", &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawnp(&FPid, "Xvfb", &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
+        close(fds[1]);
         if (spawned == 0) {
-            char c = 0;
-            while (read(out[0], &c, 1) == 1 && c != '\n') Display += c;
+            char buffer[16] = {};
+            if (read(fds[0], buffer, sizeof buffer - 1) > 0) Display = ":" + std::to_string(atoi(buffer));
         }
-        close(out[0]);
+        close(fds[0]);
     }
     ~TXvfb()
     {
