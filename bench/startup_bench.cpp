@@ -66,10 +66,7 @@ std::optional<TStart> StartOnce(const char* Program, const std::vector<std::stri
     waitpid(pid, &status, 0);
     static const QRegularExpression format("^first-paint (\\d+)x(\\d+) colours=(\\d+) peak-rss-kb=(\\d+)$");
     const auto m = format.match(QString::fromStdString(line));
-    if (!m.hasMatch()) {
-        std::fprintf(stderr, "%s said: %s\n", Program, line.c_str());
-        return std::nullopt;
-    }
+    if (!m.hasMatch()) return std::nullopt;
     return TStart{std::chrono::duration<double>(end - begin).count(), QSize(m.captured(1).toInt(), m.captured(2).toInt()),
                   m.captured(3).toInt(), m.captured(4).toLong()};
 }
@@ -123,9 +120,9 @@ void BM_StartToFirstPaint(benchmark::State& State)
         const auto minimal = StartOnce(MINIMAL_PROGRAM, env);
         const auto corvella = StartOnce(CORVELLA_PROGRAM, env);
         if (!minimal || !corvella) return State.SkipWithError("a program did not report its first paint");
-        // The fixtures are what they claim: the quiz window's client size with its map in the
-        // middle (countries, borders and coasts: several colours), and a label.
-        if (corvella->Window != QSize(416, 568) || corvella->Colours < 5)
+        // The fixtures are what they claim: the quiz window's client size with its many-coloured
+        // map, and a label.
+        if (corvella->Window != QSize(416, 568) || corvella->Colours < 8)
             return State.SkipWithError("Corvella did not show its 416 x 568 window with the map");
         if (minimal->Window.isEmpty() || minimal->Colours < 2)
             return State.SkipWithError("the minimal program did not show its label");
