@@ -90,8 +90,12 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         if (spawned == 0) {
-            char buffer[16] = {};
-            if (read(fds[0], buffer, sizeof buffer - 1) > 0) Display = ":" + std::to_string(atoi(buffer));
+            // The server writes the number and the newline separately and dies if the pipe is
+            // gone before the second write: read up to the newline.
+            std::string number;
+            char c = 0;
+            while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+            if (!number.empty()) Display = ":" + number;
         }
         close(fds[0]);
     }
