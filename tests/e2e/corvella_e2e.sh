@@ -60,8 +60,15 @@ wait_for "the score line" score_shown
 xdotool mousemove --window "$window" $france_x $france_y click 1
 two_windows() { [ "$(visible | wc -l)" -eq 2 ]; }
 wait_for "the message box" two_windows
-xdotool key --clearmodifiers Return
-wait_for "the message box to close" one_window
+# Its OK button answers Return once the box has the keyboard focus.
+close_box() {
+  local box
+  box=$(visible | grep -vx "$window" | head -1)
+  [ -z "$box" ] && return 0
+  xdotool windowfocus --sync "$box" key --clearmodifiers Return 2>/dev/null || true
+  one_window
+}
+wait_for "the message box to close" close_box
 
 france_marked() { shot after && case "$(rgb after $france_x $france_y)" in 0,255,0|128,0,128) ;; *) false ;; esac; }
 wait_for "France to be marked lime or purple (it is $(rgb after $france_x $france_y 2>/dev/null), was $france_before)" france_marked
