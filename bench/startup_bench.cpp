@@ -66,38 +66,38 @@ std::optional<TStart> StartOnce(const char* Program, const std::vector<std::stri
     waitpid(pid, &status, 0);
     static const QRegularExpression format("^first-paint (\\d+)x(\\d+) colours=(\\d+) peak-rss-kb=(\\d+)$");
     const auto m = format.match(QString::fromStdString(line));
-    if (!m.hasMatch()) return std::nullopt;
+    if (!m.hasMatch()) {
+        std::fprintf(stderr, "%s said: %s\n", Program, line.c_str());
+        return std::nullopt;
+    }
     return TStart{std::chrono::duration<double>(end - begin).count(), QSize(m.captured(1).toInt(), m.captured(2).toInt()),
                   m.captured(3).toInt(), m.captured(4).toLong()};
 }
 
-// A private X server for the whole run.
+// A private X server for the whole run, started as the scripts start theirs
+// (scripts/lib/xvfb.sh: a free display, checked to answer).
 class TXvfb {
 public:
     TXvfb()
     {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        const std::string fd = std::to_string(fds[1]);
-        char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>(fd.c_str()),
-                        const_cast<char*>("-screen"), const_cast<char*>("0"), const_cast<char*>("1024x768x24"),
-                        const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), nullptr};
+        int out[2];
+        if (pipe(out) != 0) return;
+        const std::string script = "source " VISTREL_SOURCE_DIR "/scripts/lib/xvfb.sh && work=$(mktemp -d) && "
+                                   "start_xvfb \"$work\" && trap 'kill $XVFB_PID; rm -rf \"$work\"' TERM && "
+                                   "echo \"$DISPLAY\" && wait \"$XVFB_PID\"";
+        char* argv[] = {const_cast<char*>("bash"), const_cast<char*>("-c"), const_cast<char*>(script.c_str()), nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawnp(&FPid, "Xvfb", &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const int spawned = posix_spawnp(&FPid, "bash", &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
+        close(out[1]);
         if (spawned == 0) {
-            // The server writes the number and the newline separately and dies if the pipe is
-            // gone before the second write: read up to the newline.
-            std::string number;
             char c = 0;
-            while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-            if (!number.empty()) Display = ":" + number;
+            while (read(out[0], &c, 1) == 1 && c != '\n') Display += c;
         }
-        close(fds[0]);
+        close(out[0]);
     }
     ~TXvfb()
     {
@@ -115,8 +115,9 @@ private:
 TXvfb* Server = nullptr;
 
 // Program against the minimal one, started in turn so both see the same machine. Window is the
-// client size Program's window shows, with its many-coloured picture.
-void BM_StartToFirstPaint(benchmark::State& State, const char* Program, QSize Window)
+// client size Program's window shows, Colours how many colours at least its picture shows in the
+// middle of the window.
+void BM_StartToFirstPaint(benchmark::State& State, const char* Program, QSize Window, int Colours)
 {
     if (!Server || Server->Display.empty()) return State.SkipWithError("Xvfb did not start");
     const std::vector<std::string> env{"DISPLAY=" + Server->Display, "QT_QPA_PLATFORM=xcb",
@@ -126,7 +127,7 @@ void BM_StartToFirstPaint(benchmark::State& State, const char* Program, QSize Wi
         const auto program = StartOnce(Program, env);
         if (!minimal || !program) return State.SkipWithError("a program did not report its first paint");
         // The fixtures are what they claim: the window with its picture, and a label.
-        if (program->Window != Window || program->Colours < 8)
+        if (program->Window != Window || program->Colours < Colours)
             return State.SkipWithError("the program did not show its window with its picture");
         if (minimal->Window.isEmpty() || minimal->Colours < 2)
             return State.SkipWithError("the minimal program did not show its label");
@@ -139,9 +140,10 @@ void BM_StartToFirstPaint(benchmark::State& State, const char* Program, QSize Wi
         State.counters["rss_ratio"] = double(program->PeakRssKb) / minimal->PeakRssKb;
     }
 }
-BENCHMARK_CAPTURE(BM_StartToFirstPaint, Corvella, CORVELLA_PROGRAM, QSize(416, 568))
+// The quiz's map in the middle: countries, borders and coasts. The demo's photograph.
+BENCHMARK_CAPTURE(BM_StartToFirstPaint, Corvella, CORVELLA_PROGRAM, QSize(416, 568), 5)
     ->UseManualTime()->Iterations(1)->Repetitions(20)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartToFirstPaint, Tobrin, TOBRIN_PROGRAM, QSize(410, 346))
+BENCHMARK_CAPTURE(BM_StartToFirstPaint, Tobrin, TOBRIN_PROGRAM, QSize(410, 346), 8)
     ->UseManualTime()->Iterations(1)->Repetitions(20)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
