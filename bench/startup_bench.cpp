@@ -75,7 +75,7 @@ std::optional<TStart> StartOnce(const char* Program, const std::vector<std::stri
 }
 
 // A private X server for the whole run, started as the scripts start theirs
-// (scripts/lib/xvfb.sh: a free display, checked to answer).
+// (scripts/lib/xvfb.sh: a free display picked by the server).
 class TXvfb {
 public:
     TXvfb()
