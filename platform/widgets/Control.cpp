@@ -1,6 +1,5 @@
 #include "Control.h"
 
-#include "Application.h"
 #include "ExceptionHandler.h"
 #include "Exceptions.h"
 
@@ -219,8 +218,8 @@ void TControl::PostPointerRecheck()
                 MouseMove(ShiftStateOf(QGuiApplication::queryKeyboardModifiers(),
                                        QGuiApplication::mouseButtons()),
                           p.x(), p.y());
-            } catch (const std::exception& e) {
-                if (Application) Application->HandleException(e);
+            } catch (...) {
+                HandleException(std::current_exception());
             }
         },
         Qt::QueuedConnection);
