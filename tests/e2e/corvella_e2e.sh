@@ -15,14 +15,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; cp "$work"/*.png "${E2E_KEEP:-/tmp}/" 2>/dev/null || true; exit 1; }
+fail() { echo "FAIL: $*"; sed -n 1,20p "$work/program.log" 2>/dev/null; cp "$work"/*.png "${E2E_KEEP:-/tmp}/" 2>/dev/null || true; exit 1; }
 
 # A private X server on a free display.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+start_xvfb "$work" || fail "Xvfb did not start"
+pids+=("$XVFB_PID")
 
 QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work "$program" >"$work/program.log" 2>&1 &
 pids+=($!)
