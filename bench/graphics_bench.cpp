@@ -52,7 +52,7 @@ void BM_FillRectClippedToEllipse(benchmark::State& state)
     target.SetSize(100, 80);
     const QRegion clip = *CreateEllipticRgn(0, 0, 100, 80);
     target.Canvas().SetClipRegion(&clip);
-    target.Canvas().Brush().SetColor(0x808080);
+    target.Canvas().Brush().SetColor(clGray);
     for (auto _ : state) {
         target.Canvas().FillRect(Rect(0, 0, 100, 80));
         benchmark::DoNotOptimize(target.Image().constBits());

@@ -18,8 +18,8 @@ run_ctest() {  # run_ctest <build dir>: ctest there, its summary line kept for t
   (cd "$1" && ctest --output-on-failure -j"$(nproc)") | tee -a "$summary"
 }
 
-echo "== plain build"
-bash scripts/build.sh build
+echo "== plain build (the benchmarks too: they must keep compiling against the code they measure)"
+bash scripts/build.sh build -DVISTREL_BENCH=ON
 run_ctest build
 
 echo "== sanitized build (address, undefined)"
