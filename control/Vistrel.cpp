@@ -185,9 +185,17 @@ void TVistrel::DropStaleIndexes()
     if (!ValidIndex(FPressedIndex)) FPressedIndex = -1;
 }
 
-void TVistrel::RaiseHotSpot(const THotSpotEvent& Event, int Index)
+void TVistrel::RaiseHotSpot(const THotSpotEvent& Event, void (TVistrel::*Signal)(int), int Index)
 {
-    if (Event && ValidIndex(Index)) Event(this, Spot(Index));
+    if (!ValidIndex(Index)) return;
+    const THotSpot* spot = Spot(Index);
+    const QPointer<TVistrel> self(this);
+    if (Event) Event(this, Spot(Index));
+    // The handler may have removed the hot spot (or freed the control): the signal names the
+    // hot spot where it is now, and only while it exists.
+    if (!self) return;
+    const int now = FHotSpots->IndexOf(spot);
+    if (now >= 0) (this->*Signal)(now);
 }
 
 // --- form data events ----------------------------------------------------------------------

@@ -115,6 +115,15 @@ public:
     THotSpotEvent OnHotSpotDblClick;
     TNotifyEvent OnPaint;
 
+    // The hot-spot events as Qt signals, each emitted right after its On* member with the hot
+    // spot's index; not emitted when that handler removed the hot spot.
+Q_SIGNALS:
+    void hotSpotEntered(int Index);
+    void hotSpotExited(int Index);
+    void hotSpotClicked(int Index);
+    void hotSpotRightClicked(int Index);
+    void hotSpotDoubleClicked(int Index);
+
 protected:
     void Paint() override;
     void Resize() override;
@@ -141,7 +150,12 @@ private:
     bool Designing() const { return ComponentState() & csDesigning; }
     bool ValidIndex(int Index) const { return Index >= 0 && Index < FHotSpots->Count(); }
     THotSpot* Spot(int Index) const { return FHotSpots->Items(Index); }
-    void RaiseHotSpot(const THotSpotEvent& Event, int Index);
+    void RaiseHotSpot(const THotSpotEvent& Event, void (TVistrel::*Signal)(int), int Index);
+    void RaiseEnter(int Index) { RaiseHotSpot(OnHotSpotEnter, &TVistrel::hotSpotEntered, Index); }
+    void RaiseExit(int Index) { RaiseHotSpot(OnHotSpotExit, &TVistrel::hotSpotExited, Index); }
+    void RaiseClick(int Index) { RaiseHotSpot(OnHotSpotClick, &TVistrel::hotSpotClicked, Index); }
+    void RaiseRightClick(int Index) { RaiseHotSpot(OnHotSpotRightClick, &TVistrel::hotSpotRightClicked, Index); }
+    void RaiseDblClick(int Index) { RaiseHotSpot(OnHotSpotDblClick, &TVistrel::hotSpotDoubleClicked, Index); }
     void HotSpotsChanged();
     void DropStaleIndexes();
     void DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStateImage Image);

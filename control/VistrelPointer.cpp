@@ -25,11 +25,11 @@ void TVistrel::SetHoverIndex(int NewIndex)
     // While a press is pending the current hot spot changes silently.
     if (old != -1 && FPressedIndex == -1 && ValidIndex(old)) {
         if (!Spot(old)->ShowClick()) RestoreHotSpot(old);
-        RaiseHotSpot(OnHotSpotExit, old);
+        RaiseExit(old);
     }
     if (NewIndex != -1 && FPressedIndex == -1 && ValidIndex(NewIndex)) {
         if (!Spot(NewIndex)->ShowClick()) DrawHoverState(NewIndex);
-        RaiseHotSpot(OnHotSpotEnter, NewIndex);
+        RaiseEnter(NewIndex);
     }
     FHoverIndex = ValidIndex(NewIndex) ? NewIndex : -1;
     // RestoreHotSpot leaves Down hot spots alone: a full paint removes a hover look on one.
@@ -82,7 +82,7 @@ void TVistrel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     }
     const int target = TargetForPress(X, Y);
     if (target == -1) return;
-    if (Button == mbRight) RaiseHotSpot(OnHotSpotRightClick, target);
+    if (Button == mbRight) RaiseRightClick(target);
     if (Button != mbLeft || !ValidIndex(target)) return;
     ArmPress(target);
     Spot(target)->ToggleSelected();
@@ -103,10 +103,10 @@ void TVistrel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (!pressed->ShowClick() && !pressed->Selected()) RestoreHotSpot(FPressedIndex);
     if (pressed->HitTest(X, Y) != 0) {
         if (ValidIndex(FHoverIndex) && !Spot(FHoverIndex)->ShowClick()) DrawHoverState(FHoverIndex);
-        if (OnHotSpotClick) OnHotSpotClick(this, pressed);
+        RaiseClick(FPressedIndex);
         FPressedIndex = -1;  // only now: during the click handler the press is still pending
     } else {
-        if (OnHotSpotExit) OnHotSpotExit(this, pressed);
+        RaiseExit(FPressedIndex);
         FPressedIndex = -1;
         FHoverIndex = -1;
     }
@@ -120,13 +120,13 @@ void TVistrel::DblClick()
     const int target = TargetForPress(at.x(), at.y());
     if (target == -1) return;
     ArmPress(target);
-    RaiseHotSpot(OnHotSpotDblClick, target);
+    RaiseDblClick(target);
 }
 
 void TVistrel::CMMouseLeave()
 {
     if (FHoverIndex == -1) return;
-    RaiseHotSpot(OnHotSpotExit, FHoverIndex);
+    RaiseExit(FHoverIndex);
     SetHoverIndex(-1);
 }
 
