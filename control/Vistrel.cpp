@@ -68,6 +68,7 @@ void TVistrel::SetAutoSize(bool Value)
         SetWidth(graphic->Width());
         SetHeight(graphic->Height());
     }
+    UpdateSizePolicy();
 }
 
 void TVistrel::SetColor(TColor Value)
@@ -111,12 +112,14 @@ void TVistrel::PictureChanged()
         FHotSpots->SetReferenceWidth(FPicture->Width());
         FHotSpots->SetReferenceHeight(FPicture->Height());
     }
+    updateGeometry();
 }
 
 void TVistrel::SetStretch(bool Value)
 {
     if (Value == FStretch) return;
     FStretch = Value;
+    UpdateSizePolicy();
     if (Value) {
         SetAutoSize(false);
         if (ComponentState() & (csLoading | csReading)) {

@@ -83,6 +83,11 @@ public:
     TBitmap* BackgroundCopy() const { return FBackgroundCopy.get(); }
     TTimer* BlinkTimer() const { return FBlinkTimer.get(); }
 
+    // In a Qt layout (VistrelLayout.cpp)
+    /** The picture's size; without a picture, the size last given through SetBounds. */
+    QSize sizeHint() const override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
     /** Binds the picture to every hot spot and starts the blink timer, after form data. */
     void Loaded() override;
     /** The picture's change notification. */
@@ -157,6 +162,7 @@ private:
     void RaiseRightClick(int Index) { RaiseHotSpot(OnHotSpotRightClick, &TVistrel::hotSpotRightClicked, Index); }
     void RaiseDblClick(int Index) { RaiseHotSpot(OnHotSpotDblClick, &TVistrel::hotSpotDoubleClicked, Index); }
     void HotSpotsChanged();
+    void UpdateSizePolicy();
     void DropStaleIndexes();
     void DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStateImage Image);
     const TClipCache& ClipRegion(const THotSpot& Spot, int W, int H);
@@ -190,5 +196,6 @@ private:
     int FBlinkInterval = 100;
     int FBlinkPhase = 0;
     int FKnownCount = 0;
+    QSize FAskedSize;
     std::unordered_map<const THotSpot*, TClipCache> FClipCache;
 };
