@@ -179,6 +179,7 @@ void TVistrel::HotSpotsChanged()
         FPressedIndex = -1;
     }
     FKnownCount = count;
+    SyncKeyboard();
     if (FClipCache.size() > static_cast<std::size_t>(2 * count + 16)) FClipCache.clear();
 }
 

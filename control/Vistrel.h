@@ -88,6 +88,15 @@ public:
     QSize sizeHint() const override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
+    // Keyboard (VistrelKeyboard.cpp)
+    /** Makes Index the current hot spot, then acts as a primary click on it: the events,
+        selection and looks of a pointer click at a point inside its outline. Nothing while a
+        pointer press is pending. */
+    void ClickHotSpot(int Index);
+    /** True while the current hot spot was chosen with the keyboard and shows the focus
+        outline (when the control has focus). */
+    bool KeyboardCurrent() const { return FKeyboardCurrent; }
+
     /** Binds the picture to every hot spot and starts the blink timer, after form data. */
     void Loaded() override;
     /** The picture's change notification. */
@@ -139,6 +148,13 @@ protected:
     void CMMouseEnter() override {}
     void CMMouseLeave() override;
     void CMHintShow(THintInfo& Info) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
+    bool focusNextPrevChild(bool Next) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void leaveEvent(QEvent* Event) override;
 
 private:
     class TOwnerLink;
@@ -163,6 +179,12 @@ private:
     void RaiseDblClick(int Index) { RaiseHotSpot(OnHotSpotDblClick, &TVistrel::hotSpotDoubleClicked, Index); }
     void HotSpotsChanged();
     void UpdateSizePolicy();
+    void SyncKeyboard();
+    void MoveKeyboardTo(int Index);
+    void LeaveKeyboard();
+    void DropKeyboardLook();
+    int KeyboardNeighbour(int Step) const;
+    void DrawFocusOutline();
     void DropStaleIndexes();
     void DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStateImage Image);
     const TClipCache& ClipRegion(const THotSpot& Spot, int W, int H);
@@ -197,5 +219,6 @@ private:
     int FBlinkPhase = 0;
     int FKnownCount = 0;
     QSize FAskedSize;
+    bool FKeyboardCurrent = false;
     std::unordered_map<const THotSpot*, TClipCache> FClipCache;
 };

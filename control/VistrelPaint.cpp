@@ -288,5 +288,6 @@ void TVistrel::Paint()
             ComposeFrame(*canvas.Target(), pictureCopy);
         }
     }
+    DrawFocusOutline();
     if (OnPaint) OnPaint(this);
 }
