@@ -1,5 +1,7 @@
 #include "Vistrel.h"
 
+#include "VistrelAccessible.h"
+
 #include <QMetaMethod>
 
 // The model's view of the control. A separate object because the model's plain reset of the
@@ -8,8 +10,18 @@ class TVistrel::TOwnerLink : public THotSpotOwner {
 public:
     explicit TOwnerLink(TVistrel& Control) : C(Control) {}
     void Invalidate() override { C.Invalidate(); }
-    void DrawSelectedState(int Index) override { C.DrawSelectedState(Index); }
-    void RestoreHotSpot(int Index) override { C.RestoreHotSpot(Index); }
+    // The model calls these two exactly when a hot spot's selection changes (and to redraw
+    // a selected one).
+    void DrawSelectedState(int Index) override
+    {
+        C.DrawSelectedState(Index);
+        C.AnnounceSelection(Index);
+    }
+    void RestoreHotSpot(int Index) override
+    {
+        C.RestoreHotSpot(Index);
+        C.AnnounceSelection(Index);
+    }
     void EnableBlinkTimer() override { C.FBlinkTimer->SetEnabled(true); }
     TSelectionMode SelectionMode() const override { return C.FSelectionMode; }
     TComponentState ComponentState() const override { return C.ComponentState(); }
@@ -48,10 +60,12 @@ TVistrel::TVistrel(TComponent* AOwner) : TCustomControl(AOwner)
     FBlinkTimer->OnTimer = [this](TComponent*) { BlinkStep(); };
     SetWidth(200);
     SetHeight(200);
+    InstallVistrelAccessibleFactory();
 }
 
 TVistrel::~TVistrel()
 {
+    *FAlive = false;
     if (FImages) FImages->RemoveFreeNotification(FImagesNotification);
     FHotSpots.reset();
     FPicture.reset();
@@ -180,6 +194,7 @@ void TVistrel::HotSpotsChanged()
     }
     FKnownCount = count;
     SyncKeyboard();
+    ResyncAnnouncedSelection();
     if (FClipCache.size() > static_cast<std::size_t>(2 * count + 16)) FClipCache.clear();
 }
 

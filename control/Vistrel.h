@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 class TVistrel;
 
@@ -96,6 +97,9 @@ public:
     /** True while the current hot spot was chosen with the keyboard and shows the focus
         outline (when the control has focus). */
     bool KeyboardCurrent() const { return FKeyboardCurrent; }
+    /** True until the control's destruction begins; held by what may outlive the control
+        (its accessibility interfaces, VistrelAccessible.cpp). */
+    std::shared_ptr<const bool> Alive() const { return FAlive; }
 
     /** Binds the picture to every hot spot and starts the blink timer, after form data. */
     void Loaded() override;
@@ -185,6 +189,9 @@ private:
     void DropKeyboardLook();
     int KeyboardNeighbour(int Step) const;
     void DrawFocusOutline();
+    void AnnounceFocus();
+    void AnnounceSelection(int Index);
+    void ResyncAnnouncedSelection();
     void DropStaleIndexes();
     void DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStateImage Image);
     const TClipCache& ClipRegion(const THotSpot& Spot, int W, int H);
@@ -220,5 +227,7 @@ private:
     int FKnownCount = 0;
     QSize FAskedSize;
     bool FKeyboardCurrent = false;
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+    std::unordered_set<const THotSpot*> FAnnouncedSelected;  // selected, as last announced
     std::unordered_map<const THotSpot*, TClipCache> FClipCache;
 };

@@ -88,6 +88,7 @@ void TVistrel::MoveKeyboardTo(int Index)
     SetHoverIndex(Index);
     // An enter handler may have changed the hot spots or moved on.
     if (FHoverIndex != Index) FKeyboardCurrent = false;
+    AnnounceFocus();
     // The full paint puts the old focus outline away and draws the new one.
     Invalidate();
 }
@@ -172,7 +173,10 @@ void TVistrel::focusInEvent(QFocusEvent* Event)
     // Tabbing in lands on the first hot spot, back-tabbing on the last.
     if (Event->reason() == Qt::TabFocusReason) MoveKeyboardTo(0);
     else if (Event->reason() == Qt::BacktabFocusReason) MoveKeyboardTo(FHotSpots->Count() - 1);
-    else if (FKeyboardCurrent) Invalidate();  // back from another window: the outline again
+    else if (FKeyboardCurrent) {
+        Invalidate();  // back from another window: the outline again
+        AnnounceFocus();
+    }
 }
 
 void TVistrel::focusOutEvent(QFocusEvent* Event)
