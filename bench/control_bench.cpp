@@ -1,85 +1,63 @@
-// The control's full paint and its pointer feedback, each against the floor of the pixels it
-// must move in the same run.
-#include "Vistrel.h"
+// The control's full paint, pointer feedback and blinking: on the control's own surface alone
+// (the control not shown) and through a shown window to its backing store, each against the
+// floor of the pixels it must move, in the same run. CPU time is the process's: Qt hands large
+// image conversions to its thread pool, whose work counts too.
+#include "BenchMap.h"
+#include "ScreenProbe.h"
+#include "ShownImage.h"
+#include "ShownVistrel.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 
 namespace {
 
-// Pointer notifications reachable without Qt's event dispatch.
-struct TBenchVistrel : TVistrel {
-    using TVistrel::TVistrel;
-    using TVistrel::MouseMove;
-};
-
-QImage Photo(int W, int H)
+const TBenchMap& QuizMap()
 {
-    QImage image(W, H, QImage::Format_RGB32);
-    for (int y = 0; y < H; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < W; ++x) row[x] = qRgb((x * 7) & 255, (y * 5) & 255, ((x + y) * 3) & 255);
+    static const TBenchMap map = TBenchMap::QuizSized();
+    return map;
+}
+
+const TBenchMap& LargeMap()
+{
+    static const TBenchMap map = TBenchMap::Large();
+    return map;
+}
+
+const TBenchMap& MapOf(benchmark::State& state)
+{
+    return state.range(0) ? LargeMap() : QuizMap();
+}
+
+// The control over Map, shown or not, checked to hold the map before anything is timed.
+std::unique_ptr<TShownVistrel> Ready(benchmark::State& state, const TBenchMap& Map, bool Shown)
+{
+    auto shown = std::make_unique<TShownVistrel>(Map, Shown);
+    const char* why = nullptr;
+    if (!shown->Check(Map, &why)) {
+        state.SkipWithError(why);
+        return nullptr;
     }
-    return image;
+    return shown;
 }
 
-// A star-like polygon of N vertices inside the cell (L, T, S, S).
-TPoints Star(double L, double T, double S, int N)
+// A quiz under way: some countries answered, one hovered.
+void QuizUnderWay(TVistrel& C)
 {
-    TPoints points;
-    const double cx = L + S / 2, cy = T + S / 2;
-    for (int i = 0; i < N; ++i) {
-        const double a = 2 * M_PI * i / N;
-        const double r = S / 2 * (0.75 + 0.2 * std::sin(5 * a));
-        points.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
-    }
-    return points;
+    for (int i = 0; i < C.HotSpots()->Count(); i += 5) C.HotSpots()->Items(i)->SetDown(true);
+    C.SetHoverIndex(3);
 }
 
-// A W x H control over a W x H picture with Count clipped polygon hot spots laid out on a
-// grid; the first Long ones have Vertices + 1 vertices, the rest Vertices.
-std::unique_ptr<TBenchVistrel> MakeMap(int W, int H, int Count, int Vertices, int Long)
-{
-    auto c = std::make_unique<TBenchVistrel>(nullptr);
-    c->SetTransparent(false);
-    c->SetBounds(0, 0, W, H);
-    const int columns = static_cast<int>(std::ceil(std::sqrt(double(Count) * W / H)));
-    const int rows = (Count + columns - 1) / columns;
-    const double cell = std::min(double(W) / columns, double(H) / rows);
-    for (int i = 0; i < Count; ++i) {
-        THotSpot* s = c->HotSpots()->Add();
-        s->SetShapeType(stPolygon);
-        s->SetPoints(Star((i % columns) * cell, (i / columns) * cell, cell, Vertices + (i < Long)));
-        s->SetClipped(true);
-    }
-    TBitmap bitmap;
-    bitmap.MutableImage() = Photo(W, H);
-    bitmap.Modified();
-    TPicture picture;
-    picture.Assign(&bitmap);
-    c->SetPicture(&picture);
-    return c;
-}
+QImage Turned(const QImage& Image) { return Image.transformed(QTransform().rotate(180)); }
 
-// The quiz map: 400 x 407, 34 polygons, 1,688 vertices (22 of 50 and 12 of 49).
-std::unique_ptr<TBenchVistrel> QuizMap()
-{
-    return MakeMap(400, 407, 34, 49, 22);
-}
-
-QPoint Centre(const THotSpot& S)
-{
-    return S.GetBounds().center();
-}
+// --- on the surface alone ------------------------------------------------------------------
 
 void BM_FloorDrawImage(benchmark::State& state)
 {
-    const QImage source = Photo(400, 407);
-    QImage target(400, 407, QImage::Format_ARGB32_Premultiplied);
+    const QImage& source = QuizMap().Picture;
+    QImage target(source.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter p(&target);
         p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -88,26 +66,26 @@ void BM_FloorDrawImage(benchmark::State& state)
         benchmark::DoNotOptimize(target.bits());
     }
 }
-BENCHMARK(BM_FloorDrawImage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorDrawImage)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_FullPaint(benchmark::State& state)
 {
-    auto c = QuizMap();
-    if (state.range(0)) {  // a quiz under way: some answered, one hovered
-        for (int i = 0; i < 34; i += 5) c->HotSpots()->Items(i)->SetDown(true);
-        c->SetHoverIndex(3);
-    }
-    for (auto _ : state) c->Repaint();
+    auto shown = Ready(state, QuizMap(), false);
+    if (!shown) return;
+    if (state.range(0)) QuizUnderWay(*shown->Control);
+    for (auto _ : state) shown->Control->Repaint();
 }
-BENCHMARK(BM_FullPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullPaint)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // Copying the two hot spots' rectangles once: the least a change of hot spot must do.
 void BM_FloorCopyTwoRects(benchmark::State& state)
 {
-    auto c = QuizMap();
-    const QRect a = c->HotSpots()->Items(0)->GetBounds(), b = c->HotSpots()->Items(1)->GetBounds();
-    const QImage source = Photo(400, 407);
-    QImage target(400, 407, QImage::Format_ARGB32_Premultiplied);
+    auto shown = Ready(state, QuizMap(), false);
+    if (!shown) return;
+    const QRect a = shown->Control->HotSpots()->Items(0)->GetBounds();
+    const QRect b = shown->Control->HotSpots()->Items(1)->GetBounds();
+    const QImage& source = QuizMap().Picture;
+    QImage target(source.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter p(&target);
         p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -117,52 +95,128 @@ void BM_FloorCopyTwoRects(benchmark::State& state)
         benchmark::DoNotOptimize(target.bits());
     }
 }
-BENCHMARK(BM_FloorCopyTwoRects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorCopyTwoRects)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // Alternates between the first two hot spots, which the hit test from the top reaches last.
-void PointerMove(benchmark::State& state, TBenchVistrel& c)
-{
-    const QPoint a = Centre(*c.HotSpots()->Items(0)), b = Centre(*c.HotSpots()->Items(1));
-    c.Repaint();
-    bool onA = false;
-    for (auto _ : state) {
-        const QPoint p = onA ? b : a;
-        c.MouseMove(0, p.x(), p.y());
-        onA = !onA;
-    }
-    if (c.HoverIndex() == -1) state.SkipWithError("the moves found no hot spot");
-}
-
 void BM_PointerMove(benchmark::State& state)
 {
-    auto c = QuizMap();
-    PointerMove(state, *c);
+    const TBenchMap& map = MapOf(state);
+    auto shown = Ready(state, map, false);
+    if (!shown) return;
+    const QPoint points[2] = {map.Inside(0), map.Inside(1)};
+    int next = 0;
+    for (auto _ : state) {
+        screen::SendMove(*shown->Control, points[next]);
+        next = 1 - next;
+    }
+    if (shown->Control->HoverIndex() == -1) state.SkipWithError("the moves found no hot spot");
 }
-BENCHMARK(BM_PointerMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointerMove)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
-// A 3840 x 2160 picture with 1,000 polygon hot spots of 50 vertices.
 void BM_LargeFullPaint(benchmark::State& state)
 {
-    auto c = MakeMap(3840, 2160, 1000, 50, 0);
-    for (auto _ : state) c->Repaint();
+    auto shown = Ready(state, LargeMap(), false);
+    if (!shown) return;
+    for (auto _ : state) shown->Control->Repaint();
 }
-BENCHMARK(BM_LargeFullPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeFullPaint)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
-void BM_LargePointerMove(benchmark::State& state)
+// Ten hot spots blinking in step: each tick draws or restores all ten.
+void BM_BlinkTick(benchmark::State& state)
 {
-    auto c = MakeMap(3840, 2160, 1000, 50, 0);
-    PointerMove(state, *c);
+    auto shown = Ready(state, QuizMap(), false);
+    if (!shown) return;
+    TVistrel& c = *shown->Control;
+    for (int i = 0; i < 10; ++i) c.HotSpots()->Items(i)->SetBlink(true);
+    c.SetBlinkInterval(0);  // ticks come from the benchmark only
+    for (auto _ : state) c.BlinkStep();
 }
-BENCHMARK(BM_LargePointerMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlinkTick)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// --- through a shown window to its backing store -------------------------------------------
+
+void BM_ScreenFloorCopyImage(benchmark::State& state)
+{
+    const TBenchMap& map = MapOf(state);
+    TShownImage shown(map.Picture, Turned(map.Picture));
+    const QPoint probe(10, 10);
+    for (auto _ : state)
+        if (!shown.SwitchAndShow(QRegion(), probe, false)) return state.SkipWithError("the copy did not show");
+}
+BENCHMARK(BM_ScreenFloorCopyImage)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// Args: the map (quiz-sized or large), a quiz under way, a margin of Color beyond the picture
+// (the frame is then composed whole: picture, margin and looks, every time).
+void BM_ScreenFullPaint(benchmark::State& state)
+{
+    const TBenchMap& map = MapOf(state);
+    auto shown = Ready(state, map, true);
+    if (!shown) return;
+    TVistrel& c = *shown->Control;
+    if (state.range(1)) QuizUnderWay(c);
+    if (state.range(2)) {
+        c.SetBounds(0, 0, c.Width() + 1, c.Height() + 1);
+        shown->Window.resize(c.size());
+        c.SetColor(clNavy);
+        screen::ProcessUntil([&] { return screen::BackingPixel(c, QPoint(c.Width() - 1, 0)) == qRgb(0, 0, 128); });
+    }
+    for (auto _ : state) c.Repaint();
+    if (screen::BackingArea(*shown->Control).convertToFormat(QImage::Format_RGB32)
+        != shown->Control->Surface().convertToFormat(QImage::Format_RGB32))
+        state.SkipWithError("the backing store does not show the surface");
+}
+BENCHMARK(BM_ScreenFullPaint)->Args({0, 0, 0})->Args({0, 1, 0})->Args({0, 0, 1})->Args({0, 1, 1})->Args({1, 0, 0})->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ScreenFloorCopyTwoRects(benchmark::State& state)
+{
+    const TBenchMap& map = MapOf(state);
+    auto control = Ready(state, map, false);
+    if (!control) return;
+    const QRegion area = QRegion(control->Control->HotSpots()->Items(0)->GetBounds())
+        | control->Control->HotSpots()->Items(1)->GetBounds();
+    TShownImage shown(map.Picture, Turned(map.Picture));
+    const QPoint probe = map.Inside(0);
+    for (auto _ : state)
+        if (!shown.SwitchAndShow(area, probe, true)) return state.SkipWithError("the copy did not show");
+}
+BENCHMARK(BM_ScreenFloorCopyTwoRects)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ScreenPointerMove(benchmark::State& state)
+{
+    const TBenchMap& map = MapOf(state);
+    auto shown = Ready(state, map, true);
+    if (!shown) return;
+    if (!shown->MoveAndShow(map, 0, 1)) return state.SkipWithError("the first move did not show");
+    int from = 1, to = 0;
+    for (auto _ : state) {
+        if (!shown->MoveAndShow(map, from, to)) return state.SkipWithError("a move did not show");
+        std::swap(from, to);
+    }
+}
+BENCHMARK(BM_ScreenPointerMove)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ScreenBlinkTick(benchmark::State& state)
+{
+    const TBenchMap& map = QuizMap();
+    auto shown = Ready(state, map, true);
+    if (!shown) return;
+    TVistrel& c = *shown->Control;
+    for (int i = 0; i < 10; ++i) c.HotSpots()->Items(i)->SetBlink(true);
+    c.SetBlinkInterval(0);  // ticks come from the benchmark only
+    const QPoint first = map.Inside(0), last = map.Inside(9);
+    const QRgb looks[2] = {qRgb(255, 255, 255), map.Picture.pixel(first)};  // blink, plain
+    if (looks[0] == looks[1] || map.Picture.pixel(last) == looks[0])
+        return state.SkipWithError("the blink look does not differ from the picture");
+    auto shows = [&](int Look) {
+        const QRgb lastLook = Look == 0 ? looks[0] : map.Picture.pixel(last);
+        return screen::BackingPixel(c, first) == looks[Look] && screen::BackingPixel(c, last) == lastLook;
+    };
+    for (auto _ : state) {
+        const int look = c.BlinkPhase();  // 0: this tick draws the blink look
+        c.BlinkStep();
+        if (!screen::ProcessUntil([&] { return shows(look); })) return state.SkipWithError("a tick did not show");
+    }
+}
+BENCHMARK(BM_ScreenBlinkTick)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

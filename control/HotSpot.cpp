@@ -11,9 +11,17 @@
 #include "Rounding.h"
 #include "Writer.h"
 
+#include <atomic>
+
 namespace {
 // Source coordinates far beyond any picture are limited so their differences stay in range.
 constexpr int64_t SourceLimit = int64_t{1} << 29;
+
+uint64_t NextSerial()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
 int LimitSource(int64_t V) { return static_cast<int>(std::clamp(V, -SourceLimit, SourceLimit)); }
 
@@ -35,7 +43,8 @@ THotSpot::THotSpot(TCollection* Collection)
       FShape(std::make_unique<THotSpotShape>(stRectangle)),
       FOwnerList(dynamic_cast<THotSpots*>(Collection)),
       FSelectedImage(std::make_unique<TPicture>()),
-      FBlinkImage(std::make_unique<TPicture>())
+      FBlinkImage(std::make_unique<TPicture>()),
+      FSerial(NextSerial())
 {
     FHoverImage->OnChange = [this](TPicture*) { RebuildHoverBitmap(); };
     FClickImage->OnChange = [this](TPicture*) { RebuildClickBitmap(); };
@@ -155,6 +164,16 @@ void THotSpot::SetBounds(int X1, int Y1, int X2, int Y2)
     }
 }
 
+QRect THotSpot::ExtentsBox() const
+{
+    // Limited far beyond any picture, so that the box's own width and height stay in range.
+    static constexpr int64_t limit = int64_t{1} << 30;
+    auto limited = [](int64_t v) { return static_cast<int>(std::clamp(v, -limit, limit)); };
+    const auto [left, right] = std::minmax({int64_t{X()}, int64_t{X()} + Width()});
+    const auto [top, bottom] = std::minmax({int64_t{Y()}, int64_t{Y()} + Height()});
+    return QRect(QPoint(limited(left), limited(top)), QPoint(limited(right) - 1, limited(bottom) - 1));
+}
+
 uint8_t THotSpot::HitTest(int x, int y)
 {
     BindBackground();
@@ -202,13 +221,12 @@ void THotSpot::SetSelected(bool Value)
         owner->RestoreHotSpot(Index());
         return;
     }
-    switch (owner->SelectionMode()) {
-    case smSingleSelect: DeselectOthers(); break;
-    case smMultiSelectCtrl:
-        if (!CtrlKeyDown()) DeselectOthers();
-        break;
-    case smMultiSelect: break;
-    }
+    // Form data holds the selections as they were; the selection mode, read after the hot
+    // spots, must not undo them.
+    const bool reading = owner->ComponentState() & (csLoading | csReading);
+    const TSelectionMode mode = owner->SelectionMode();
+    if (!reading && (mode == smSingleSelect || (mode == smMultiSelectCtrl && !CtrlKeyDown())))
+        DeselectOthers();
     owner->DrawSelectedState(Index());
 }
 
@@ -297,9 +315,10 @@ void CopyPictureArea(const TPicture& Picture, const QRect& Source, TBitmap& Targ
 std::optional<QRegion> THotSpot::ClipRegion(int W, int H) const
 {
     if (FShape->ShapeType == stEllipse) return CreateEllipticRgn(0, 0, W, H);
+    const QPoint origin = ExtentsBox().topLeft();
     TIntPoints points = RoundVertices(FShape->Points);
     for (QPoint& p : points)
-        p = QPoint(ClampToInt(int64_t{p.x()} - X()), ClampToInt(int64_t{p.y()} - Y()));
+        p = QPoint(ClampToInt(int64_t{p.x()} - origin.x()), ClampToInt(int64_t{p.y()} - origin.y()));
     return CreatePolygonRgn(points);
 }
 
@@ -314,8 +333,9 @@ void THotSpot::BuildClippedBitmap(const TPicture& StatePicture, TBitmap& Target,
         Target.SetWidth(0);
         return;
     }
-    int w = Width(), h = Height();
-    int64_t sl = X(), st = Y(), sr = int64_t{X()} + Width(), sb = int64_t{Y()} + Height();
+    const QRect box = ExtentsBox();
+    int w = box.width(), h = box.height();
+    int64_t sl = box.x(), st = box.y(), sr = int64_t{box.x()} + w, sb = int64_t{box.y()} + h;
     if (stretch) {
         const TPicture* picture = owner->Picture();
         const int pw = picture ? picture->Width() : 0, ph = picture ? picture->Height() : 0;

@@ -69,6 +69,9 @@ public:
 
     void Assign(const TPersistent* Source) override;
     QString GetDisplayName() const override;
+    /** A number no other hot spot of this run has had: finds this one again after hot spots
+        before it were removed or inserted. */
+    uint64_t Serial() const { return FSerial; }
     /** Adds the custom property "PolyPoints": vertex count, angle, then every x and y. */
     void DefineProperties(TFiler& Filer) override;
 
@@ -90,6 +93,9 @@ public:
     int Bottom() const { return ClampToInt(int64_t{FShape->Y} + FShape->Height); }
     void SetBottom(int Value) { SetHeight(ClampToInt(int64_t{Value} - Y())); }
     QRect GetBounds() const { return QRect(X(), Y(), Width(), Height()); }
+    /** The extents' box the right way round: Right written left of X (or Bottom above Y)
+        leaves Width (Height) negative, and the box then runs from Right to X. */
+    QRect ExtentsBox() const;
     /** Rebuilds a rectangle or ellipse from two opposite corners; a polygon is left alone. */
     void SetBounds(int X1, int Y1, int X2, int Y2);
     /** The outline's own vertex array (not a copy). */
@@ -232,4 +238,5 @@ private:
     std::unique_ptr<TPicture> FBlinkImage;
     int FOffsetY = 4;
     int FOffsetX = 4;
+    uint64_t FSerial;
 };

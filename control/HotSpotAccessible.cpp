@@ -5,15 +5,19 @@
 #include <QWidget>
 
 THotSpotAccessible::THotSpotAccessible(TVistrel* Control, std::shared_ptr<const bool> Alive,
-                                       const THotSpot* Spot)
-    : FControl(Control), FAlive(std::move(Alive)), FSpot(Spot)
+                                       uint64_t Serial)
+    : FControl(Control), FAlive(std::move(Alive)), FSerial(Serial)
 {
 }
 
 int THotSpotAccessible::Index() const
 {
     const TVistrel* control = Control();
-    return control ? control->HotSpots()->IndexOf(FSpot) : -1;
+    if (!control) return -1;
+    const THotSpots& spots = *control->HotSpots();
+    for (int i = 0; i < spots.Count(); ++i)
+        if (spots.Items(i)->Serial() == FSerial) return i;
+    return -1;
 }
 
 QWindow* THotSpotAccessible::window() const

@@ -1,9 +1,9 @@
 #pragma once
 // THotSpotAccessible: one hot spot as assistive technologies see it.
 #include <QAccessible>
+#include <cstdint>
 #include <memory>
 
-class THotSpot;
 class TVistrel;
 
 /** A hot spot as a button: named by its Name (or its Hint), described by its Hint, placed at
@@ -11,7 +11,7 @@ class TVistrel;
     lives and holds the hot spot. */
 class THotSpotAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    THotSpotAccessible(TVistrel* Control, std::shared_ptr<const bool> Alive, const THotSpot* Spot);
+    THotSpotAccessible(TVistrel* Control, std::shared_ptr<const bool> Alive, uint64_t Serial);
 
     bool isValid() const override { return Index() >= 0; }
     QObject* object() const override { return nullptr; }
@@ -40,5 +40,5 @@ private:
 
     TVistrel* FControl;
     std::shared_ptr<const bool> FAlive;
-    const THotSpot* FSpot;  // compared only, until Index() finds it in the control
+    uint64_t FSerial;  // the hot spot's, never another's
 };

@@ -13,6 +13,21 @@ namespace {
 // Half the cubic Bezier circle constant: the control points' distance per unit of extent.
 constexpr double EllipseK = 0.2761423749154;
 constexpr int PolygonRayEndX = 1000;
+
+// A point with room for a test segment's end one past a 32-bit extent.
+struct TPoint64 {
+    int64_t x, y;
+};
+
+TPoint64 Point64(const QPoint& P) { return {P.x(), P.y()}; }
+
+int Orientation64(const TPoint64& A, const TPoint64& B, const TPoint64& C)
+{
+    // Coordinates take at most 34 bits, their differences 35, products 70: 128-bit products.
+    const __int128 lhs = static_cast<__int128>(B.x - A.x) * (C.y - A.y);
+    const __int128 rhs = static_cast<__int128>(B.y - A.y) * (C.x - A.x);
+    return lhs > rhs ? 1 : -1;
+}
 }  // namespace
 
 THotSpotShape::THotSpotShape(TSpotShapeType AShapeType) : ShapeType(AShapeType) {}
@@ -82,8 +97,10 @@ void THotSpotShape::MakeEllipse()
 
 bool THotSpotShape::InExtents(int64_t x, int64_t y, int64_t margin) const
 {
-    return InRange(x, int64_t{X} - margin, int64_t{X} + Width + margin) &&
-           InRange(y, int64_t{Y} - margin, int64_t{Y} + Height + margin);
+    // A negative Width or Height (Right written left of X, say) still spans its box.
+    const auto [left, right] = std::minmax({int64_t{X}, int64_t{X} + Width});
+    const auto [top, bottom] = std::minmax({int64_t{Y}, int64_t{Y} + Height});
+    return InRange(x, left - margin, right + margin) && InRange(y, top - margin, bottom + margin);
 }
 
 uint8_t THotSpotShape::HitTest(int x, int y) const
@@ -120,20 +137,25 @@ uint8_t THotSpotShape::HitTestPolygon(int x, int y) const
 {
     if (Points.size() < 3) return 0;
     if (!InExtents(x, y, 0)) return 0;
-    const QPoint p(x, y), q(PolygonRayEndX, y);
+    // The test segment runs along the pointer's row to x = 1000. An outline whose extents span
+    // that column would contain the segment's far end and invert the count, so its segment
+    // ends just beyond its right edge instead.
+    const auto [left, right] = std::minmax({int64_t{X}, int64_t{X} + Width});
+    const int64_t endX = InRange(PolygonRayEndX, left, right) ? right + 1 : PolygonRayEndX;
+    const TPoint64 p{x, y}, q{endX, y};
     // SegmentsIntersect(p, q, from, to) for every edge, with each vertex rounded once per test
     // and its side of the test segment computed once for both of its edges. Nothing is kept
     // between tests.
-    const QPoint first = RoundVertex(Points[0]);
-    const int firstSide = Orientation(p, q, first);
-    QPoint from = first;
+    const TPoint64 first = Point64(RoundVertex(Points[0]));
+    const int firstSide = Orientation64(p, q, first);
+    TPoint64 from = first;
     int fromSide = firstSide;
     int crossings = 0;
     for (std::size_t i = 1; i <= Points.size(); ++i) {
         const bool closing = i == Points.size();
-        const QPoint to = closing ? first : RoundVertex(Points[i]);
-        const int toSide = closing ? firstSide : Orientation(p, q, to);
-        if (fromSide != toSide && Orientation(from, to, p) != Orientation(from, to, q)) ++crossings;
+        const TPoint64 to = closing ? first : Point64(RoundVertex(Points[i]));
+        const int toSide = closing ? firstSide : Orientation64(p, q, to);
+        if (fromSide != toSide && Orientation64(from, to, p) != Orientation64(from, to, q)) ++crossings;
         from = to;
         fromSide = toSide;
     }
@@ -168,10 +190,7 @@ std::vector<QPoint> RoundVertices(const TPoints& Points)
 
 int Orientation(const QPoint& A, const QPoint& B, const QPoint& C)
 {
-    // Differences of 32-bit coordinates need 33 bits, their products 66: multiply in 128 bits.
-    const __int128 lhs = static_cast<__int128>(int64_t{B.x()} - A.x()) * (int64_t{C.y()} - A.y());
-    const __int128 rhs = static_cast<__int128>(int64_t{B.y()} - A.y()) * (int64_t{C.x()} - A.x());
-    return lhs > rhs ? 1 : -1;
+    return Orientation64(Point64(A), Point64(B), Point64(C));
 }
 
 bool SegmentsIntersect(const QPoint& P1, const QPoint& P2, const QPoint& P3, const QPoint& P4)

@@ -111,10 +111,12 @@ void TVistrel::SetImages(TCustomImageList* Value)
 void TVistrel::SetPicture(TPicture* Value)
 {
     FPicture->Assign(Value);
+    // Every hot spot, clipped or not: those read from form data were built before the picture
+    // was, so their looks would otherwise stay blank until a later rebuild.
     for (int i = 0; i < FHotSpots->Count(); ++i) {
         THotSpot* spot = Spot(i);
         spot->SetBackgroundPicture(FPicture.get());
-        if (spot->Clipped()) spot->RebuildClippedBitmaps();
+        spot->RebuildClippedBitmaps();
     }
     Repaint();
 }
@@ -207,13 +209,15 @@ void TVistrel::DropStaleIndexes()
 void TVistrel::RaiseHotSpot(const THotSpotEvent& Event, void (TVistrel::*Signal)(int), int Index)
 {
     if (!ValidIndex(Index)) return;
-    const THotSpot* spot = Spot(Index);
-    const QPointer<TVistrel> self(this);
-    if (Event) Event(this, Spot(Index));
-    // The handler may have removed the hot spot (or freed the control): the signal names the
-    // hot spot where it is now, and only while it exists.
-    if (!self) return;
-    const int now = FHotSpots->IndexOf(spot);
+    const uint64_t serial = SerialAt(Index);
+    const QPointer<TVistrel> alive(this);
+    if (Event) {
+        const THotSpotEvent handler = Event;  // the handler may rebind the event
+        handler(this, Spot(Index));
+        if (!alive) return;
+    }
+    // The signal names the hot spot where the handler left it, and only while it exists.
+    const int now = IndexOfSerial(serial, Index);
     if (now >= 0) (this->*Signal)(now);
 }
 

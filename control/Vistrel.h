@@ -169,18 +169,33 @@ private:
         std::optional<QRegion> Region;
         std::vector<QRect> Rects;  // the region's rectangles, top to bottom
     };
+    // What the background copy was last drawn from, to skip drawing it again unchanged.
+    struct TBackgroundSource {
+        qint64 Picture = 0;  // the picture copy's QImage::cacheKey
+        QSize Size;
+        bool Stretch = false;
+        qint64 Made = 0;  // the background copy's cacheKey once drawn
+        bool operator==(const TBackgroundSource&) const = default;
+    };
     using TStateBitmap = TBitmap* (THotSpot::*)() const;
     using TStateImage = TPicture* (THotSpot::*)() const;
 
     bool Designing() const { return ComponentState() & csDesigning; }
     bool ValidIndex(int Index) const { return Index >= 0 && Index < FHotSpots->Count(); }
     THotSpot* Spot(int Index) const { return FHotSpots->Items(Index); }
+    /** Raises Event for hot spot Index through a copy of the handler, which may rebind the
+        event or free the control while it runs, then emits Signal for that hot spot where the
+        handler left it (not when it removed it). */
     void RaiseHotSpot(const THotSpotEvent& Event, void (TVistrel::*Signal)(int), int Index);
     void RaiseEnter(int Index) { RaiseHotSpot(OnHotSpotEnter, &TVistrel::hotSpotEntered, Index); }
     void RaiseExit(int Index) { RaiseHotSpot(OnHotSpotExit, &TVistrel::hotSpotExited, Index); }
     void RaiseClick(int Index) { RaiseHotSpot(OnHotSpotClick, &TVistrel::hotSpotClicked, Index); }
     void RaiseRightClick(int Index) { RaiseHotSpot(OnHotSpotRightClick, &TVistrel::hotSpotRightClicked, Index); }
     void RaiseDblClick(int Index) { RaiseHotSpot(OnHotSpotDblClick, &TVistrel::hotSpotDoubleClicked, Index); }
+    /** The serial of hot spot Index, 0 for none. */
+    uint64_t SerialAt(int Index) const;
+    /** Where the hot spot of that serial is now (Guess first), or -1 once it is gone. */
+    int IndexOfSerial(uint64_t Serial, int Guess) const;
     void HotSpotsChanged();
     void UpdateSizePolicy();
     void SyncKeyboard();
@@ -197,12 +212,16 @@ private:
     const TClipCache& ClipRegion(const THotSpot& Spot, int W, int H);
     void PutImage(TCanvas& Target, const QRect& Dest, const QImage& Source, const TClipCache* Clip);
     void ComposeFrame(QImage& Frame, const QImage& PictureCopy);
+    bool FramesOnBackgroundCopy(const QImage& PictureCopy) const;
+    void ComposeOnBackgroundCopy(qint64 SurfaceBase);
+    void DrawLooks(TCanvas& Frame);
     void DrawStates(TCanvas& Frame);
     void DrawOutlines(TCanvas& Frame);
     QImage MakePictureCopy(const TGraphic& Graphic);
     void RefreshBackgroundCopy(const QImage& PictureCopy);
     int TargetForPress(int X, int Y);
     void ArmPress(int Target);
+    void EndPress(bool Over);
 
     std::unique_ptr<TOwnerLink> FOwnerLink;
     std::unique_ptr<THotSpots> FHotSpots;
@@ -228,6 +247,9 @@ private:
     QSize FAskedSize;
     bool FKeyboardCurrent = false;
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
-    std::unordered_set<const THotSpot*> FAnnouncedSelected;  // selected, as last announced
+    std::unordered_set<uint64_t> FAnnouncedSelected;  // serials of the selected, as last announced
     std::unordered_map<const THotSpot*, TClipCache> FClipCache;
+    TBackgroundSource FBackgroundSource;
+    // The background copy (its cacheKey) the surface was last composed on; 0 for none.
+    qint64 FSurfaceBase = 0;
 };

@@ -3,6 +3,8 @@
 #include "HotSpotAccessible.h"
 #include "Vistrel.h"
 
+#include <unordered_set>
+
 namespace {
 
 std::function<void(QAccessibleEvent&)>& AnnouncementProbe()
@@ -72,9 +74,11 @@ int TVistrelAccessible::childCount() const
 
 void TVistrelAccessible::DropChildrenOfRemovedHotSpots() const
 {
-    const TVistrel* control = Control();
+    std::unordered_set<uint64_t> present;
+    if (const TVistrel* control = Control())
+        for (int i = 0; i < control->HotSpots()->Count(); ++i) present.insert(control->HotSpots()->Items(i)->Serial());
     for (auto it = FChildren.begin(); it != FChildren.end();) {
-        if (control && control->HotSpots()->IndexOf(it->first) >= 0) {
+        if (present.count(it->first)) {
             ++it;
             continue;
         }
@@ -91,12 +95,12 @@ QAccessibleInterface* TVistrelAccessible::child(int Index) const
     // spots, so a sweep costs little and they never pile up.
     if (FChildren.size() > static_cast<std::size_t>(control->HotSpots()->Count()))
         DropChildrenOfRemovedHotSpots();
-    const THotSpot* spot = control->HotSpots()->Items(Index);
-    const auto found = FChildren.find(spot);
+    const uint64_t serial = control->HotSpots()->Items(Index)->Serial();
+    const auto found = FChildren.find(serial);
     if (found != FChildren.end())
         if (QAccessibleInterface* known = QAccessible::accessibleInterface(found->second)) return known;
-    auto* made = new THotSpotAccessible(FControl, FAlive, spot);
-    FChildren[spot] = QAccessible::registerAccessibleInterface(made);  // the registry owns it
+    auto* made = new THotSpotAccessible(FControl, FAlive, serial);
+    FChildren[serial] = QAccessible::registerAccessibleInterface(made);  // the registry owns it
     return made;
 }
 
@@ -136,10 +140,10 @@ void TVistrel::AnnounceSelection(int Index)
     if (!ValidIndex(Index)) return;
     const THotSpot* spot = Spot(Index);
     // The model also redraws a selected hot spot whose colour changed: only a change counts.
-    const bool known = FAnnouncedSelected.count(spot) != 0;
+    const bool known = FAnnouncedSelected.count(spot->Serial()) != 0;
     if (known == spot->Selected()) return;
-    if (spot->Selected()) FAnnouncedSelected.insert(spot);
-    else FAnnouncedSelected.erase(spot);
+    if (spot->Selected()) FAnnouncedSelected.insert(spot->Serial());
+    else FAnnouncedSelected.erase(spot->Serial());
     if (!Announcing()) return;
     QAccessibleEvent event(this, spot->Selected() ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
     event.setChild(Index);
@@ -151,5 +155,5 @@ void TVistrel::ResyncAnnouncedSelection()
     // Copied or removed hot spots change the selection without the model's calls.
     FAnnouncedSelected.clear();
     for (int i = 0; i < FHotSpots->Count(); ++i)
-        if (Spot(i)->Selected()) FAnnouncedSelected.insert(Spot(i));
+        if (Spot(i)->Selected()) FAnnouncedSelected.insert(Spot(i)->Serial());
 }

@@ -1,11 +1,11 @@
 #pragma once
 // TVistrelAccessible: the control as assistive technologies see it, its hot spots as children.
 #include <QAccessibleWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
 
-class THotSpot;
 class TVistrel;
 
 /** The control's accessibility interface: a pane whose children are its hot spots (one
@@ -29,7 +29,7 @@ private:
 
     TVistrel* FControl;
     std::shared_ptr<const bool> FAlive;
-    mutable std::unordered_map<const THotSpot*, QAccessible::Id> FChildren;
+    mutable std::unordered_map<uint64_t, QAccessible::Id> FChildren;  // by hot-spot serial
 };
 
 /** Makes QAccessible build a TVistrelAccessible for every TVistrel (and subclass); idempotent. */

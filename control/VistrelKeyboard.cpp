@@ -231,5 +231,7 @@ void TVistrel::DrawFocusOutline()
         painter.strokePath(path, QPen(Qt::white, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         painter.strokePath(path, QPen(Qt::black, 1, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin));
     }
-    if (Canvas().OnChange) Canvas().OnChange();
+    // The pen reaches 2 pixels beyond the path; a full paint on the background copy puts back
+    // what was drawn since the last one.
+    Canvas().Changed(path.boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2) & surface->rect());
 }

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -107,7 +108,7 @@ void TVistrel::PutImage(TCanvas& Target, const QRect& Dest, const QImage& Source
             }
         }
     }
-    if (Target.OnChange) Target.OnChange();
+    Target.Changed(Clip ? inside & Clip->Region->boundingRect() : inside);
 }
 
 void TVistrel::DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStateImage Image)
@@ -117,8 +118,9 @@ void TVistrel::DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStat
     TCanvas& target = ACanvas ? *ACanvas : Canvas();
     const QImage& picture = (spot.*Bitmap)()->Image();
     const TClipCache* clip = nullptr;
+    const QRect box = spot.ExtentsBox();
     if (spot.Clipped()) {
-        int w = spot.Width(), h = spot.Height();
+        int w = box.width(), h = box.height();
         const TPicture* image = (spot.*Image)();
         // An elliptic cut follows the state image's size, bounded by the control's.
         if (!FStretch && !IsEmptyPicture(image)) {
@@ -128,7 +130,7 @@ void TVistrel::DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStat
         clip = &ClipRegion(spot, w, h);
         if (!clip->Region) clip = nullptr;  // no region: unclipped
     }
-    PutImage(target, QRect(spot.X(), spot.Y(), picture.width(), picture.height()), picture, clip);
+    PutImage(target, QRect(box.x(), box.y(), picture.width(), picture.height()), picture, clip);
 }
 
 void TVistrel::DrawHoverState(int Index, TCanvas* ACanvas)
@@ -158,9 +160,10 @@ void TVistrel::RestoreHotSpot(int Index)
     if (!ValidIndex(Index)) return;
     const THotSpot& spot = *Spot(Index);
     if (spot.Down() || (spot.Selected() && !spot.Blink())) return;
+    const QRect bounds = spot.ExtentsBox();
     const TClipCache* clip = nullptr;
     if (spot.Clipped()) {
-        int w = spot.Width(), h = spot.Height();
+        int w = bounds.width(), h = bounds.height();
         if (!FStretch) {
             const TPicture* image = !IsEmptyPicture(spot.HoverImage())      ? spot.HoverImage()
                                     : !IsEmptyPicture(spot.SelectedImage()) ? spot.SelectedImage()
@@ -173,7 +176,6 @@ void TVistrel::RestoreHotSpot(int Index)
         clip = &ClipRegion(spot, w, h);
         if (!clip->Region) clip = nullptr;
     }
-    const QRect bounds = spot.GetBounds();
     const QImage& background = FBackgroundCopy->Image();
     if (background.isNull() || bounds.isEmpty()) return;
     if (background.depth() != 32) {
@@ -211,18 +213,42 @@ void TVistrel::RefreshBackgroundCopy(const QImage& PictureCopy)
         FBackgroundCopy->Modified();
         return;
     }
+    // The same picture drawn the same way onto an untouched copy would give the same pixels.
+    const TBackgroundSource source{PictureCopy.cacheKey(), QSize(Width(), Height()), FStretch,
+                                   FBackgroundCopy->Image().cacheKey()};
+    if (source == FBackgroundSource) return;
     FBackgroundCopy->SetSize(Width(), Height());
     const QRect target = FStretch ? QRect(0, 0, Width(), Height()) : PictureCopy.rect();
     if (FBackgroundCopy->Image().isNull() || target.isEmpty()) return;
     Blit(FBackgroundCopy->MutableImage(), PictureCopy, &target);
     FBackgroundCopy->Modified();
+    FBackgroundSource = {PictureCopy.cacheKey(), QSize(Width(), Height()), FStretch,
+                         FBackgroundCopy->Image().cacheKey()};
+}
+
+bool TVistrel::FramesOnBackgroundCopy(const QImage& PictureCopy) const
+{
+    // Without keying, outlines or a margin of Color, the frame under the hot-spot looks is the
+    // picture laid out exactly as in the background copy.
+    const bool covers = FStretch || (PictureCopy.width() >= Width() && PictureCopy.height() >= Height());
+    const QImage& background = FBackgroundCopy->Image();
+    return !FTransparent && !Designing() && covers && background.size() == QSize(Width(), Height())
+        && background.format() == QImage::Format_RGB32;
 }
 
 void TVistrel::ComposeFrame(QImage& Frame, const QImage& PictureCopy)
 {
     const bool covers = FStretch || (PictureCopy.width() >= Frame.width()
                                      && PictureCopy.height() >= Frame.height());
-    if (FTransparent || !covers) Frame.fill(ToQColor(FColor));
+    if (FTransparent) {
+        Frame.fill(ToQColor(FColor));
+    } else if (!covers) {
+        // The picture covers the rest: only the margin beyond it shows Color.
+        TCanvas frame(&Frame);
+        frame.Brush().SetStyle(bsSolid);
+        frame.Brush().SetColor(FColor);
+        for (const QRect& r : QRegion(Frame.rect()) - QRegion(PictureCopy.rect())) frame.FillRect(r);
+    }
     if (FTransparent) {
         // The picture's key-colour pixels leave the Color fill showing.
         TCanvas frame(&Frame);
@@ -236,9 +262,26 @@ void TVistrel::ComposeFrame(QImage& Frame, const QImage& PictureCopy)
     } else {
         Blit(Frame, PictureCopy);
     }
-    TCanvas frame(&Frame);
-    if (Designing()) DrawOutlines(frame);
-    else DrawStates(frame);
+}
+
+void TVistrel::DrawLooks(TCanvas& Frame)
+{
+    if (Designing()) DrawOutlines(Frame);
+    else DrawStates(Frame);
+}
+
+void TVistrel::ComposeOnBackgroundCopy(qint64 SurfaceBase)
+{
+    // The surface shows the background copy it was last composed on, except where it has been
+    // drawn on since: only that area is put back, then the looks go on top.
+    const QImage& background = FBackgroundCopy->Image();
+    const QRegion stale = SurfaceBase == background.cacheKey() ? DrawnArea() : QRegion(background.rect());
+    TCanvas surface(Canvas().Target());
+    for (const QRect& r : stale) surface.CopyImage(r, background, r);
+    ForgetDrawnArea();
+    FSurfaceBase = background.cacheKey();
+    surface.OnAreaChange = [this](const QRect& Area) { NoteDrawn(Area); };
+    DrawStates(surface);
 }
 
 void TVistrel::DrawStates(TCanvas& Frame)
@@ -269,6 +312,7 @@ void TVistrel::Paint()
 {
     TCanvas& canvas = Canvas();
     const TGraphic* graphic = FPicture->Graphic();
+    const qint64 surfaceBase = std::exchange(FSurfaceBase, 0);
     if (!graphic) {
         canvas.Pen().SetStyle(psDash);
         canvas.Pen().SetColor(FColor);
@@ -281,11 +325,17 @@ void TVistrel::Paint()
         if (FTransparent) {
             QImage frame(Width(), Height(), QImage::Format_RGB32);
             ComposeFrame(frame, pictureCopy);
+            TCanvas frameCanvas(&frame);
+            DrawLooks(frameCanvas);
             canvas.CopyImage(frame.rect(), frame, frame.rect(), frame.pixel(0, frame.height() - 1));
+        } else if (FramesOnBackgroundCopy(pictureCopy)) {
+            ComposeOnBackgroundCopy(surfaceBase);
         } else {
             // Without keying the frame would be copied whole onto the surface, which is itself
             // off screen until the paint ends, so the frame is composed there directly.
             ComposeFrame(*canvas.Target(), pictureCopy);
+            TCanvas surface(canvas.Target());
+            DrawLooks(surface);
         }
     }
     DrawFocusOutline();

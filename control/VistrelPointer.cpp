@@ -1,7 +1,12 @@
 // TVistrel's pointer handling: the current and the pressed hot spot, hot-spot events, hints.
+//
+// Handlers may open modal boxes, remove or insert hot spots, rebind events or free the control.
+// After every handler the routines below go on only while the control lives, and act only on
+// the hot spot they were about, found again by its serial, or on none.
 #include "Vistrel.h"
 
 #include <QCursor>
+#include <QPointer>
 
 int TVistrel::HotSpotAt(int X, int Y) const
 {
@@ -10,10 +15,25 @@ int TVistrel::HotSpotAt(int X, int Y) const
         THotSpot* spot = Spot(i);
         // No outline hits beyond its extents grown by the ellipse's rim band of 2 pixels;
         // skipping those keeps a move over a large map cheap.
-        const int64_t x = X, y = Y, l = spot->X(), t = spot->Y();
-        if (x < l - 2 || y < t - 2 || x > l + spot->Width() + 2 || y > t + spot->Height() + 2) continue;
+        const QRect box = spot->ExtentsBox();
+        const int64_t x = X, y = Y, l = box.x(), t = box.y();
+        if (x < l - 2 || y < t - 2 || x > l + box.width() + 2 || y > t + box.height() + 2) continue;
         if (spot->HitTest(X, Y) != 0) return i;
     }
+    return -1;
+}
+
+uint64_t TVistrel::SerialAt(int Index) const
+{
+    return ValidIndex(Index) ? Spot(Index)->Serial() : 0;
+}
+
+int TVistrel::IndexOfSerial(uint64_t Serial, int Guess) const
+{
+    if (Serial == 0) return -1;
+    if (ValidIndex(Guess) && Spot(Guess)->Serial() == Serial) return Guess;
+    for (int i = 0; i < FHotSpots->Count(); ++i)
+        if (Spot(i)->Serial() == Serial) return i;
     return -1;
 }
 
@@ -21,34 +41,42 @@ void TVistrel::SetHoverIndex(int NewIndex)
 {
     if (NewIndex == FHoverIndex) return;
     CancelHint();
+    const QPointer<TVistrel> alive(this);
     const int old = FHoverIndex;
+    const uint64_t oldSerial = SerialAt(old), newSerial = SerialAt(NewIndex);
     // While a press is pending the current hot spot changes silently.
-    if (old != -1 && FPressedIndex == -1 && ValidIndex(old)) {
+    if (oldSerial != 0 && FPressedIndex == -1) {
         if (!Spot(old)->ShowClick()) RestoreHotSpot(old);
         RaiseExit(old);
+        if (!alive) return;
     }
-    if (NewIndex != -1 && FPressedIndex == -1 && ValidIndex(NewIndex)) {
-        if (!Spot(NewIndex)->ShowClick()) DrawHoverState(NewIndex);
-        RaiseEnter(NewIndex);
+    int entered = IndexOfSerial(newSerial, NewIndex);
+    if (entered != -1 && FPressedIndex == -1) {
+        if (!Spot(entered)->ShowClick()) DrawHoverState(entered);
+        RaiseEnter(entered);
+        if (!alive) return;
+        entered = IndexOfSerial(newSerial, entered);
     }
-    FHoverIndex = ValidIndex(NewIndex) ? NewIndex : -1;
+    FHoverIndex = entered;
     // RestoreHotSpot leaves Down hot spots alone: a full paint removes a hover look on one.
-    if (ValidIndex(old) && Spot(old)->Down()) Invalidate();
+    const int left = IndexOfSerial(oldSerial, old);
+    if (left != -1 && Spot(left)->Down()) Invalidate();
 }
 
 void TVistrel::MouseMove(TShiftState Shift, int X, int Y)
 {
+    const QPointer<TVistrel> alive(this);
     TCustomControl::MouseMove(Shift, X, Y);
-    if (Designing()) return;
+    if (!alive || Designing()) return;
     if (X < 0 || Y < 0 || X > Width() || Y > Height()) {
         SetHoverIndex(-1);
-        SetCursor(FNormalCursor);
+        if (alive) SetCursor(FNormalCursor);
         return;
     }
     const int found = HotSpotAt(X, Y);
     if (found != -1) {
         SetHoverIndex(found);
-        SetCursor(FHotSpotCursor);
+        if (alive) SetCursor(FHotSpotCursor);
     } else {
         SetCursor(FNormalCursor);
         SetHoverIndex(-1);
@@ -60,9 +88,11 @@ int TVistrel::TargetForPress(int X, int Y)
     DropStaleIndexes();
     if (FHoverIndex != -1) return FHoverIndex;
     const int found = HotSpotAt(X, Y);
+    const QPointer<TVistrel> alive(this);
     SetHoverIndex(found);
-    // The enter handler may have changed the hot spots.
-    return ValidIndex(found) ? found : -1;
+    // The enter handler may have freed the control or removed the hot spot just entered.
+    if (!alive || found == -1) return -1;
+    return FHoverIndex;
 }
 
 void TVistrel::ArmPress(int Target)
@@ -74,51 +104,71 @@ void TVistrel::ArmPress(int Target)
 
 void TVistrel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    const QPointer<TVistrel> alive(this);
     TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (!alive) return;
     if (FSkipNextPress) {
         // The second press of a double click, already handled by DblClick.
         FSkipNextPress = false;
         return;
     }
-    const int target = TargetForPress(X, Y);
-    if (target == -1) return;
-    if (Button == mbRight) RaiseRightClick(target);
-    if (Button != mbLeft || !ValidIndex(target)) return;
+    int target = TargetForPress(X, Y);
+    if (!alive || target == -1) return;
+    const uint64_t serial = SerialAt(target);
+    if (Button == mbRight) {
+        RaiseRightClick(target);
+        if (!alive) return;
+        target = IndexOfSerial(serial, target);
+    }
+    if (Button != mbLeft || target == -1) return;
     ArmPress(target);
     Spot(target)->ToggleSelected();
 }
 
 void TVistrel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    const QPointer<TVistrel> alive(this);
     TCustomControl::MouseUp(Button, Shift, X, Y);
     // Set before any handler runs: a release arriving nested inside one is ignored.
-    if (FReleaseHandled) return;
+    if (!alive || FReleaseHandled) return;
     FReleaseHandled = true;
     if (FPressedIndex == -1) return;
     if (!ValidIndex(FPressedIndex)) {
         FPressedIndex = -1;
         return;
     }
-    THotSpot* pressed = Spot(FPressedIndex);
-    if (!pressed->ShowClick() && !pressed->Selected()) RestoreHotSpot(FPressedIndex);
-    if (pressed->HitTest(X, Y) != 0) {
-        if (ValidIndex(FHoverIndex) && !Spot(FHoverIndex)->ShowClick()) DrawHoverState(FHoverIndex);
-        RaiseClick(FPressedIndex);
-        FPressedIndex = -1;  // only now: during the click handler the press is still pending
-    } else {
-        RaiseExit(FPressedIndex);
-        FPressedIndex = -1;
-        FHoverIndex = -1;
+    const int pressed = FPressedIndex;
+    THotSpot* spot = Spot(pressed);
+    if (!spot->ShowClick() && !spot->Selected()) RestoreHotSpot(pressed);
+    // The press ends only after the handler (during it the press still counts as pending), and
+    // also when the handler throws.
+    const bool over = spot->HitTest(X, Y) != 0;
+    if (over && ValidIndex(FHoverIndex) && !Spot(FHoverIndex)->ShowClick()) DrawHoverState(FHoverIndex);
+    try {
+        over ? RaiseClick(pressed) : RaiseExit(pressed);
+    } catch (...) {
+        if (alive) EndPress(over);
+        throw;
     }
+    if (alive) EndPress(over);
+}
+
+void TVistrel::EndPress(bool Over)
+{
+    FPressedIndex = -1;
+    // Released elsewhere: nothing is current until the next move finds it.
+    if (!Over) FHoverIndex = -1;
 }
 
 void TVistrel::DblClick()
 {
+    const QPointer<TVistrel> alive(this);
     TCustomControl::DblClick();
+    if (!alive) return;
     FSkipNextPress = true;
     const QPoint at = ScreenToClient(QCursor::pos());
     const int target = TargetForPress(at.x(), at.y());
-    if (target == -1) return;
+    if (!alive || target == -1) return;
     ArmPress(target);
     RaiseDblClick(target);
 }
@@ -126,7 +176,13 @@ void TVistrel::DblClick()
 void TVistrel::CMMouseLeave()
 {
     if (FHoverIndex == -1) return;
-    RaiseExit(FHoverIndex);
+    const QPointer<TVistrel> alive(this);
+    const int current = FHoverIndex;
+    const uint64_t serial = SerialAt(current);
+    RaiseExit(current);
+    if (!alive) return;
+    // The second exit goes to the same hot spot, wherever the handler moved it, or nowhere.
+    if (FHoverIndex == current) FHoverIndex = IndexOfSerial(serial, current);
     SetHoverIndex(-1);
 }
 

@@ -51,8 +51,13 @@ TCanvas::TCanvas(QImage* Target) : FTarget(Target) {}
 
 TCanvas::~TCanvas() = default;
 
-void TCanvas::Changed()
+void TCanvas::Changed(const QRect& Area)
 {
+    if (OnAreaChange && FTarget) {
+        QRect changed = Area & FTarget->rect();
+        if (FClip) changed &= FClip->boundingRect();
+        if (!changed.isEmpty()) OnAreaChange(changed);
+    }
     if (OnChange) OnChange();
 }
 
@@ -107,7 +112,7 @@ void TCanvas::CopyImage(const QRect& Dest, const QImage& Source, const QRect& So
         p.setClipRegion(area);
         p.drawImage(Dest.topLeft(), tile);
         p.end();
-        Changed();
+        Changed(area.boundingRect());
         return;
     }
 
@@ -126,7 +131,7 @@ void TCanvas::CopyImage(const QRect& Dest, const QImage& Source, const QRect& So
                 std::copy_n(in, r.width(), reinterpret_cast<QRgb*>(FTarget->scanLine(y)) + r.left());
             }
         }
-        Changed();
+        Changed(area.boundingRect());
         return;
     }
     const QRgb keyRgb = Key ? (*Key & 0xFFFFFFu) : 0;
@@ -158,7 +163,7 @@ void TCanvas::CopyImage(const QRect& Dest, const QImage& Source, const QRect& So
             }
         }
     }
-    Changed();
+    Changed(area.boundingRect());
 }
 
 void TCanvas::BlendImage(const QPoint& At, const QImage& Source)
@@ -168,7 +173,7 @@ void TCanvas::BlendImage(const QPoint& At, const QImage& Source)
     if (FClip) p.setClipRegion(*FClip);
     p.drawImage(At, Source);
     p.end();
-    Changed();
+    Changed(QRect(At, Source.size()));
 }
 
 void TCanvas::FillRect(const QRect& R)
@@ -189,7 +194,7 @@ void TCanvas::FillRect(const QRect& R)
         p.setClipRegion(area);
         p.fillRect(R.normalized(), QColor(colour));
     }
-    Changed();
+    Changed(area.boundingRect());
 }
 
 namespace {
@@ -213,6 +218,13 @@ void Prepare(QPainter& p, const std::optional<QRegion>& clip, TPen& pen, TBrush*
     p.setCompositionMode(ModeFor(pen.Mode()));
 }
 
+// Where a shape with outline Box may have drawn: a wide pen reaches beyond the outline.
+QRect PenReach(const QRect& Box, const TPen& Pen)
+{
+    const int reach = Pen.Style() == psClear ? 1 : Pen.Width() / 2 + 2;
+    return Box.adjusted(-reach, -reach, reach, reach);
+}
+
 }  // namespace
 
 void TCanvas::Rectangle(const QRect& R)
@@ -224,7 +236,7 @@ void TCanvas::Rectangle(const QRect& R)
     if (FPen.Style() == psClear) p.drawRect(R);
     else p.drawRect(R.adjusted(0, 0, -1, -1));
     p.end();
-    Changed();
+    Changed(PenReach(R.normalized(), FPen));
 }
 
 void TCanvas::Polygon(const std::vector<QPoint>& Points)
@@ -235,7 +247,7 @@ void TCanvas::Polygon(const std::vector<QPoint>& Points)
     Prepare(p, FClip, FPen, &FBrush);
     p.drawPolygon(polygon, Qt::OddEvenFill);
     p.end();
-    Changed();
+    Changed(PenReach(polygon.boundingRect(), FPen));
 }
 
 void TCanvas::PolyBezier(const std::vector<QPoint>& Points)
@@ -249,7 +261,7 @@ void TCanvas::PolyBezier(const std::vector<QPoint>& Points)
     Prepare(p, FClip, FPen, nullptr);
     p.drawPath(path);
     p.end();
-    Changed();
+    Changed(PenReach(path.controlPointRect().toAlignedRect(), FPen));
 }
 
 TColor TCanvas::Pixels(int X, int Y) const
@@ -264,5 +276,5 @@ void TCanvas::SetPixel(int X, int Y, TColor Color)
     if (FClip && !FClip->contains(QPoint(X, Y))) return;
     if (IsDirect(FTarget->format())) FTarget->setPixel(X, Y, Opaque(Color));
     else FTarget->setPixelColor(X, Y, ToQColor(Color));
-    Changed();
+    Changed(QRect(X, Y, 1, 1));
 }

@@ -67,11 +67,16 @@ public:
     /** Draws Source unscaled at At, blended by its alpha channel. */
     void BlendImage(const QPoint& At, const QImage& Source);
 
+    /** Reports drawing made directly on Target() within Area (target pixels). */
+    void Changed(const QRect& Area);
+
     /** Called after each drawing operation (a bitmap reports its edit through it). */
     std::function<void()> OnChange;
+    /** Called before OnChange with the part of the target the operation may have changed
+        (a control asks the screen for just that part). */
+    std::function<void(const QRect&)> OnAreaChange;
 
 private:
-    void Changed();
 
     QImage* FTarget;
     TPen FPen;

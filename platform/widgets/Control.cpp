@@ -1,5 +1,6 @@
 #include "Control.h"
 
+#include "ExceptionHandler.h"
 #include "Exceptions.h"
 
 #include <QGuiApplication>
@@ -112,34 +113,36 @@ void TControl::SetControlStyle(TControlStyle Value)
     setAttribute(Qt::WA_OpaquePaintEvent, (Value & csOpaque) != 0);
 }
 
+// Each event is raised through a copy of its handler: the handler may rebind the event, or
+// free the control, while it runs.
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+    if (const TMouseEvent handler = OnMouseDown) handler(this, Button, Shift, X, Y);
 }
 
 void TControl::MouseMove(TShiftState Shift, int X, int Y)
 {
-    if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+    if (const TMouseMoveEvent handler = OnMouseMove) handler(this, Shift, X, Y);
 }
 
 void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+    if (const TMouseEvent handler = OnMouseUp) handler(this, Button, Shift, X, Y);
 }
 
 void TControl::Click()
 {
-    if (OnClick) OnClick(this);
+    if (const TNotifyEvent handler = OnClick) handler(this);
 }
 
 void TControl::DblClick()
 {
-    if (OnDblClick) OnDblClick(this);
+    if (const TNotifyEvent handler = OnDblClick) handler(this);
 }
 
 void TControl::Resize()
 {
-    if (OnResize) OnResize(this);
+    if (const TNotifyEvent handler = OnResize) handler(this);
 }
 
 void TControl::CancelMouseCapture()
@@ -170,7 +173,8 @@ void TControl::WatchWindow()
 bool TControl::eventFilter(QObject* Watched, QEvent* Event)
 {
     // A modal window opening over ours takes the pointer capture away.
-    if (Watched == FWatchedWindow && Event->type() == QEvent::WindowBlocked) CancelMouseCapture();
+    if (Watched == FWatchedWindow && Event->type() == QEvent::WindowBlocked)
+        GuardEntryPoint([this] { CancelMouseCapture(); });
     return QWidget::eventFilter(Watched, Event);
 }
 
@@ -183,13 +187,15 @@ bool TControl::event(QEvent* Event)
             Event->ignore();
             return true;
         }
-        THintInfo info{this, help->pos(), FHint};
-        CMHintShow(info);
-        if (info.HintStr.isEmpty()) QToolTip::hideText();
-        else QToolTip::showText(help->globalPos(), info.HintStr, this);
+        GuardEntryPoint([&] {
+            THintInfo info{this, help->pos(), FHint};
+            CMHintShow(info);
+            if (info.HintStr.isEmpty()) QToolTip::hideText();
+            else QToolTip::showText(help->globalPos(), info.HintStr, this);
+        });
         return true;
     }
-    case QEvent::WindowBlocked: CancelMouseCapture(); break;
+    case QEvent::WindowBlocked: GuardEntryPoint([this] { CancelMouseCapture(); }); break;
     case QEvent::ParentChange: WatchWindow(); break;
     default: break;
     }
@@ -210,18 +216,22 @@ void TControl::Press(QMouseEvent* Event, TShiftState Extra)
 
 void TControl::mousePressEvent(QMouseEvent* Event)
 {
-    Press(Event, 0);
+    GuardEntryPoint([&] { Press(Event, 0); });
 }
 
 void TControl::mouseDoubleClickEvent(QMouseEvent* Event)
 {
-    if (!(FControlStyle & csDoubleClicks)) return Press(Event, 0);
-    // The platform's order: DblClick comes before the second press, which is flagged double.
-    if (Event->button() == Qt::LeftButton) {
-        FLeftDown = true;
-        DblClick();
-    }
-    Press(Event, ssDouble);
+    GuardEntryPoint([&] {
+        if (!(FControlStyle & csDoubleClicks)) return Press(Event, 0);
+        // The platform's order: DblClick comes before the second press, which is flagged double.
+        if (Event->button() == Qt::LeftButton) {
+            const QPointer<TControl> alive(this);
+            FLeftDown = true;
+            DblClick();
+            if (!alive) return;  // freed by a handler
+        }
+        Press(Event, ssDouble);
+    });
 }
 
 void TControl::mouseReleaseEvent(QMouseEvent* Event)
@@ -229,44 +239,52 @@ void TControl::mouseReleaseEvent(QMouseEvent* Event)
     const auto button = ButtonOf(Event->button());
     if (!button) return Event->ignore();
     const QPoint p = PointOf(Event);
-    if (*button == mbLeft) {
-        FLeftDown = false;
-        const bool clicked = FClicked;
-        FClicked = false;
-        if (clicked && rect().contains(p)) Click();
-    }
-    MouseUp(*button, ShiftStateOf(Event->modifiers(), Event->buttons()), p.x(), p.y());
+    GuardEntryPoint([&] {
+        if (*button == mbLeft) {
+            const QPointer<TControl> alive(this);
+            FLeftDown = false;
+            const bool clicked = FClicked;
+            FClicked = false;
+            if (clicked && rect().contains(p)) Click();
+            if (!alive) return;  // freed by a handler
+        }
+        MouseUp(*button, ShiftStateOf(Event->modifiers(), Event->buttons()), p.x(), p.y());
+    });
 }
 
 void TControl::mouseMoveEvent(QMouseEvent* Event)
 {
-    // A release that went elsewhere (to a modal window, say) while we held the capture.
-    if (FLeftDown && !(Event->buttons() & Qt::LeftButton)) CancelMouseCapture();
-    const QPoint p = PointOf(Event);
-    MouseMove(ShiftStateOf(Event->modifiers(), Event->buttons()), p.x(), p.y());
+    GuardEntryPoint([&] {
+        // A release that went elsewhere (to a modal window, say) while we held the capture.
+        const QPointer<TControl> alive(this);
+        if (FLeftDown && !(Event->buttons() & Qt::LeftButton)) CancelMouseCapture();
+        if (!alive) return;  // freed by a handler
+        const QPoint p = PointOf(Event);
+        MouseMove(ShiftStateOf(Event->modifiers(), Event->buttons()), p.x(), p.y());
+    });
 }
 
 void TControl::enterEvent(QEnterEvent* Event)
 {
     QWidget::enterEvent(Event);
-    CMMouseEnter();
+    GuardEntryPoint([this] { CMMouseEnter(); });
 }
 
 void TControl::leaveEvent(QEvent* Event)
 {
     QWidget::leaveEvent(Event);
-    CMMouseLeave();
+    GuardEntryPoint([this] { CMMouseLeave(); });
 }
 
 void TControl::resizeEvent(QResizeEvent* Event)
 {
     QWidget::resizeEvent(Event);
-    NotifySize();
+    GuardEntryPoint([this] { NotifySize(); });
 }
 
 void TControl::hideEvent(QHideEvent* Event)
 {
-    CancelMouseCapture();
+    GuardEntryPoint([this] { CancelMouseCapture(); });
     QWidget::hideEvent(Event);
 }
 

@@ -1,20 +1,53 @@
 #include "CustomControl.h"
 
+#include "ExceptionHandler.h"
+
 #include <QPaintEvent>
 #include <QPainter>
+
+namespace {
+
+// Beyond this many rectangles the drawn area is kept as its bounding rectangle, so that
+// scattered drawing (pixel by pixel, say) stays cheap to record.
+constexpr std::size_t MaxDrawnRects = 64;
+
+}  // namespace
 
 TCustomControl::TCustomControl(TComponent* AOwner)
     : TControl(AOwner),
       FSurface(0, 0, QImage::Format_ARGB32_Premultiplied),
       FCanvas(std::make_unique<TCanvas>(&FSurface))
 {
-    // Drawing outside Paint shows at once; inside Paint the copy to the screen follows anyway.
-    FCanvas->OnChange = [this] {
-        if (!FPainting) update();
+    // Drawing outside Paint shows at once, just where it drew; inside Paint the copy to the
+    // screen follows anyway.
+    FCanvas->OnAreaChange = [this](const QRect& Area) {
+        NoteDrawn(Area);
+        if (!FPainting) update(Area);
     };
 }
 
 TCustomControl::~TCustomControl() = default;
+
+void TCustomControl::NoteDrawn(const QRect& Area)
+{
+    if (Area.isEmpty()) return;
+    for (const QRect& r : FDrawnRects)
+        if (r.contains(Area)) return;  // the common case: the same hot spot drawn again
+    if (FDrawnRects.size() < MaxDrawnRects) {
+        FDrawnRects.push_back(Area);
+        return;
+    }
+    QRect all = Area;
+    for (const QRect& r : FDrawnRects) all |= r;
+    FDrawnRects.assign(1, all);
+}
+
+QRegion TCustomControl::DrawnArea() const
+{
+    QRegion area;
+    for (const QRect& r : FDrawnRects) area += r;
+    return area;
+}
 
 void TCustomControl::Invalidate()
 {
@@ -35,11 +68,22 @@ void TCustomControl::Update()
     update();
 }
 
+QImage::Format TCustomControl::SurfaceFormat() const
+{
+    return ControlStyle() & csOpaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+}
+
+void TCustomControl::MatchSurfaceFormat()
+{
+    if (FSurface.format() != SurfaceFormat()) FSurface.convertTo(SurfaceFormat());
+}
+
 void TCustomControl::SizeChanged()
 {
-    QImage grown(std::max(Width(), 0), std::max(Height(), 0), QImage::Format_ARGB32_Premultiplied);
+    QImage grown(std::max(Width(), 0), std::max(Height(), 0), SurfaceFormat());
     grown.fill(Qt::transparent);
     FSurface.swap(grown);
+    FDrawnRects.assign(1, FSurface.rect());
     FPaintPending = true;
 }
 
@@ -52,23 +96,30 @@ void TCustomControl::RunPaint()
         bool& Flag;
         ~Guard() { Flag = false; }
     } guard{FPainting};
-    if (!(ControlStyle() & csOpaque)) FSurface.fill(Qt::transparent);
+    MatchSurfaceFormat();
+    if (!(ControlStyle() & csOpaque)) {
+        FSurface.fill(Qt::transparent);
+        FDrawnRects.assign(1, FSurface.rect());
+    }
     Paint();
 }
 
 void TCustomControl::paintEvent(QPaintEvent* Event)
 {
     if (FPaintPending) {
-        // An exception must not cross Qt's event loop; the surface keeps what was drawn.
+        // An exception must not cross Qt's event loop; the surface keeps what was drawn, and
+        // the error is reported once this paint is over (no modal box in the middle of it).
         try {
             RunPaint();
-        } catch (const std::exception& e) {
-            qWarning("Paint failed: %s", e.what());
+        } catch (...) {
+            HandleExceptionLater(std::current_exception());
         }
     }
+    MatchSurfaceFormat();
+    // One copy per rectangle: an opaque surface is in the backing store's format, which Qt
+    // copies row by row; a transparent one blends over what the parent painted beneath.
     QPainter painter(this);
-    if (ControlStyle() & csOpaque) painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(Event->rect(), FSurface, Event->rect());
+    for (const QRect& r : Event->region()) painter.drawImage(r, FSurface, r);
 }
 
 void TCustomControl::showEvent(QShowEvent* Event)

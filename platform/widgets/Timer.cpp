@@ -1,5 +1,7 @@
 #include "Timer.h"
 
+#include "ExceptionHandler.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -31,7 +33,10 @@ void TTimer::SetInterval(uint32_t Value)
 
 void TTimer::Tick()
 {
-    if (OnTimer) OnTimer(this);
+    if (!OnTimer) return;
+    // A copy: the handler may replace OnTimer or free the timer while it runs.
+    const TNotifyEvent handler = OnTimer;
+    GuardEntryPoint([&] { handler(this); });
 }
 
 void TTimer::UpdateTimer()

@@ -25,7 +25,8 @@ public:
 
     /** True while ticks are coming: enabled with a non-zero interval. */
     bool Running() const { return FTimer.isActive(); }
-    /** Raises one tick now, as the loop would; the seam through which tests step a timer. */
+    /** Raises one tick now, as the loop would (what the handler throws goes to
+        HandleException); the seam through which tests step a timer. */
     void Tick();
 
     TNotifyEvent OnTimer;

@@ -111,9 +111,35 @@ TEST(HotSpotShape, PolygonHitTestCountsCrossingsTowardsX1000)
     ExpectHits(*MakeShape(stPolygon, {{5, 0}, {10, 5}, {5, 10}, {0, 5}}),
                {{2, 5, 1}, {5, 5, 1}, {9, 5, 1}, {0, 5, 0}, {10, 5, 0}});
     ExpectHits(*MakeShape(stPolygon, {{1100, 0}, {1200, 0}, {1200, 10}, {1100, 10}}), {{1150, 5, 1}});
-    // A polygon spanning x = 1000 contains the test segment's far end: wrong by design.
+}
+
+TEST(HotSpotShape, PolygonSpanningColumn1000IsHitInside)
+{
+    // The segment to x = 1000 would end inside these outlines; it ends past their right edge.
     ExpectHits(*MakeShape(stPolygon, {{990, 0}, {1010, 0}, {1010, 10}, {990, 10}}),
-               {{995, 5, 0}, {1000, 5, 0}, {1005, 5, 0}});
+               {{995, 5, 1}, {1000, 5, 1}, {1005, 5, 1}, {989, 5, 0}});
+    // A U whose notch holds column 1000: the notch is outside, the legs and the bar inside.
+    ExpectHits(*MakeShape(stPolygon, {{980, 0}, {1020, 0}, {1020, 20}, {1010, 20}, {1010, 5},
+                                      {990, 5}, {990, 20}, {980, 20}}),
+               {{1000, 10, 0}, {1000, 2, 1}, {985, 10, 1}, {1015, 15, 1}});
+    // Extents ending at x = 1000, and one reaching the largest x: the end needs 64 bits.
+    ExpectHits(*MakeShape(stPolygon, {{900, 0}, {1000, 0}, {1000, 10}, {900, 10}}), {{950, 5, 1}});
+    ExpectHits(*MakeShape(stPolygon, {{0, 0}, {2147483647.0, 0}, {2147483647.0, 10}, {0, 10}}),
+               {{500, 5, 1}, {2147483646, 5, 1}});
+}
+
+TEST(HotSpotShape, NegativeExtentsAreHitWithinTheirBox)
+{
+    // Width and Height as Right and Bottom written left of X and above Y leave them: the
+    // box runs from X + Width to X.
+    for (TSpotShapeType type : {stRectangle, stPolygon}) {
+        auto s = MakeShape(type, {{20, 30}, {50, 30}, {50, 60}, {20, 60}});
+        s->X = 50;
+        s->Width = -30;
+        s->Y = 60;
+        s->Height = -30;
+        ExpectHits(*s, {{30, 40, 1}, {21, 31, 1}, {49, 59, 1}, {19, 40, 0}, {51, 40, 0}, {30, 61, 0}});
+    }
 }
 
 TEST(HotSpotShape, PolygonVerticesAreRoundedHalfToEven)

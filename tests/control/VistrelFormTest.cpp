@@ -133,6 +133,75 @@ TEST(VistrelForm, ReadBackWithLoadedAfterTheWholeForm)
     EXPECT_TRUE(c->EventHandlerName("OnHotSpotEnter").isEmpty());
 }
 
+// Written with three hot spots on a white picture: an unclipped rectangle, a clipped one and
+// an unclipped ellipse, the first and the last selected, the control set to Mode; read back
+// into Form.
+TVistrel* WriteAndReadThreeHotSpots(TVistrelTestForm& Form, TSelectionMode Mode)
+{
+    RegisterClass<TVistrel>();
+    TVistrelTestForm source;
+    source.SetName("Form");
+    auto* c = new TVistrel(&source);
+    c->SetName("Vistrel1");
+    c->SetParent(&source);
+    c->SetPicture(vt::SolidPicture(200, 200, clWhite).get());
+    c->SetSelectionMode(smMultiSelect);
+    THotSpot* plain = vt::AddRect(*c, 10, 10, 50, 50);
+    plain->SetClipped(false);
+    vt::AddRect(*c, 60, 10, 100, 50);
+    THotSpot* round = vt::AddEllipse(*c, 110, 10, 150, 50);
+    round->SetClipped(false);
+    round->SetHoverColor(clAqua);
+    plain->SetSelected(true);
+    round->SetSelected(true);
+    c->SetSelectionMode(Mode);
+    const QByteArray data = WriteForm(&source);
+    TReader reader(data);
+    reader.ReadRootComponent(&Form);
+    return dynamic_cast<TVistrel*>(Form.FindComponent("Vistrel1"));
+}
+
+TEST(VistrelForm, EveryHotSpotHasItsLooksBuiltAfterReading)
+{
+    TVistrelTestForm form;
+    TVistrel* c = WriteAndReadThreeHotSpots(form, smSingleSelect);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->HotSpots()->Count(), 3);
+    // Clipped or not, each look shows its colour over the picture, not a blank box.
+    struct Case {
+        int index;
+        TColor hover, click;
+    };
+    for (const Case& k : {Case{0, clYellow, clGray}, Case{1, clYellow, clGray}, Case{2, clAqua, clGray}}) {
+        const THotSpot* s = c->HotSpots()->Items(k.index);
+        EXPECT_EQ(s->HoverClippedBitmap()->Canvas().Pixels(20, 20), k.hover) << k.index;
+        EXPECT_EQ(s->ClickClippedBitmap()->Canvas().Pixels(20, 20), k.click) << k.index;
+        EXPECT_EQ(s->SelectClippedBitmap()->Canvas().Pixels(20, 20), clRed) << k.index;
+    }
+}
+
+TEST(VistrelForm, SelectionsComeBackAsStored)
+{
+    // The mode is read after the hot spots, so it must not act on the stored selections.
+    for (TSelectionMode mode : {smSingleSelect, smMultiSelectCtrl, smMultiSelect}) {
+        TVistrelTestForm form;
+        TVistrel* c = WriteAndReadThreeHotSpots(form, mode);
+        ASSERT_NE(c, nullptr);
+        ASSERT_EQ(c->HotSpots()->Count(), 3);
+        EXPECT_EQ(c->SelectionMode(), mode);
+        EXPECT_TRUE(c->HotSpots()->Items(0)->Selected()) << int(mode);
+        EXPECT_FALSE(c->HotSpots()->Items(1)->Selected()) << int(mode);
+        EXPECT_TRUE(c->HotSpots()->Items(2)->Selected()) << int(mode);
+    }
+    // Once read, selecting follows the mode again.
+    TVistrelTestForm form;
+    TVistrel* c = WriteAndReadThreeHotSpots(form, smSingleSelect);
+    ASSERT_NE(c, nullptr);
+    c->HotSpots()->Items(1)->SetSelected(true);
+    EXPECT_FALSE(c->HotSpots()->Items(0)->Selected());
+    EXPECT_FALSE(c->HotSpots()->Items(2)->Selected());
+}
+
 TEST(VistrelForm, DefaultsThatAreLeftOut)
 {
     struct Case {

@@ -1,5 +1,6 @@
 // What the control shows: the full paint's layers and state precedence, the single-hot-spot
 // painters and their clip regions, design mode and keyed transparency.
+#include "ScreenProbe.h"
 #include "VistrelTesting.h"
 
 #include <QTest>
@@ -316,4 +317,100 @@ TEST(VistrelPaint, OnPaintDrawsOverTheFrame)
     c.Repaint();
     EXPECT_EQ(At(c, 5, 5), clPurple);
     EXPECT_EQ(At(c, 6, 6), clWhite);
+}
+
+// A full paint on an unchanged picture puts back only what was drawn since the last one: after
+// any history of drawing, it must show exactly what the first paint of a fresh control in the
+// same state shows.
+TEST(VistrelPaint, FullPaintAfterAnyHistoryEqualsAFreshOne)
+{
+    // A 100 x 100 control over a graded picture (50 x 50 stretched, or 100 x 100), hot spots
+    // A (10, 10)-(40, 40) and B (30, 30)-(70, 60) overlapping, C an ellipse in (60, 60)-(95, 95).
+    auto build = [](TVistrel& C, bool Stretched, bool Paint) {
+        C.SetTransparent(false);
+        C.SetBounds(0, 0, 100, 100);
+        vt::AddRect(C, 10, 10, 40, 40);
+        vt::AddRect(C, 30, 30, 70, 60);
+        vt::AddEllipse(C, 60, 60, 95, 95);
+        if (Stretched) {
+            C.SetPicture(vt::GradedPicture(50, 50).get());
+            C.SetStretch(true);
+        } else {
+            C.SetPicture(vt::GradedPicture(100, 100).get());
+        }
+        C.SetBlinkInterval(0);
+        if (Paint) C.Repaint();
+    };
+    auto spot = [](TVistrel& C, int I) { return C.HotSpots()->Items(I); };
+    auto nothing = [](TVistrel&) {};
+    struct Case {
+        const char* name;
+        std::function<void(TVistrel&)> history;  // on the repainted control only
+        std::function<void(TVistrel&)> state;    // on both controls
+    };
+    const Case cases[] = {
+        {"hover looks drawn and taken away", [&](TVistrel& C) {
+             for (int i : {0, 1, 2, -1}) C.SetHoverIndex(i);
+         }, nothing},
+        {"canvas drawn over", [](TVistrel& C) {
+             C.Canvas().Brush().SetColor(clBlue);
+             C.Canvas().FillRect(QRect(5, 50, 90, 20));
+             C.Canvas().SetPixel(99, 0, clBlue);
+         }, nothing},
+        {"OnPaint drawing dropped", [](TVistrel& C) {
+             C.OnPaint = [&C](TComponent*) {
+                 C.Canvas().Brush().SetColor(clPurple);
+                 C.Canvas().FillRect(QRect(0, 80, 100, 20));
+             };
+             C.Repaint();
+             C.OnPaint = nullptr;
+         }, nothing},
+        {"Down taken back", [&](TVistrel& C) {
+             spot(C, 0)->SetDown(true);
+             C.Repaint();
+             spot(C, 0)->SetDown(false);
+         }, nothing},
+        {"blink look left", [&](TVistrel& C) {
+             spot(C, 1)->SetBlink(true);
+             C.BlinkStep();
+             spot(C, 1)->SetBlink(false);
+         }, nothing},
+        {"looks over a drawn history", [&](TVistrel& C) {
+             C.SetHoverIndex(0);
+             spot(C, 2)->SetSelected(true);
+             C.Repaint();
+             spot(C, 2)->SetSelected(false);
+         },
+         [&](TVistrel& C) {
+             spot(C, 0)->SetDown(true);
+             spot(C, 1)->SetSelected(true);
+             C.SetHoverIndex(2);
+         }},
+        {"picture drawn on", [](TVistrel& C) { C.DrawHoverState(1); },
+         [](TVistrel& C) {
+             C.Picture()->Bitmap()->Canvas().Brush().SetColor(clLime);
+             C.Picture()->Bitmap()->Canvas().FillRect(QRect(0, 0, 20, 20));
+         }},
+        {"resized", [](TVistrel& C) { C.DrawHoverState(1); },
+         [](TVistrel& C) { C.SetBounds(0, 0, 90, 80); }},
+        {"margin of Color", [](TVistrel& C) { C.DrawHoverState(1); },
+         [](TVistrel& C) {
+             C.SetBounds(0, 0, 120, 110);
+             C.SetColor(clRed);
+         }},
+    };
+    for (bool stretched : {false, true}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.name) + (stretched ? ", stretched" : ""));
+            TVistrel repainted(nullptr), fresh(nullptr);
+            build(repainted, stretched, true);
+            k.history(repainted);
+            k.state(repainted);
+            repainted.Repaint();
+            build(fresh, stretched, false);  // its first paint comes in the final state
+            k.state(fresh);
+            fresh.Repaint();
+            EXPECT_EQ(probe::FirstDifference(repainted.Surface(), fresh.Surface()), "");
+        }
+    }
 }

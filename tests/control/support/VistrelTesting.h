@@ -24,6 +24,21 @@ inline std::unique_ptr<TPicture> SolidPicture(int W, int H, TColor Fill)
     return picture;
 }
 
+/** A W x H picture whose every pixel differs from its neighbours (24-bit), so a pixel put
+    back from the wrong place shows. */
+inline std::unique_ptr<TPicture> GradedPicture(int W, int H)
+{
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            bitmap.Canvas().SetPixel(x, y, FromQColor(QColor((x * 5) & 255, (y * 3) & 255, ((x + y) * 2) & 255)));
+    auto picture = std::make_unique<TPicture>();
+    picture->Assign(&bitmap);
+    return picture;
+}
+
 /** Adds a clipped rectangle hot spot covering (L, T)-(R, B), its state pictures built from
     the control's picture. */
 inline THotSpot* AddRect(TVistrel& C, int L, int T, int R, int B)

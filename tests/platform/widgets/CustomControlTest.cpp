@@ -1,6 +1,7 @@
 // The off-screen surface: when Paint runs, drawing outside Paint, and what shows beneath.
 #include "CustomControl.h"
 #include "GraphicControl.h"
+#include "ScreenProbe.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -125,4 +126,49 @@ TEST(CustomControl, GraphicControlPaintsAlikeWithoutFocus)
     EXPECT_EQ(FromQColor(QColor(dot.Surface().pixel(1, 1))), clRed);
     EXPECT_EQ(qAlpha(dot.Surface().pixel(2, 2)), 0);
     EXPECT_EQ(dot.focusPolicy(), Qt::NoFocus);
+}
+
+TEST(CustomControl, OpaqueSurfaceIsInTheScreensFormat)
+{
+    Shown s;
+    EXPECT_EQ(s.control->Surface().format(), QImage::Format_ARGB32_Premultiplied);
+    s.control->Canvas().Brush().SetColor(clBlue);
+    s.control->Canvas().FillRect(QRect(0, 0, 20, 10));
+    s.control->SetControlStyle(s.control->ControlStyle() | csOpaque);
+    s.control->Repaint();
+    EXPECT_EQ(s.control->Surface().format(), QImage::Format_RGB32);
+    EXPECT_EQ(FromQColor(QColor(s.control->Surface().pixel(15, 2))), clBlue);  // kept
+    s.control->SetWidth(25);
+    s.control->Update();
+    EXPECT_EQ(s.control->Surface().format(), QImage::Format_RGB32);
+
+    s.control->SetControlStyle(s.control->ControlStyle() & ~csOpaque);
+    s.control->Repaint();
+    EXPECT_EQ(s.control->Surface().format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(qAlpha(s.control->Surface().pixel(15, 2)), 0);
+}
+
+TEST(CustomControl, DrawingOutsidePaintRepaintsJustWhatItDrew)
+{
+    for (bool opaque : {true, false}) {
+        SCOPED_TRACE(opaque ? "opaque" : "transparent");
+        Shown s;
+        if (opaque) s.control->SetControlStyle(s.control->ControlStyle() | csOpaque);
+        s.control->Repaint();
+        QApplication::processEvents();
+        probe::TPaintRegions paints(*s.control);
+        s.control->Canvas().Brush().SetColor(clBlue);
+        s.control->Canvas().FillRect(QRect(1, 1, 3, 3));
+        s.control->Canvas().SetPixel(15, 8, clBlue);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.Regions.empty(); }));
+        QApplication::processEvents();
+        ASSERT_EQ(paints.Regions.size(), 1);
+        EXPECT_EQ(paints.Regions[0], QRegion(1, 1, 3, 3) | QRegion(15, 8, 1, 1));
+        EXPECT_EQ(s.Screen(15, 8), QColor(Qt::blue));
+        EXPECT_EQ(s.Screen(2, 2), QColor(Qt::blue));
+        // An opaque control's pixels reach the window's backing store exactly as drawn.
+        if (opaque) {
+            EXPECT_EQ(probe::FirstDifference(probe::BackingArea(*s.control), s.control->Surface()), "");
+        }
+    }
 }
