@@ -327,8 +327,10 @@ void THotSpot::BuildClippedBitmap(const TPicture& StatePicture, TBitmap& Target,
 {
     THotSpotOwner* owner = OwnerControl();
     const bool stretch = owner && owner->Stretch();
-    // A stretched control of no width or height maps nothing: the picture stays empty.
-    if (!owner || (stretch && (owner->Width() == 0 || owner->Height() == 0))) {
+    // A stretched control of no width or height maps nothing, and a pictures-only hot spot
+    // shows nothing for a state without its own picture: the clipped picture stays empty.
+    if (!owner || (stretch && (owner->Width() == 0 || owner->Height() == 0))
+        || (FPicturesOnly && IsEmptyPicture(&StatePicture))) {
         Target.SetHeight(0);
         Target.SetWidth(0);
         return;
@@ -367,7 +369,7 @@ void THotSpot::BuildClippedBitmap(const TPicture& StatePicture, TBitmap& Target,
             canvas.Brush().SetColor(Color);
             canvas.FillRect(QRect(0, 0, Target.Width(), Target.Height()));
         }
-        if (owner->Images() && ImageIndex >= 0)
+        if (owner->Images() && ImageIndex >= 0 && !FPicturesOnly)
             owner->Images()->Draw(canvas, FOffsetX, FOffsetY, ImageIndex, true);
     } catch (...) {
         canvas.SetClipRegion(nullptr);

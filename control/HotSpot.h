@@ -203,6 +203,11 @@ public:
     Q_INVOKABLE bool OffsetXStored() const { return FOffsetX != 4; }
     Q_INVOKABLE bool OffsetYStored() const { return FOffsetY != 4; }
 
+protected:
+    /** The demo's smaller variant shows a state only through its own picture: a state without
+        one gets an empty clipped picture (no fill colour, no image-list image). */
+    bool FPicturesOnly = false;
+
 private:
     void ResizeAxis(bool Horizontal, int Value);
     std::optional<QRegion> ClipRegion(int W, int H) const;

@@ -5,8 +5,12 @@
 #include "Rounding.h"
 
 THotSpots::THotSpots(THotSpotOwner* Owner)
-    : TCollection(&THotSpot::staticMetaObject, [](TCollection* c) { return new THotSpot(c); }),
-      FOwnerControl(Owner)
+    : THotSpots(Owner, &THotSpot::staticMetaObject, [](TCollection* c) { return new THotSpot(c); })
+{
+}
+
+THotSpots::THotSpots(THotSpotOwner* Owner, const QMetaObject* ItemClass, ItemFactory MakeItem)
+    : TCollection(ItemClass, std::move(MakeItem)), FOwnerControl(Owner)
 {
 }
 

@@ -12,6 +12,8 @@ class THotSpots : public TCollection {
 public:
     /** Owner may be null: the collection then works as a plain container. */
     explicit THotSpots(THotSpotOwner* Owner);
+    /** A collection whose items are of a THotSpot subclass: ItemClass, made by MakeItem. */
+    THotSpots(THotSpotOwner* Owner, const QMetaObject* ItemClass, ItemFactory MakeItem);
 
     /** The hot spot at Index; "List index out of bounds (%d)" outside the list. */
     THotSpot* Items(int Index) const;

@@ -38,13 +38,19 @@ private:
     TVistrel& C;
 };
 
-TVistrel::TVistrel(TComponent* AOwner) : TCustomControl(AOwner)
+TVistrel::TVistrel(TComponent* AOwner)
+    : TVistrel(AOwner, &THotSpot::staticMetaObject, [](TCollection* c) { return new THotSpot(c); })
+{
+}
+
+TVistrel::TVistrel(TComponent* AOwner, const QMetaObject* ItemClass, TCollection::ItemFactory MakeItem)
+    : TCustomControl(AOwner)
 {
     FPicture = std::make_unique<TPicture>();
     FPicture->OnChange = [this](TPicture*) { PictureChanged(); };
     FHotSpotCursor = crDefault;
     FOwnerLink = std::make_unique<TOwnerLink>(*this);
-    FHotSpots = std::make_unique<THotSpots>(FOwnerLink.get());
+    FHotSpots = std::make_unique<THotSpots>(FOwnerLink.get(), ItemClass, std::move(MakeItem));
     FHotSpots->OnChange = [this](TCollectionItem* Item) {
         if (!Item) HotSpotsChanged();
     };

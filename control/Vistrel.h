@@ -143,6 +143,19 @@ Q_SIGNALS:
     void hotSpotDoubleClicked(int Index);
 
 protected:
+    /** A control whose hot spots are of a THotSpot subclass, ItemClass, made by MakeItem (the
+        demo's variant). */
+    TVistrel(TComponent* AOwner, const QMetaObject* ItemClass, TCollection::ItemFactory MakeItem);
+    /** Draws the hot spots' states on the frame of a full paint. */
+    virtual void DrawStates(TCanvas& Frame);
+
+    // Switches of the demo's smaller variant (TVistrelLite).
+    /** A primary press toggles the pressed hot spot's selection. */
+    bool FPressSelects = true;
+    /** A release over the pressed hot spot draws the current hot spot's hover look before
+        OnHotSpotClick; when false, only after the handler, once the press is cleared. */
+    bool FHoverBeforeClick = true;
+
     void Paint() override;
     void Resize() override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
@@ -216,6 +229,7 @@ private:
     void ComposeOnBackgroundCopy(qint64 SurfaceBase);
     void DrawLooks(TCanvas& Frame);
     void DrawStates(TCanvas& Frame);
+    void DrawCurrentHover();
     void DrawOutlines(TCanvas& Frame);
     QImage MakePictureCopy(const TGraphic& Graphic);
     void RefreshBackgroundCopy(const QImage& PictureCopy);

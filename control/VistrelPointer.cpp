@@ -122,7 +122,7 @@ void TVistrel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     }
     if (Button != mbLeft || target == -1) return;
     ArmPress(target);
-    Spot(target)->ToggleSelected();
+    if (FPressSelects) Spot(target)->ToggleSelected();
 }
 
 void TVistrel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -143,14 +143,16 @@ void TVistrel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     // The press ends only after the handler (during it the press still counts as pending), and
     // also when the handler throws.
     const bool over = spot->HitTest(X, Y) != 0;
-    if (over && ValidIndex(FHoverIndex) && !Spot(FHoverIndex)->ShowClick()) DrawHoverState(FHoverIndex);
+    if (over && FHoverBeforeClick) DrawCurrentHover();
     try {
         over ? RaiseClick(pressed) : RaiseExit(pressed);
     } catch (...) {
         if (alive) EndPress(over);
         throw;
     }
-    if (alive) EndPress(over);
+    if (!alive) return;
+    EndPress(over);
+    if (over && !FHoverBeforeClick) DrawCurrentHover();
 }
 
 void TVistrel::EndPress(bool Over)
@@ -158,6 +160,11 @@ void TVistrel::EndPress(bool Over)
     FPressedIndex = -1;
     // Released elsewhere: nothing is current until the next move finds it.
     if (!Over) FHoverIndex = -1;
+}
+
+void TVistrel::DrawCurrentHover()
+{
+    if (ValidIndex(FHoverIndex) && !Spot(FHoverIndex)->ShowClick()) DrawHoverState(FHoverIndex);
 }
 
 void TVistrel::DblClick()

@@ -7,8 +7,8 @@ packages=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth imagemagick
-  fonts-dejavu-core
+  xvfb xauth imagemagick xdotool x11-utils
+  fonts-dejavu-core fonts-wine
   fp-compiler fpc-source
   clang-14 libclang-rt-14-dev
 )

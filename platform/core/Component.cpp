@@ -12,15 +12,20 @@ TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner)
 TComponent::~TComponent()
 {
     IncludeState(csDestroying);
+    DestroyComponents();
+    if (FOwner) {
+        auto& siblings = FOwner->FComponents;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+}
+
+void TComponent::DestroyComponents()
+{
     while (!FComponents.empty()) {
         TComponent* last = FComponents.back();
         FComponents.pop_back();
         last->FOwner = nullptr;
         delete last;
-    }
-    if (FOwner) {
-        auto& siblings = FOwner->FComponents;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
 }
 

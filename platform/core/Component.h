@@ -16,6 +16,8 @@ public:
     explicit TComponent(TComponent* AOwner);
     /** Frees the owned components, then leaves the owner. */
     ~TComponent() override;
+    /** Frees the owned components, the last created first. */
+    void DestroyComponents();
 
     TComponent* Owner() const { return FOwner; }
     QString Name() const { return FName; }

@@ -1,6 +1,7 @@
 #include "FormResource.h"
 
 #include "Exceptions.h"
+#include "Form.h"
 #include "Reader.h"
 
 #include <QFile>
@@ -11,4 +12,10 @@ void ReadFormResource(TComponent* Root, const QString& Path)
     if (!file.open(QIODevice::ReadOnly))
         throw EReadError(QStringLiteral("Form resource %1 not found").arg(Path));
     TReader(file.readAll()).ReadRootComponent(Root);
+}
+
+void LoadForm(TForm* Form, const QString& Path)
+{
+    ReadFormResource(Form, Path);
+    Form->DoCreate();
 }

@@ -3,7 +3,11 @@
 #include <QString>
 
 class TComponent;
+class TForm;
 
 /** Reads the form resource Path (":/forms/Unit2") into Root, as TReader::ReadRootComponent
     does; a missing resource raises EReadError naming it. */
 void ReadFormResource(TComponent* Root, const QString& Path);
+/** What a window class's constructor does: reads the window's form data from Path, then runs
+    its OnCreate. */
+void LoadForm(TForm* Form, const QString& Path);

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QPair>
+#include <QSet>
 #include <QWidget>
 
 namespace {
@@ -15,6 +16,19 @@ namespace {
 bool IsQtProperty(const QMetaProperty& p)
 {
     return QWidget::staticMetaObject.inherits(p.enclosingMetaObject());
+}
+
+// A smaller variant of a class withdraws inherited properties from form data with
+// Q_CLASSINFO("Unpublished", "Name,Name,..."): the names its meta-object (or an ancestor's) lists.
+QSet<QByteArray> UnpublishedNames(const QMetaObject* mo)
+{
+    QSet<QByteArray> names;
+    for (int i = 0; i < mo->classInfoCount(); ++i) {
+        const QMetaClassInfo info = mo->classInfo(i);
+        if (qstrcmp(info.name(), "Unpublished") != 0) continue;
+        for (const QByteArray& name : QByteArray(info.value()).split(',')) names.insert(name.trimmed());
+    }
+    return names;
 }
 
 void* PointerIn(const QVariant& v)
@@ -49,9 +63,10 @@ std::vector<TPublishedProperty> TPublishedProperty::List(TPersistent* Instance)
     auto it = cache.find({mo, isComponent});
     if (it == cache.end()) {
         std::vector<Entry> entries;
+        const QSet<QByteArray> unpublished = UnpublishedNames(mo);
         for (int i = 0; i < mo->propertyCount(); ++i) {
             const QMetaProperty p = mo->property(i);
-            if (IsQtProperty(p)) continue;
+            if (IsQtProperty(p) || unpublished.contains(p.name())) continue;
             if (isComponent && qstrcmp(p.name(), "Name") == 0) continue;
             const TPropertyKind kind = TPublishedProperty(Instance, p).FKind;
             const bool isObject = kind == TPropertyKind::Persistent || kind == TPropertyKind::Collection;

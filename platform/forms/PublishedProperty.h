@@ -26,8 +26,8 @@ enum class TPropertyKind {
 };
 
 /** A published property bound to one object: kind, stored rule, value access. Properties of
-    Qt's own widget classes and a component's Name (it travels in the object header) are not
-    published. A value-dependent stored rule is a Q_INVOKABLE `bool <Prop>Stored() const` (or
+    Qt's own widget classes, a component's Name (it travels in the object header) and the names
+    a class lists in Q_CLASSINFO("Unpublished", "A,B") are not published. A value-dependent stored rule is a Q_INVOKABLE `bool <Prop>Stored() const` (or
     `Is<Prop>Stored`), because Qt 6 only takes true or false after STORED. */
 class TPublishedProperty {
 public:

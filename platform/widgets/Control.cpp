@@ -1,8 +1,11 @@
 #include "Control.h"
 
+#include "Application.h"
 #include "ExceptionHandler.h"
 #include "Exceptions.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -48,12 +51,14 @@ TControl::TControl(TComponent* AOwner)
     : QWidget(nullptr),
       TComponent(AOwner),
       FMargins(std::make_unique<TMargins>()),
-      FConstraints(std::make_unique<TSizeConstraints>())
+      FConstraints(std::make_unique<TSizeConstraints>()),
+      FFont(std::make_unique<TFont>())
 {
     setMouseTracking(true);
     setGeometry(0, 0, 0, 0);
     // New limits apply to the size at once, as they do to every later size.
     FConstraints->OnChange = [this] { SetBounds(Left(), Top(), Width(), Height()); };
+    FFont->OnChange = [this] { FontModified(); };
 }
 
 TControl::~TControl()
@@ -80,7 +85,7 @@ void TControl::SetParent(QWidget* Value)
     WatchWindow();
 }
 
-void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+QSize TControl::CheckedSize(int AWidth, int AHeight) const
 {
     AWidth = std::max(FConstraints->ConstrainWidth(AWidth), 0);
     AHeight = std::max(FConstraints->ConstrainHeight(AHeight), 0);
@@ -88,8 +93,57 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
         throw EInvalidOperation(QStringLiteral("Control size %1 x %2 is too large")
                                     .arg(AWidth)
                                     .arg(AHeight));
-    setGeometry(ALeft, ATop, AWidth, AHeight);
+    return {AWidth, AHeight};
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    const QSize size = CheckedSize(AWidth, AHeight);
+    setGeometry(ALeft, ATop, size.width(), size.height());
     NotifySize();
+}
+
+void TControl::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root)
+{
+    auto holder = [](TComponent* c) {
+        auto* control = dynamic_cast<TControl*>(c);
+        return control ? dynamic_cast<TControl*>(control->parentWidget()) : nullptr;
+    };
+    if (Root == this) {
+        // In the order they were created: what shows in the root or in no control at all.
+        for (int i = 0; i < ComponentCount(); ++i)
+            if (TControl* h = holder(Components(i)); !h || h == this) Proc(Components(i));
+        return;
+    }
+    for (TControl* child : findChildren<TControl*>(Qt::FindDirectChildrenOnly))
+        if (child->Owner() == Root) Proc(child);
+}
+
+void TControl::SetParentFont(bool Value)
+{
+    if (Value == FParentFont) return;
+    FParentFont = Value;
+    if (Value) TakeParentFont();
+}
+
+void TControl::TakeParentFont()
+{
+    auto* parent = dynamic_cast<TControl*>(parentWidget());
+    if (!FParentFont || !parent) return;
+    FTakingParentFont = true;
+    struct Reset {
+        bool& Flag;
+        ~Reset() { Flag = false; }
+    } reset{FTakingParentFont};
+    FFont->Assign(parent->Font());
+}
+
+void TControl::FontModified()
+{
+    if (!FTakingParentFont) FParentFont = false;
+    setFont(FFont->ToQFont());
+    for (TControl* child : findChildren<TControl*>(Qt::FindDirectChildrenOnly)) child->TakeParentFont();
+    FontChanged();
 }
 
 void TControl::SetCursor(TCursor Value)
@@ -104,7 +158,7 @@ void TControl::SetVisible(bool Value)
 {
     FVisible = Value;
     // A control without a parent would show as a window of its own; it waits for its parent.
-    if (parentWidget() || !Value) setVisible(Value);
+    if (parentWidget() || !Value || ShowsWithoutParent()) setVisible(Value);
 }
 
 void TControl::SetControlStyle(TControlStyle Value)
@@ -153,6 +207,25 @@ void TControl::CancelMouseCapture()
     MouseUp(mbLeft, ShiftStateOf(QGuiApplication::queryKeyboardModifiers(), {}), -1, -1);
 }
 
+void TControl::PostPointerRecheck()
+{
+    // Queued: the modal window's own code (a handler showing a message, say) finishes first.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const QPoint p = mapFromGlobal(QCursor::pos());
+            if (!isVisible() || !rect().contains(p) || QApplication::activeModalWidget()) return;
+            try {
+                MouseMove(ShiftStateOf(QGuiApplication::queryKeyboardModifiers(),
+                                       QGuiApplication::mouseButtons()),
+                          p.x(), p.y());
+            } catch (const std::exception& e) {
+                if (Application) Application->HandleException(e);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void TControl::NotifySize()
 {
     if (size() == FNotifiedSize) return;
@@ -196,7 +269,11 @@ bool TControl::event(QEvent* Event)
         return true;
     }
     case QEvent::WindowBlocked: GuardEntryPoint([this] { CancelMouseCapture(); }); break;
-    case QEvent::ParentChange: WatchWindow(); break;
+    case QEvent::WindowUnblocked: PostPointerRecheck(); break;  // children get it from their window
+    case QEvent::ParentChange:
+        WatchWindow();
+        TakeParentFont();
+        break;
     default: break;
     }
     return QWidget::event(Event);

@@ -4,6 +4,7 @@
 #include "ControlTypes.h"
 #include "Cursor.h"
 #include "Events.h"
+#include "Font.h"
 #include "HintInfo.h"
 #include "Margins.h"
 #include "PopupMenu.h"
@@ -73,14 +74,16 @@ public:
 
     int Tag() const { return FTag; }
     void SetTag(int Value) { FTag = Value; }
-    int Left() const { return x(); }
+    int Left() const { return BoundsRect().x(); }
     void SetLeft(int Value) { SetBounds(Value, Top(), Width(), Height()); }
-    int Top() const { return y(); }
+    int Top() const { return BoundsRect().y(); }
     void SetTop(int Value) { SetBounds(Left(), Value, Width(), Height()); }
-    int Width() const { return width(); }
+    int Width() const { return BoundsRect().width(); }
     void SetWidth(int Value) { SetBounds(Left(), Top(), Value, Height()); }
-    int Height() const { return height(); }
+    int Height() const { return BoundsRect().height(); }
     void SetHeight(int Value) { SetBounds(Left(), Top(), Width(), Value); }
+    /** Position and size as Left, Top, Width and Height give them (a window counts its frame). */
+    virtual QRect BoundsRect() const { return geometry(); }
     /** Moves and sizes the control; Resize follows once the size has changed. The size is
         first brought within Constraints; negative sizes count as 0; a side above MaxSide or an
         area above MaxArea raises EInvalidOperation. */
@@ -139,6 +142,16 @@ public:
     /** A plain reference, dropped when the menu is destroyed. */
     void SetPopupMenu(TPopupMenu* Value);
 
+    /** The font the control writes in. While ParentFont is set it follows the font of the
+        control it shows in; changing the font itself clears ParentFont. Published by the
+        controls that write text. */
+    TFont* Font() const { return FFont.get(); }
+    void SetFont(TFont* Value) { FFont->Assign(Value); }
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool Value);
+    Q_INVOKABLE bool FontStored() const { return !FParentFont; }
+    Q_INVOKABLE bool ParentFontStored() const { return !FParentFont; }
+
     TControlStyle ControlStyle() const { return FControlStyle; }
     void SetControlStyle(TControlStyle Value);
 
@@ -152,6 +165,11 @@ public:
     /** Screen point to control coordinates. */
     QPoint ScreenToClient(const QPoint& P) const { return mapFromGlobal(P); }
     QPoint ClientToScreen(const QPoint& P) const { return mapToGlobal(P); }
+
+    /** Form data nests a control under the control it shows in: the children of a control are
+        the controls inside it that Root owns; the root's are the components it owns that show
+        in it or in no control (menus, image lists and the like), in the order they were made. */
+    void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) override;
 
     /** OnClick, OnDblClick, the pointer events and the drag events, in stream order. An empty
         Method unbinds the event. */
@@ -185,6 +203,14 @@ protected:
     virtual void CMHintShow(THintInfo& Info) { (void)Info; }
     /** Called by the platform part before Resize when the size has changed. */
     virtual void SizeChanged() {}
+    /** After the font changed, by itself or through the parent's. */
+    virtual void FontChanged() {}
+    /** Whether SetVisible shows the control while it has no parent (a window does). */
+    virtual bool ShowsWithoutParent() const { return false; }
+    /** The size brought within Constraints and the limits, as SetBounds applies it. */
+    QSize CheckedSize(int AWidth, int AHeight) const;
+    /** Runs SizeChanged and Resize when the size differs from the last one notified. */
+    void NotifySize();
 
     /** Root's method named Method (case-insensitive) taking the sender, declared as a
         TComponent* or as a pointer to a class this control is, followed by parameters of
@@ -213,8 +239,12 @@ protected:
     void hideEvent(QHideEvent* Event) override;
 
 private:
-    void NotifySize();
+    /** After a modal window over ours has gone, a move where the pointer rests, as the window
+        system sends when the window under a still pointer changes. */
+    void PostPointerRecheck();
     void WatchWindow();
+    void FontModified();
+    void TakeParentFont();
     void Press(QMouseEvent* Event, TShiftState Extra);
 
     int FTag = 0;
@@ -241,6 +271,9 @@ private:
     bool FLeftDown = false;
     bool FClicked = false;
     QPointer<QWidget> FWatchedWindow;
+    std::unique_ptr<TFont> FFont;
+    bool FParentFont = true;
+    bool FTakingParentFont = false;
 };
 
 /** The shift state of a Qt pointer event. */

@@ -10,6 +10,7 @@
 #include "Exceptions.h"
 #include "FormText.h"
 #include "Picture.h"
+#include "PublishedProperty.h"
 #include "Reader.h"
 #include "Writer.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 QStringList g_log; // Loaded calls and what the components saw while being read
 
-class TFont : public TPersistent {
+class TBoardFont : public TPersistent {
     Q_GADGET
     VISTREL_PERSISTENT_META
 public:
@@ -54,7 +55,7 @@ private:
     TFontStyles FStyle;
 };
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(TFont::TFontStyles)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TBoardFont::TFontStyles)
 
 class TSpot : public TCollectionItem {
     Q_GADGET
@@ -126,6 +127,15 @@ private:
     int FSecret = 0;
 };
 
+// A smaller variant of TSpot that withdraws two of its properties from form data.
+class TPlainSpot : public TSpot {
+    Q_GADGET
+    VISTREL_PERSISTENT_META
+    Q_CLASSINFO("Unpublished", "Color, Weight")
+public:
+    Q_INVOKABLE explicit TPlainSpot(TCollection* c) : TSpot(c) {}
+};
+
 class TSpots : public TCollection {
     Q_GADGET
     VISTREL_PERSISTENT_META
@@ -157,7 +167,7 @@ class TBoard : public TComponent {
     VISTREL_PERSISTENT_META
     Q_PROPERTY(TCursor Cursor READ Cursor WRITE SetCursor)
     Q_PROPERTY(qint64 Serial READ Serial WRITE SetSerial)
-    Q_PROPERTY(TFont* Font READ Font WRITE SetFont)
+    Q_PROPERTY(TBoardFont* Font READ Font WRITE SetFont)
     Q_PROPERTY(TSpots* Spots READ Spots)
     Q_PROPERTY(TImageBank* Images READ Images WRITE SetImages)
     Q_PROPERTY(TPicture* Picture READ Picture)
@@ -171,8 +181,8 @@ public:
     }
     qint64 Serial() const { return FSerial; }
     void SetSerial(qint64 v) { FSerial = v; }
-    TFont* Font() const { return FFont.get(); }
-    void SetFont(TFont* v) { Q_UNUSED(v); }
+    TBoardFont* Font() const { return FFont.get(); }
+    void SetFont(TBoardFont* v) { Q_UNUSED(v); }
     TSpots* Spots() const { return FSpots.get(); }
     TImageBank* Images() const { return FImages; }
     void SetImages(TImageBank* v) { FImages = v; }
@@ -205,7 +215,7 @@ public:
 private:
     TCursor FCursor = crDefault;
     qint64 FSerial = 0;
-    std::unique_ptr<TFont> FFont = std::make_unique<TFont>();
+    std::unique_ptr<TBoardFont> FFont = std::make_unique<TBoardFont>();
     std::unique_ptr<TSpots> FSpots = std::make_unique<TSpots>();
     TImageBank* FImages = nullptr;
     std::unique_ptr<TPicture> FPicture = std::make_unique<TPicture>();
@@ -280,7 +290,7 @@ protected:
         board->SetCursor(crHandPoint);
         board->SetSerial(5000000000LL);
         board->Font()->SetSize(12);
-        board->Font()->SetStyle(TFont::fsBold | TFont::fsUnderline);
+        board->Font()->SetStyle(TBoardFont::fsBold | TBoardFont::fsUnderline);
         board->Font()->Data = QByteArray("\x01\x02\xFF", 3);
         board->SetImages(images);
         board->SetEventHandler(QStringLiteral("OnSpotClick"), &form, QStringLiteral("Board1SpotClick"));
@@ -370,7 +380,7 @@ TEST_F(FormStream, ReadsBackWhatItWrote)
     EXPECT_EQ(board->Cursor(), crHandPoint);
     EXPECT_EQ(board->Serial(), 5000000000LL);
     EXPECT_EQ(board->Font()->Size(), 12);
-    EXPECT_EQ(board->Font()->Style(), TFont::fsBold | TFont::fsUnderline);
+    EXPECT_EQ(board->Font()->Style(), TBoardFont::fsBold | TBoardFont::fsUnderline);
     EXPECT_EQ(board->Font()->Data, QByteArray("\x01\x02\xFF", 3));
     EXPECT_EQ(board->Images(), form.FindComponent(QStringLiteral("Images1")));
     ASSERT_EQ(board->Spots()->Count(), 2);
@@ -431,6 +441,35 @@ TEST_F(FormStream, ReadingTheSameCollectionReplacesItsItems)
     ASSERT_EQ(board->Spots()->Count(), 1);
     EXPECT_EQ(board->Spots()->Items(0)->Caption(), QStringLiteral("Only"));
     EXPECT_EQ(board->Spots()->UpdateCount(), 0);
+}
+
+TEST_F(FormStream, PropertiesAVariantWithdrawsAreNeitherWrittenNorRead)
+{
+    TCollection spots(&TPlainSpot::staticMetaObject, [](TCollection* c) { return new TPlainSpot(c); });
+    auto* spot = static_cast<TPlainSpot*>(spots.Add());
+    QStringList names;
+    for (const auto& p : TPublishedProperty::List(spot)) names << p.Name();
+    EXPECT_EQ(names, QStringList({"Kind", "Caption", "Offset", "Secret"}));
+    EXPECT_FALSE(TPublishedProperty::Find(spot, QStringLiteral("color")));
+
+    TWriter w;
+    w.WriteCollection(&spots);
+    EXPECT_FALSE(w.Data().contains("Color"));
+    EXPECT_FALSE(w.Data().contains("Weight"));
+
+    TWriter bad;
+    bad.WriteValue(TValueType::vaCollection);
+    bad.WriteListBegin();
+    bad.WriteStr("Weight");
+    bad.WriteFloat(2.5);
+    bad.WriteListEnd();
+    bad.WriteListEnd();
+    try {
+        TReader(bad.Data()).ReadCollection(&spots);
+        ADD_FAILURE() << "read a withdrawn property";
+    } catch (const EReadError& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("Unknown property Weight"))) << e.Message().toStdString();
+    }
 }
 
 struct BadForm {

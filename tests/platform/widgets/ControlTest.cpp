@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QTest>
 #include <QToolTip>
+#include <QCursor>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -125,6 +126,21 @@ TEST(Control, PointerGesturesArriveInThePlatformOrder)
         Window w;
         c.act(w);
         EXPECT_EQ(Str(w.control->Log), Str(c.expected)) << c.gesture;
+    }
+}
+
+TEST(Control, PointerRestingOnTheControlMovesOnceAModalWindowOverOursHasGone)
+{
+    for (const bool inside : {true, false}) {
+        Window w;
+        QCursor::setPos(w.control->mapToGlobal(inside ? QPoint(6, 7) : QPoint(-30, 5)));
+        QCoreApplication::processEvents();
+        w.control->Log.clear();
+        QEvent unblocked(QEvent::WindowUnblocked);
+        QApplication::sendEvent(&w.top, &unblocked);
+        EXPECT_TRUE(w.control->Log.isEmpty()) << "not before the modal window's own code ends";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Str(w.control->Log), inside ? "Move 6,7" : "") << inside;
     }
 }
 

@@ -1,0 +1,6 @@
+#include "HotSpotLite.h"
+
+THotSpotLite::THotSpotLite(TCollection* Collection) : THotSpot(Collection)
+{
+    FPicturesOnly = true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// TForm1: the motherboard demo's window: the photograph with its ten parts, a caption label and
+// the status panel.
+#include "Form.h"
+#include "Label.h"
+#include "Panel.h"
+#include "VistrelLite.h"
+
+/** The demo window, read from its form data (":/forms/uTobrin"). Pointing at a part writes its
+    description into the status panel, leaving a part writes "Motherboard", and clicking a part
+    shows "You clicked on " followed by the description. The handlers are bound by name from
+    the form data and keep no state of their own. */
+class TForm1 : public TForm {
+    Q_OBJECT
+public:
+    explicit TForm1(TComponent* AOwner);
+    ~TForm1() override;
+
+    // Components, found by name once the form data has been read.
+    TVistrelLite* Vistrel1 = nullptr;
+    TLabel* Label1 = nullptr;
+    TPanel* Panel1 = nullptr;
+
+    Q_INVOKABLE void Vistrel1HotSpotEnter(TComponent* Sender, THotSpot* HotSpot);
+    Q_INVOKABLE void Vistrel1HotSpotExit(TComponent* Sender, THotSpot* HotSpot);
+    Q_INVOKABLE void Vistrel1HotSpotClick(TComponent* Sender, THotSpot* HotSpot);
+
+    void Loaded() override;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,209 @@
+#include "Form.h"
+
+#include "Application.h"
+#include "Exceptions.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
+{
+    SetVisible(false);
+    SetBounds(0, 0, 320, 240);
+    setAutoFillBackground(true);
+    SetColor(FColor);
+}
+
+TForm::~TForm() = default;
+
+void TForm::SetCaption(const QString& Value)
+{
+    FCaption = Value;
+    setWindowTitle(Value);
+}
+
+void TForm::SetColor(TColor Value)
+{
+    FColor = Value;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ToQColor(Value));
+    setPalette(palette);
+}
+
+void TForm::SetPixelsPerInch(int Value)
+{
+    if (Value < 1) throw EInvalidOperation(QStringLiteral("Pixels per inch %1 is out of range").arg(Value));
+    FPixelsPerInch = Value;
+}
+
+QSize TForm::FrameExtents() const
+{
+    const QSize frame = frameGeometry().size() - size();
+    return frame.isEmpty() ? DesignFrame : frame;
+}
+
+QRect TForm::BoundsRect() const
+{
+    return QRect(pos(), size() + FrameExtents());
+}
+
+void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    const QSize frame = FrameExtents();
+    const QSize client = CheckedSize(AWidth - frame.width(), AHeight - frame.height());
+    if (client != size()) FClientSized = false;
+    move(ALeft, ATop);
+    resize(client);
+    NotifySize();
+}
+
+void TForm::SetClientSize(int AWidth, int AHeight)
+{
+    resize(CheckedSize(AWidth, AHeight));
+    FClientSized = true;
+    NotifySize();
+}
+
+void TForm::Show()
+{
+    SetVisible(true);
+}
+
+void TForm::setVisible(bool Visible)
+{
+    if (Visible && !FPlaced) {
+        FPlaced = true;
+        PlaceOnScreen();
+    }
+    TWinControl::setVisible(Visible);
+}
+
+void TForm::CentreOn(const QRect& Area)
+{
+    const QSize outer = frameGeometry().size();
+    const int x = Area.x() + (Area.width() - outer.width()) / 2;
+    const int y = Area.y() + (Area.height() - outer.height()) / 2;
+    // A window larger than the area keeps its top-left corner (and its caption) within it.
+    move(std::max(x, Area.x()), std::max(y, Area.y()));
+}
+
+void TForm::PlaceOnScreen()
+{
+    create();  // the window system's frame, where it tells it at creation, counts in centring
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect desktop = screen ? screen->availableGeometry() : QRect();
+    switch (FPosition) {
+    case poScreenCenter:
+    case poDesktopCenter:
+        if (screen) CentreOn(desktop);
+        break;
+    case poMainFormCenter:
+    case poOwnerFormCenter: {
+        const TForm* over = FPosition == poOwnerFormCenter ? dynamic_cast<TForm*>(Owner())
+                            : Application                  ? Application->MainForm()
+                                                           : nullptr;
+        if (over && over != this && over->isVisible()) CentreOn(over->frameGeometry());
+        else if (screen) CentreOn(desktop);
+        break;
+    }
+    case poDefault:
+    case poDefaultPosOnly:
+        setAttribute(Qt::WA_Moved, false);  // the window system chooses
+        break;
+    case poDesigned:
+    case poDefaultSizeOnly: break;
+    }
+}
+
+void TForm::DoCreate()
+{
+    if (!OnCreate) return;
+    try {
+        OnCreate(this);
+    } catch (const std::exception& e) {
+        if (!Application) throw;
+        Application->HandleException(e);
+    }
+}
+
+void TForm::closeEvent(QCloseEvent* Event)
+{
+    TCloseAction action = caHide;
+    if (OnClose) {
+        try {
+            OnClose(this, action);
+        } catch (const std::exception& e) {
+            action = caNone;
+            if (Application) Application->HandleException(e);
+        }
+    }
+    if (action == caNone) return Event->ignore();
+    if (Application && Application->MainForm() == this) {
+        SetVisible(false);
+        Application->Terminate();
+        return Event->accept();
+    }
+    switch (action) {
+    case caMinimize:
+        Event->ignore();
+        showMinimized();
+        break;
+    case caFree:
+        Event->accept();
+        deleteLater();
+        break;
+    default:
+        Event->accept();
+        SetVisible(false);
+        break;
+    }
+}
+
+QStringList TForm::EventNames() const
+{
+    return TWinControl::EventNames() << QStringLiteral("OnClose") << QStringLiteral("OnCreate");
+}
+
+bool TForm::SetEventHandler(const QString& Event, TComponent* Root, const QString& Method)
+{
+    const bool close = Event == QLatin1String("OnClose");
+    if (!close && Event != QLatin1String("OnCreate"))
+        return TWinControl::SetEventHandler(Event, Root, Method);
+    if (Method.isEmpty()) {  // "OnX = nil": no handler
+        if (close) OnClose = nullptr;
+        else OnCreate = nullptr;
+        RecordEventHandler(Event, Method);
+        return true;
+    }
+    QObject* root = Root ? Root->AsQObject() : nullptr;
+    if (!root) return false;
+    std::optional<QMetaMethod> method;
+    if (close) {
+        for (const char* action : {"TCloseAction&", "PlatformTypes::TCloseAction&"})
+            if (!method) method = FindEventHandler(root, Method, {action});
+    } else {
+        method = FindEventHandler(root, Method, {});
+    }
+    if (!method) return false;
+    QPointer<QObject> target(root);
+    const int index = method->methodIndex();
+    void* const sender = SenderArgument(*method);
+    if (close) {
+        OnClose = [target, index, sender](TComponent*, TCloseAction& Action) {
+            if (!target) return;
+            void* s = sender;
+            void* args[] = {nullptr, &s, &Action};
+            QMetaObject::metacall(target, QMetaObject::InvokeMetaMethod, index, args);
+        };
+    } else {
+        OnCreate = [target, index, sender](TComponent*) {
+            if (!target) return;
+            void* s = sender;
+            void* args[] = {nullptr, &s};
+            QMetaObject::metacall(target, QMetaObject::InvokeMetaMethod, index, args);
+        };
+    }
+    RecordEventHandler(Event, Method);
+    return true;
+}
