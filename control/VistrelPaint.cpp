@@ -341,5 +341,6 @@ void TVistrel::Paint()
             DrawLooks(surface);
         }
     }
+    DrawFocusOutline();
     if (OnPaint) OnPaint(this);
 }
