@@ -96,7 +96,7 @@ public:
     void ClickHotSpot(int Index);
     /** True while the current hot spot was chosen with the keyboard and shows the focus
         outline (when the control has focus). */
-    bool KeyboardCurrent() const { return FKeyboardCurrent; }
+    bool KeyboardCurrent() const;
     /** True until the control's destruction begins; held by what may outlive the control
         (its accessibility interfaces, VistrelAccessible.cpp). */
     std::shared_ptr<const bool> Alive() const { return FAlive; }
@@ -169,7 +169,6 @@ protected:
     void focusInEvent(QFocusEvent* Event) override;
     void focusOutEvent(QFocusEvent* Event) override;
     bool focusNextPrevChild(bool Next) override;
-    void mouseMoveEvent(QMouseEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void leaveEvent(QEvent* Event) override;
 
@@ -216,6 +215,7 @@ private:
     void MoveKeyboardTo(int Index);
     void LeaveKeyboard();
     void DropKeyboardLook();
+    void KeyboardFollowsCurrent();
     int KeyboardNeighbour(int Step) const;
     void DrawFocusOutline();
     void AnnounceFocus();
@@ -259,7 +259,7 @@ private:
     int FBlinkPhase = 0;
     int FKnownCount = 0;
     QSize FAskedSize;
-    bool FKeyboardCurrent = false;
+    uint64_t FKeyboardSerial = 0;  // the hot spot the keyboard made current; 0 for none
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     std::unordered_set<uint64_t> FAnnouncedSelected;  // serials of the selected, as last announced
     std::unordered_map<const THotSpot*, TClipCache> FClipCache;

@@ -129,7 +129,7 @@ QAccessibleInterface* TVistrelAccessible::focusChild() const
 
 void TVistrel::AnnounceFocus()
 {
-    if (!Announcing() || !hasFocus() || !FKeyboardCurrent || !ValidIndex(FHoverIndex)) return;
+    if (!Announcing() || !hasFocus() || !KeyboardCurrent()) return;
     QAccessibleEvent event(this, QAccessible::Focus);
     event.setChild(FHoverIndex);
     Announce(event);

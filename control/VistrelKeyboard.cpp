@@ -1,6 +1,7 @@
 // TVistrel and the keyboard: focus, moving the current hot spot with keys, clicking it with
 // Enter or Space, and the focus outline. The pointer and the keyboard share the one current
-// hot spot (HoverIndex); FKeyboardCurrent says the keyboard chose it.
+// hot spot (HoverIndex); FKeyboardSerial names the one the keyboard chose, so that a change
+// made by anything else (pointer, program, a removal) ends the keyboard's hold at once.
 #include "Vistrel.h"
 
 #include <QGuiApplication>
@@ -71,7 +72,17 @@ void TVistrel::SyncKeyboard()
     // Reachable with Tab (and by clicking, as Qt controls are) only when there is a hot spot to
     // reach.
     setFocusPolicy(FHotSpots->Count() > 0 ? Qt::StrongFocus : Qt::NoFocus);
-    if (!ValidIndex(FHoverIndex)) FKeyboardCurrent = false;
+    KeyboardFollowsCurrent();
+}
+
+bool TVistrel::KeyboardCurrent() const
+{
+    return FKeyboardSerial != 0 && SerialAt(FHoverIndex) == FKeyboardSerial;
+}
+
+void TVistrel::KeyboardFollowsCurrent()
+{
+    if (FKeyboardSerial != 0 && !KeyboardCurrent()) DropKeyboardLook();
 }
 
 int TVistrel::KeyboardNeighbour(int Step) const
@@ -84,10 +95,12 @@ int TVistrel::KeyboardNeighbour(int Step) const
 void TVistrel::MoveKeyboardTo(int Index)
 {
     if (!ValidIndex(Index)) return;
-    FKeyboardCurrent = true;
+    const QPointer<TVistrel> alive(this);
+    FKeyboardSerial = SerialAt(Index);  // first: the change of current hot spot is the keyboard's
     SetHoverIndex(Index);
-    // An enter handler may have changed the hot spots or moved on.
-    if (FHoverIndex != Index) FKeyboardCurrent = false;
+    if (!alive) return;
+    // An enter handler may have moved on.
+    if (!KeyboardCurrent()) FKeyboardSerial = 0;
     AnnounceFocus();
     // The full paint puts the old focus outline away and draws the new one.
     Invalidate();
@@ -95,16 +108,16 @@ void TVistrel::MoveKeyboardTo(int Index)
 
 void TVistrel::DropKeyboardLook()
 {
-    if (!FKeyboardCurrent) return;
-    FKeyboardCurrent = false;
+    if (FKeyboardSerial == 0) return;
+    FKeyboardSerial = 0;
     Invalidate();
 }
 
 void TVistrel::LeaveKeyboard()
 {
-    if (!FKeyboardCurrent) return;
+    const bool current = KeyboardCurrent();
     DropKeyboardLook();
-    SetHoverIndex(-1);
+    if (current) SetHoverIndex(-1);
 }
 
 void TVistrel::ClickHotSpot(int Index)
@@ -138,14 +151,14 @@ void TVistrel::keyPressEvent(QKeyEvent* Event)
         return;
     }
     const bool activate = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
-    if (idle && activate && FKeyboardCurrent && ValidIndex(FHoverIndex)) {
+    if (idle && activate && KeyboardCurrent()) {
         if (Event->isAutoRepeat()) return;
         const QPointer<TVistrel> self(this);
         ClickHotSpot(FHoverIndex);
         if (self) Invalidate();  // the focus outline over the click's final looks
         return;
     }
-    if (key == Qt::Key_Escape && FKeyboardCurrent) {
+    if (key == Qt::Key_Escape && KeyboardCurrent()) {
         LeaveKeyboard();
         return;
     }
@@ -173,7 +186,7 @@ void TVistrel::focusInEvent(QFocusEvent* Event)
     // Tabbing in lands on the first hot spot, back-tabbing on the last.
     if (Event->reason() == Qt::TabFocusReason) MoveKeyboardTo(0);
     else if (Event->reason() == Qt::BacktabFocusReason) MoveKeyboardTo(FHotSpots->Count() - 1);
-    else if (FKeyboardCurrent) {
+    else if (KeyboardCurrent()) {
         Invalidate();  // back from another window: the outline again
         AnnounceFocus();
     }
@@ -186,23 +199,15 @@ void TVistrel::focusOutEvent(QFocusEvent* Event)
     // while: the keyboard's hot spot stays, without its outline, until the focus comes back.
     const Qt::FocusReason reason = Event->reason();
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
-        if (FKeyboardCurrent) Invalidate();
+        if (KeyboardCurrent()) Invalidate();
         return;
     }
     LeaveKeyboard();
 }
 
-void TVistrel::mouseMoveEvent(QMouseEvent* Event)
-{
-    const int before = FHoverIndex;
-    TCustomControl::mouseMoveEvent(Event);
-    // The pointer took the current hot spot over.
-    if (FHoverIndex != before) DropKeyboardLook();
-}
-
 void TVistrel::mousePressEvent(QMouseEvent* Event)
 {
-    if (FKeyboardCurrent) {
+    if (KeyboardCurrent()) {
         // The press acts on what lies under the pointer, not on the keyboard's hot spot.
         DropKeyboardLook();
         const QPointF p = Event->position();
@@ -214,13 +219,13 @@ void TVistrel::mousePressEvent(QMouseEvent* Event)
 void TVistrel::leaveEvent(QEvent* Event)
 {
     // The pointer leaving does not take away the hot spot the keyboard chose.
-    if (FKeyboardCurrent) QWidget::leaveEvent(Event);
+    if (KeyboardCurrent()) QWidget::leaveEvent(Event);
     else TCustomControl::leaveEvent(Event);
 }
 
 void TVistrel::DrawFocusOutline()
 {
-    if (!FKeyboardCurrent || !hasFocus() || Designing() || !ValidIndex(FHoverIndex)) return;
+    if (!KeyboardCurrent() || !hasFocus() || Designing()) return;
     QImage* surface = Canvas().Target();
     if (!surface || surface->isNull()) return;
     const QPainterPath path = OutlinePath(Spot(FHoverIndex)->Shape());

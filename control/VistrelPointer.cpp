@@ -61,6 +61,7 @@ void TVistrel::SetHoverIndex(int NewIndex)
     // RestoreHotSpot leaves Down hot spots alone: a full paint removes a hover look on one.
     const int left = IndexOfSerial(oldSerial, old);
     if (left != -1 && Spot(left)->Down()) Invalidate();
+    KeyboardFollowsCurrent();  // a change not made by the keyboard ends its hold
 }
 
 void TVistrel::MouseMove(TShiftState Shift, int X, int Y)

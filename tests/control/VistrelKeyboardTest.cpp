@@ -325,31 +325,52 @@ TEST_F(Keyboard, FocusLeavingByClickRaisesTheExit)
 
 TEST_F(Keyboard, AModalBoxFromTheClickHandlerKeepsTheKeyboardHotSpot)
 {
-    bool answered = false;
-    c->OnHotSpotClick = [&](TVistrel*, THotSpot* S) {
-        log << "Click(" + S->Name() + ")";
-        QTimer::singleShot(0, [&] {
-            if (QWidget* box = QApplication::activeModalWidget()) {
-                answered = true;
-                box->close();
-            }
-        });
-        QMessageBox box(QMessageBox::Information, "Vistrel", "text", QMessageBox::Ok, &top);
-        box.exec();
+    // When the box goes, the control looks where the pointer rests, as for pointer users: off
+    // the control the keyboard's hot spot stays current; on another hot spot that one takes
+    // over, silently, as the click's press is still pending then.
+    struct Case {
+        const char* where;
+        QPoint rest;  // in the control
+        int current;
+        bool keyboard;
     };
-    Key(Qt::Key_Tab);
-    log.clear();
-    Key(Qt::Key_Space);
-    EXPECT_TRUE(answered);
-    EXPECT_EQ(Str(log), "[Down] | [Click] | [Up] | Click(A)");
-    EXPECT_EQ(c->PressedIndex(), -1);
-    top.activateWindow();  // what the window system does once the box has gone
-    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == c; }));
-    EXPECT_TRUE(c->KeyboardCurrent());
-    EXPECT_EQ(c->HoverIndex(), 0);
-    log.clear();
-    Key(Qt::Key_Right);
-    EXPECT_EQ(Str(log), "Exit(A) | Enter(B)");
+    const Case cases[] = {{"pointer off the control", QPoint(250, 100), 0, true},
+                          {"pointer resting on B", QPoint(70, 20), 1, false}};
+    for (const Case& k : cases) {
+        bool answered = false;
+        c->OnHotSpotClick = [&](TVistrel*, THotSpot* S) {
+            log << "Click(" + S->Name() + ")";
+            QTimer::singleShot(0, [&] {
+                if (QWidget* box = QApplication::activeModalWidget()) {
+                    answered = true;
+                    box->close();
+                }
+            });
+            QMessageBox box(QMessageBox::Information, "Vistrel", "text", QMessageBox::Ok, &top);
+            box.exec();
+        };
+        a->SetSelected(false);
+        before->setFocus(Qt::OtherFocusReason);
+        QCursor::setPos(c->mapToGlobal(k.rest));
+        Key(Qt::Key_Tab);
+        log.clear();
+        Key(Qt::Key_Space);
+        EXPECT_TRUE(answered) << k.where;
+        EXPECT_EQ(c->PressedIndex(), -1) << k.where;
+        top.activateWindow();  // what the window system does once the box has gone
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == c; })) << k.where;
+        QApplication::processEvents();  // the look where the pointer rests, queued by the control
+        EXPECT_EQ(Str(log), "[Down] | [Click] | [Up] | Click(A)") << k.where;
+        EXPECT_EQ(c->HoverIndex(), k.current) << k.where;
+        EXPECT_EQ(c->KeyboardCurrent(), k.keyboard) << k.where;
+        EXPECT_EQ(OnOutline(Shown(10, 30)), k.keyboard) << k.where;
+        // The keys go on from the current hot spot either way.
+        log.clear();
+        Key(Qt::Key_Right);
+        EXPECT_EQ(Str(log), Str(QStringList{QStringLiteral("Exit(%1)").arg(k.keyboard ? "A" : "B"),
+                                            QStringLiteral("Enter(%1)").arg(k.keyboard ? "B" : "C")}))
+            << k.where;
+    }
 }
 
 TEST_F(Keyboard, HandlersThatRemoveHotSpotsLeaveNothingStale)
