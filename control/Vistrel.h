@@ -187,6 +187,7 @@ private:
         qint64 Picture = 0;  // the picture copy's QImage::cacheKey
         QSize Size;
         bool Stretch = false;
+        qreal Ratio = 1;  // the surface's device pixel ratio
         qint64 Made = 0;  // the background copy's cacheKey once drawn
         bool operator==(const TBackgroundSource&) const = default;
     };

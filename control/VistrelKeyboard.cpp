@@ -4,13 +4,15 @@
 // made by anything else (pointer, program, a removal) ends the keyboard's hold at once.
 #include "Vistrel.h"
 
+#include "Rounding.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QtMath>
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -210,8 +212,8 @@ void TVistrel::mousePressEvent(QMouseEvent* Event)
     if (KeyboardCurrent()) {
         // The press acts on what lies under the pointer, not on the keyboard's hot spot.
         DropKeyboardLook();
-        const QPointF p = Event->position();
-        SetHoverIndex(HotSpotAt(int(std::floor(p.x())), int(std::floor(p.y()))));
+        const QPointF p = Event->position();  // rounded as the pointer's every position is
+        SetHoverIndex(HotSpotAt(RoundHalfEven(p.x()), RoundHalfEven(p.y())));
     }
     TCustomControl::mousePressEvent(Event);
 }
@@ -230,13 +232,16 @@ void TVistrel::DrawFocusOutline()
     if (!surface || surface->isNull()) return;
     const QPainterPath path = OutlinePath(Spot(FHoverIndex)->Shape());
     if (path.isEmpty()) return;
+    const QPen wide(Qt::white, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
     {
         // A black dash over a wide white line: visible on any picture, and crisp (no blending).
         QPainter painter(surface);
-        painter.strokePath(path, QPen(Qt::white, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.strokePath(path, wide);
         painter.strokePath(path, QPen(Qt::black, 1, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin));
     }
-    // The pen reaches 2 pixels beyond the path; a full paint on the background copy puts back
-    // what was drawn since the last one.
-    Canvas().Changed(path.boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2) & surface->rect());
+    // At a sharp corner the wide pen's mitre reaches up to its limit (in pen widths) beyond
+    // the path; a full paint on the background copy puts back what was drawn since the last one.
+    const int reach = qCeil(wide.widthF() * wide.miterLimit()) + 1;
+    Canvas().Changed(path.boundingRect().toAlignedRect().adjusted(-reach, -reach, reach, reach)
+                     & LogicalRect(*surface));
 }
