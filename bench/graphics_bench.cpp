@@ -14,7 +14,7 @@ std::unique_ptr<TBitmap> Background(int side)
     b->SetPixelFormat(pf24bit);
     b->SetSize(side, side);
     for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) b->MutableImage().setPixel(x, y, qRgb(x, y, x ^ y));
+        for (int x = 0; x < side; ++x) b->MutableImage()->setPixel(x, y, qRgb(x, y, x ^ y));
     return b;
 }
 

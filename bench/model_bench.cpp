@@ -19,7 +19,8 @@ struct LargeScene {
     {
         TBitmap picture;
         picture.SetSize(PictureWidth, PictureHeight);
-        QImage& image = picture.MutableImage();
+        auto raster = picture.MutableImage();
+        QImage& image = *raster;
         for (int y = 0; y < PictureHeight; ++y) {
             auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
             for (int x = 0; x < PictureWidth; ++x) row[x] = qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF);

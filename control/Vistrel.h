@@ -187,7 +187,6 @@ private:
         qint64 Picture = 0;  // the picture copy's QImage::cacheKey
         QSize Size;
         bool Stretch = false;
-        qreal Ratio = 1;  // the surface's device pixel ratio
         qint64 Made = 0;  // the background copy's cacheKey once drawn
         bool operator==(const TBackgroundSource&) const = default;
     };
@@ -234,6 +233,11 @@ private:
     void DrawOutlines(TCanvas& Frame);
     QImage MakePictureCopy(const TGraphic& Graphic);
     void RefreshBackgroundCopy(const QImage& PictureCopy);
+    void RefreshControlBackground(const QImage& PictureCopy);
+    void RefreshDeviceBackground(const QImage& PictureCopy);
+    /** What full paints and RestoreHotSpot copy from: the background copy, or on a HiDPI
+        screen its device-pixel twin. */
+    const QImage& PaintBackground() const;
     int TargetForPress(int X, int Y);
     void ArmPress(int Target);
     void EndPress(bool Over);
@@ -265,6 +269,10 @@ private:
     std::unordered_set<uint64_t> FAnnouncedSelected;  // serials of the selected, as last announced
     std::unordered_map<const THotSpot*, TClipCache> FClipCache;
     TBackgroundSource FBackgroundSource;
+    // On a HiDPI screen: the background copy at the surface's device pixels, the picture
+    // scaled into it smoothly; made from the background copy whose cacheKey is recorded.
+    QImage FDeviceBackground;
+    qint64 FDeviceBackgroundOf = 0;
     // The background copy (its cacheKey) the surface was last composed on; 0 for none.
     qint64 FSurfaceBase = 0;
 };

@@ -191,7 +191,7 @@ void TVistrel::RestoreHotSpot(int Index)
         clip = &ClipRegion(spot, w, h);
         if (!clip->Region) clip = nullptr;
     }
-    const QImage& background = FBackgroundCopy->Image();
+    const QImage& background = PaintBackground();
     if (background.isNull() || bounds.isEmpty()) return;
     if (background.depth() != 32 || background.devicePixelRatio() != 1) {
         if (clip) Canvas().SetClipRegion(&*clip->Region);
@@ -223,35 +223,51 @@ QImage TVistrel::MakePictureCopy(const TGraphic& Graphic)
 
 void TVistrel::RefreshBackgroundCopy(const QImage& PictureCopy)
 {
-    // On a HiDPI screen the copy has the surface's device pixels: the picture is scaled to
-    // them once, smoothly, here, and only copied after.
-    const qreal ratio = Canvas().Target()->devicePixelRatio();
-    if (ratio == 1 && !FStretch && PictureCopy.size() == QSize(Width(), Height())) {
+    RefreshControlBackground(PictureCopy);
+    if (Surface().devicePixelRatio() != 1) RefreshDeviceBackground(PictureCopy);
+    else if (!FDeviceBackground.isNull()) FDeviceBackground = QImage();  // back on a plain screen
+}
+
+void TVistrel::RefreshControlBackground(const QImage& PictureCopy)
+{
+    if (!FStretch && PictureCopy.size() == QSize(Width(), Height())) {
         FBackgroundCopy->MutableImage() = PictureCopy;
         FBackgroundCopy->Modified();
         return;
     }
     // The same picture drawn the same way onto an untouched copy would give the same pixels.
-    const TBackgroundSource source{PictureCopy.cacheKey(), QSize(Width(), Height()), FStretch, ratio,
+    const TBackgroundSource source{PictureCopy.cacheKey(), QSize(Width(), Height()), FStretch,
                                    FBackgroundCopy->Image().cacheKey()};
     if (source == FBackgroundSource) return;
-    if (FBackgroundCopy->Width() != Width() || FBackgroundCopy->Height() != Height() || ratio == 1)
-        FBackgroundCopy->SetSize(Width(), Height());
-    if (ratio != 1) {
-        QImage& device = FBackgroundCopy->MutableImage();
-        const QSize pixels(qCeil(Width() * ratio), qCeil(Height() * ratio));
-        if (device.size() != pixels || device.devicePixelRatio() != ratio) {
-            device = QImage(pixels, QImage::Format_RGB32);
-            device.setDevicePixelRatio(ratio);
-            device.fill(Qt::white);
-        }
-    }
+    FBackgroundCopy->SetSize(Width(), Height());
     const QRect target = FStretch ? QRect(0, 0, Width(), Height()) : PictureCopy.rect();
     if (FBackgroundCopy->Image().isNull() || target.isEmpty()) return;
-    Blit(FBackgroundCopy->MutableImage(), PictureCopy, &target);
+    Blit(*FBackgroundCopy->MutableImage(), PictureCopy, &target);
     FBackgroundCopy->Modified();
-    FBackgroundSource = {PictureCopy.cacheKey(), QSize(Width(), Height()), FStretch, ratio,
+    FBackgroundSource = {PictureCopy.cacheKey(), QSize(Width(), Height()), FStretch,
                          FBackgroundCopy->Image().cacheKey()};
+}
+
+void TVistrel::RefreshDeviceBackground(const QImage& PictureCopy)
+{
+    // The picture is scaled to the device pixels once, smoothly, from the picture itself (not
+    // the background copy, which may be scaled already), and only copied after.
+    const qreal ratio = Surface().devicePixelRatio();
+    const qint64 made = FBackgroundCopy->Image().cacheKey();
+    if (made == FDeviceBackgroundOf && FDeviceBackground.devicePixelRatio() == ratio
+        && LogicalRect(FDeviceBackground) == ClientRect())
+        return;
+    FDeviceBackground = QImage(qCeil(Width() * ratio), qCeil(Height() * ratio), QImage::Format_RGB32);
+    FDeviceBackground.setDevicePixelRatio(ratio);
+    FDeviceBackground.fill(Qt::white);  // as a freshly sized background copy
+    const QRect target = FStretch ? ClientRect() : PictureCopy.rect();
+    if (!FDeviceBackground.isNull() && !target.isEmpty()) Blit(FDeviceBackground, PictureCopy, &target);
+    FDeviceBackgroundOf = made;
+}
+
+const QImage& TVistrel::PaintBackground() const
+{
+    return Surface().devicePixelRatio() == 1 ? FBackgroundCopy->Image() : FDeviceBackground;
 }
 
 bool TVistrel::FramesOnBackgroundCopy(const QImage& PictureCopy) const
@@ -259,9 +275,8 @@ bool TVistrel::FramesOnBackgroundCopy(const QImage& PictureCopy) const
     // Without keying, outlines or a margin of Color, the frame under the hot-spot looks is the
     // picture laid out exactly as in the background copy.
     const bool covers = FStretch || (PictureCopy.width() >= Width() && PictureCopy.height() >= Height());
-    const QImage& background = FBackgroundCopy->Image();
+    const QImage& background = PaintBackground();
     return !FTransparent && !Designing() && covers && LogicalRect(background) == ClientRect()
-        && background.devicePixelRatio() == Surface().devicePixelRatio()
         && background.format() == QImage::Format_RGB32;
 }
 
@@ -303,7 +318,7 @@ void TVistrel::ComposeOnBackgroundCopy(qint64 SurfaceBase)
 {
     // The surface shows the background copy it was last composed on, except where it has been
     // drawn on since: only that area is put back, then the looks go on top.
-    const QImage& background = FBackgroundCopy->Image();
+    const QImage& background = PaintBackground();
     const QRegion stale = SurfaceBase == background.cacheKey() ? DrawnArea() : QRegion(ClientRect());
     TCanvas surface(Canvas().Target());
     const qreal ratio = background.devicePixelRatio();

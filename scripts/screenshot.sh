@@ -17,10 +17,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
+source scripts/lib/xvfb.sh
+start_xvfb "$work"
+pids+=("$XVFB_PID")
 
 coproc shot { QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work exec build/tools/quizshot/quizshot 12 2>/dev/null; }
 pids+=($shot_PID)

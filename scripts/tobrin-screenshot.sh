@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 tobrin=${1:-$root/build/demo/Tobrin}
 out=${2:-$root/docs/tobrin.png}
-source "$root/scripts/x11.sh"
+source "$root/scripts/lib/x11.sh"
 work=$(mktemp -d)
 trap 'x11_stop; rm -rf "$work"' EXIT
 

@@ -21,7 +21,7 @@ TShownVistrel::TShownVistrel(const TBenchMap& Map, bool Show)
     bitmap.SetSize(size.width(), size.height());
     for (int y = 0; y < size.height(); ++y)
         std::copy_n(Map.Picture.constScanLine(y), Map.Picture.bytesPerLine(),
-                    bitmap.MutableImage().scanLine(y));
+                    bitmap.MutableImage()->scanLine(y));
     bitmap.Modified();
     TPicture picture;
     picture.Assign(&bitmap);

@@ -16,7 +16,8 @@ TPicture* DrawScene(TPicture& Picture)
     bitmap.SetPixelFormat(pf24bit);
     bitmap.SetSize(320, 200);
     {
-        QPainter p(&bitmap.MutableImage());
+        auto raster = bitmap.MutableImage();  // write access while the painter draws
+        QPainter p(&*raster);
         p.setRenderHint(QPainter::Antialiasing);
         p.fillRect(0, 0, 320, 150, QColor(150, 200, 255));       // sky
         p.fillRect(0, 150, 320, 50, QColor(90, 160, 70));         // grass

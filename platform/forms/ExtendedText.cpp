@@ -70,10 +70,162 @@ int ShortestDoubleDigits(double d)
 
 } // namespace
 
-std::optional<QByteArray> ExtendedToText(const TExtended& Encoded)
+namespace {
+
+using u128 = unsigned __int128;
+
+// The digits of the text are the fewest significant ones whose correctly rounded decimal reads
+// back to the same value, and the text is that decimal laid out positionally for exponents -5
+// to 14, else as "d.dddE+xx". The fast way finds them with exact integer arithmetic for every
+// normal value from 2^-57 to below 2^63 (coordinates and sizes): the value is M / 2^F, so its
+// decimal digits come one by one from the fraction times 10, and each candidate is checked
+// against the half gaps to the neighbouring values, which is what reading back tests. Other
+// values take the slow way (trial conversions).
+constexpr int MaxDigits = 21;
+
+struct TDecimal {
+    char Digits[MaxDigits + 2];
+    int Count = 0;
+    int Exponent = 0;  // of the first digit
+};
+
+// Rounds the Count digits up by one unit in the last place.
+void RoundUp(TDecimal& D)
 {
-    if (!Encoded.IsFinite()) return std::nullopt;
+    int i = D.Count - 1;
+    while (i >= 0 && D.Digits[i] == '9') D.Digits[i--] = '0';
+    if (i >= 0) {
+        ++D.Digits[i];
+        return;
+    }
+    std::memmove(D.Digits + 1, D.Digits, static_cast<std::size_t>(D.Count));
+    D.Digits[0] = '1';
+    ++D.Exponent;
+}
+
+std::optional<TDecimal> ShortestDecimal(const TExtended& Value)
+{
+    const uint64_t m = Value.Mantissa();
+    const int biased = Value.SignExponent() & 0x7FFF;
+    const int F = 16383 + 63 - biased;  // fractional bits of M / 2^F
+    if (!(m >> 63) || biased == 0 || F < 1 || F > 120) return std::nullopt;
+    const u128 one = u128(1) << F;
+    u128 fraction = F >= 64 ? u128(m) : u128(m & ((uint64_t(1) << F) - 1));
+    const bool evenMantissa = (m & 1) == 0;
+    // Below a power of two the neighbouring value is half as far away as above it.
+    const bool narrowBelow = m == (uint64_t(1) << 63) && biased > 1;
+
+    TDecimal d;
+    const uint64_t integer = F >= 64 ? 0 : m >> F;
+    for (uint64_t x = integer; x > 0; x /= 10) d.Digits[d.Count++] = char('0' + x % 10);
+    std::reverse(d.Digits, d.Digits + d.Count);
+    d.Exponent = d.Count - 1;
+    if (integer > 0 && fraction == 0) {
+        // A whole number: its digits without trailing zeros. Any cut inside a whole part with
+        // a fraction misses by more than half a gap, so those are never candidates.
+        while (d.Count > 1 && d.Digits[d.Count - 1] == '0') --d.Count;
+        return d;
+    }
+    u128 scale = 1;  // 10^p after p fraction digits
+    int leadingZeros = 0;
+    for (int p = 0; p <= 38; ++p) {
+        if (d.Count > 0) {
+            // The candidate cut after p fraction digits, correctly rounded (ties to even).
+            const u128 twice = fraction << 1;
+            const bool up = twice > one || (twice == one && (d.Digits[d.Count - 1] - '0') % 2 == 1);
+            // Its distance from the value against half the gap, both times 2^(F+1) / 10^p.
+            const u128 distance = up ? (one - fraction) << 1 : fraction << (narrowBelow ? 2 : 1);
+            if (distance < scale || (distance == scale && evenMantissa)) {
+                if (up) RoundUp(d);
+                while (d.Count > 1 && d.Digits[d.Count - 1] == '0') --d.Count;
+                return d;
+            }
+            if (d.Count >= MaxDigits) return std::nullopt;
+        }
+        if (p == 38) break;
+        const u128 times10 = fraction * 10;
+        const char digit = char('0' + int(times10 >> F));
+        fraction = times10 & (one - 1);
+        scale *= 10;
+        if (d.Count == 0 && digit == '0') {
+            ++leadingZeros;
+            continue;
+        }
+        if (d.Count == 0) d.Exponent = -(leadingZeros + 1);
+        d.Digits[d.Count++] = digit;
+    }
+    return std::nullopt;
+}
+
+// Lays the digits out into Text (room for 48 characters); returns the length.
+int LayOut(bool Negative, const TDecimal& D, char* Text)
+{
+    char* out = Text;
+    if (Negative) *out++ = '-';
+    const int n = D.Count, e = D.Exponent;
+    auto put = [&](const char* From, int Count) {
+        std::memcpy(out, From, static_cast<std::size_t>(Count));
+        out += Count;
+    };
+    auto zeros = [&](int Count) {
+        std::memset(out, '0', static_cast<std::size_t>(Count));
+        out += Count;
+    };
+    if (e >= -5 && e < 15) {
+        if (e < 0) {
+            put("0.", 2);
+            zeros(-e - 1);
+            put(D.Digits, n);
+        } else if (n <= e + 1) {
+            put(D.Digits, n);
+            zeros(e + 1 - n);
+            put(".0", 2);
+        } else {
+            put(D.Digits, e + 1);
+            *out++ = '.';
+            put(D.Digits + e + 1, n - e - 1);
+        }
+        return static_cast<int>(out - Text);
+    }
+    *out++ = D.Digits[0];
+    *out++ = '.';
+    if (n > 1) put(D.Digits + 1, n - 1);
+    else *out++ = '0';
+    out += std::snprintf(out, 16, "E%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
+    return static_cast<int>(out - Text);
+}
+
+std::optional<QByteArray> TextByTrial(const TExtended& Value);
+
+} // namespace
+
+bool AppendExtendedText(QByteArray& Out, const TExtended& Encoded)
+{
+    if (!Encoded.IsFinite()) return false;
     const TExtended Value = Encoded.Canonical();
+    if (const auto decimal = ShortestDecimal(Value)) {
+        char text[48];
+        Out.append(text, LayOut((Value.SignExponent() & 0x8000) != 0, *decimal, text));
+        return true;
+    }
+    const auto text = TextByTrial(Value);
+    if (!text) return false;
+    Out += *text;
+    return true;
+}
+
+std::optional<QByteArray> ExtendedToText(const TExtended& Value)
+{
+    QByteArray text;
+    if (!AppendExtendedText(text, Value)) return std::nullopt;
+    return text;
+}
+
+namespace {
+
+// The slow way, for values beyond the exact one: trial conversions through the C library.
+std::optional<QByteArray> TextByTrial(const TExtended& Value)
+{
     const CLocale c;
     const long double v = ToLongDouble(Value);
     char buffer[64];
@@ -120,6 +272,8 @@ std::optional<QByteArray> ExtendedToText(const TExtended& Encoded)
     }
     return text;
 }
+
+} // namespace
 
 std::optional<TExtended> TextToExtended(const QByteArray& Text)
 {

@@ -9,6 +9,9 @@
 /** "224.0", "0.1", "1.0E+300": the shortest decimal that reads back to the same bits, always
     with a point so that it reads as a float; null for infinities and NaNs. */
 std::optional<QByteArray> ExtendedToText(const TExtended& Value);
+/** ExtendedToText appended to Out without a buffer of its own; false, and nothing appended,
+    for infinities and NaNs. */
+bool AppendExtendedText(QByteArray& Out, const TExtended& Value);
 /** The extended nearest to a decimal number (ties to even); null for malformed text or a value
     beyond the extended range. */
 std::optional<TExtended> TextToExtended(const QByteArray& Text);

@@ -51,6 +51,9 @@ TFormTextWriter::TFormTextWriter(const QByteArray& Binary) : FReader(Binary) {}
 
 QByteArray TFormTextWriter::Convert()
 {
+    // The text runs to about three times the binary; growing to it step by step costs more
+    // than the writing.
+    FOut.reserve(FReader.Data().size() * 3);
     FReader.ReadSignature();
     WriteObject(QByteArray());
     if (!FReader.AtEnd()) FReader.Error(QStringLiteral("Unexpected data after the form's end"));
@@ -163,9 +166,12 @@ void TFormTextWriter::WriteValue(TValueType Type, const QByteArray& Indent)
 void TFormTextWriter::WriteList(const QByteArray& Indent)
 {
     FOut += '(';
+    // Built once: lists of coordinates run to thousands of values.
+    const QByteArray inner = Indent + "  ";
     while (!FReader.EndOfList()) {
-        FOut += '\n' + Indent + "  ";
-        WriteValue(FReader.ReadValue(), Indent + "  ");
+        FOut += '\n';
+        FOut += inner;
+        WriteValue(FReader.ReadValue(), inner);
     }
     FReader.ReadListEnd();
     FOut += ')';
@@ -223,9 +229,8 @@ void TFormTextWriter::WriteFloat(const QByteArray& Bytes, char Suffix)
                                            : std::bit_cast<double>(u);
         e = TExtended::FromDouble(d);
     }
-    const auto text = ExtendedToText(e);
-    if (!text) FReader.Error(QStringLiteral("Invalid property value: float out of range"), at);
-    FOut += *text;
+    if (!AppendExtendedText(FOut, e))
+        FReader.Error(QStringLiteral("Invalid property value: float out of range"), at);
     if (Suffix) FOut += Suffix;
 }
 

@@ -1,20 +1,17 @@
 #include "IntegerIdents.h"
 
 #include "Color.h"
-#if __has_include("Cursor.h")
 #include "Cursor.h"
-#define VISTREL_HAS_CURSOR 1
-#endif
 
 #include <QHash>
 
 namespace {
 
-QHash<QByteArray, TIntegerIdents::Mapping>& Registry()
+QHash<int, TIntegerIdents::Mapping>& Registry()
 {
-    static QHash<QByteArray, TIntegerIdents::Mapping> registry = [] {
-        QHash<QByteArray, TIntegerIdents::Mapping> r;
-        r.insert("TColor",
+    static QHash<int, TIntegerIdents::Mapping> registry = [] {
+        QHash<int, TIntegerIdents::Mapping> r;
+        r.insert(QMetaType::fromType<TColor>().id(),
                  {[](int64_t v) -> std::optional<QString> {
                       if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
                       return ColorToIdent(static_cast<TColor>(v));
@@ -23,8 +20,7 @@ QHash<QByteArray, TIntegerIdents::Mapping>& Registry()
                       if (auto c = IdentToColor(s)) return *c;
                       return std::nullopt;
                   }});
-#ifdef VISTREL_HAS_CURSOR
-        r.insert("TCursor",
+        r.insert(QMetaType::fromType<TCursor>().id(),
                  {[](int64_t v) -> std::optional<QString> {
                       if (v < INT16_MIN || v > INT16_MAX) return std::nullopt;
                       return CursorToIdent(static_cast<TCursor>(v));
@@ -33,7 +29,6 @@ QHash<QByteArray, TIntegerIdents::Mapping>& Registry()
                       if (auto c = IdentToCursor(s)) return *c;
                       return std::nullopt;
                   }});
-#endif
         return r;
     }();
     return registry;
@@ -41,15 +36,15 @@ QHash<QByteArray, TIntegerIdents::Mapping>& Registry()
 
 } // namespace
 
-void TIntegerIdents::Register(const QByteArray& TypeName, ToIdentFunc ToIdent,
-                              FromIdentFunc FromIdent)
+void TIntegerIdents::Register(QMetaType Type, ToIdentFunc ToIdent, FromIdentFunc FromIdent)
 {
-    Registry().insert(TypeName, {std::move(ToIdent), std::move(FromIdent)});
+    Registry().insert(Type.id(), {std::move(ToIdent), std::move(FromIdent)});
 }
 
-const TIntegerIdents::Mapping* TIntegerIdents::Find(const QByteArray& TypeName)
+const TIntegerIdents::Mapping* TIntegerIdents::Find(QMetaType Type)
 {
+    if (!Type.isValid()) return nullptr;
     const auto& r = Registry();
-    auto it = r.constFind(TypeName);
+    auto it = r.constFind(Type.id());
     return it == r.constEnd() ? nullptr : &it.value();
 }

@@ -89,40 +89,18 @@ std::optional<TPublishedProperty> TPublishedProperty::Find(TPersistent* Instance
     return std::nullopt;
 }
 
-QByteArray TPublishedProperty::DeclaredTypeName() const
-{
-    // moc keeps the declared name of a type it does not know (a typedef such as TColor) in the
-    // meta-object's string table, while the meta-type resolves to the underlying int. The
-    // property table layout is the one of meta-object revisions 10 to 12 (Qt 6).
-    const QMetaObject* mo = FProperty.enclosingMetaObject();
-    const uint* data = mo ? mo->d.data : nullptr;
-    if (data && data[0] >= 10 && data[0] <= 12) {
-        const int local = FProperty.propertyIndex() - mo->propertyOffset();
-        if (local >= 0 && local < static_cast<int>(data[6])) {
-            const uint type = data[data[7] + 5 * local + 1];
-            if (type & 0x80000000u) {
-                const uint index = type & 0x7FFFFFFFu;
-                const uint* strings = mo->d.stringdata;
-                return QByteArray(reinterpret_cast<const char*>(strings) + strings[2 * index],
-                                  static_cast<int>(strings[2 * index + 1]));
-            }
-        }
-    }
-    return QByteArray(FProperty.metaType().name());
-}
-
 TPropertyKind TPublishedProperty::Classify() const
 {
     if (FProperty.isEnumType())
         return FProperty.isFlagType() ? TPropertyKind::Set : TPropertyKind::Enumeration;
     const QMetaType mt = FProperty.metaType();
+    if (TIntegerIdents::Find(mt)) return TPropertyKind::IntegerIdent;
     switch (mt.id()) {
     case QMetaType::Bool: return TPropertyKind::Boolean;
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
     case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Long:
     case QMetaType::ULong: case QMetaType::LongLong: case QMetaType::ULongLong:
-        return TIntegerIdents::Find(DeclaredTypeName()) ? TPropertyKind::IntegerIdent
-                                                          : TPropertyKind::Integer;
+        return TPropertyKind::Integer;
     case QMetaType::Double: case QMetaType::Float: return TPropertyKind::Float;
     case QMetaType::QString: return TPropertyKind::String;
     case QMetaType::QByteArray: return TPropertyKind::Binary;

@@ -43,8 +43,6 @@ public:
     TPropertyKind Kind() const { return FKind; }
     const QMetaProperty& Meta() const { return FProperty; }
     int Index() const { return FProperty.propertyIndex(); }
-    /** The type as written in the declaration ("TColor"), where the meta-type says only "int". */
-    QByteArray DeclaredTypeName() const;
     /** Whether the writer stores the value now. */
     bool IsStored() const;
 

@@ -546,7 +546,7 @@ void TReader::ReadPropertyValue(TPersistent* Instance, const TPublishedProperty&
 int64_t TReader::ReadIntegerIdent(const TPublishedProperty& Property)
 {
     const qint64 at = FPos;
-    const auto* mapping = TIntegerIdents::Find(Property.DeclaredTypeName());
+    const auto* mapping = TIntegerIdents::Find(Property.Meta().metaType());
     if (NextValue() == TValueType::vaIdent) {
         const QString ident = ReadIdent();
         if (auto v = mapping->FromIdent(ident)) return *v;

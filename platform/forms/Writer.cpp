@@ -237,7 +237,7 @@ void TWriter::WritePublished(TPersistent* Instance)
             break;
         case TPropertyKind::IntegerIdent: {
             WritePropertyName(p.Name());
-            const auto* mapping = TIntegerIdents::Find(p.DeclaredTypeName());
+            const auto* mapping = TIntegerIdents::Find(p.Meta().metaType());
             if (auto ident = mapping->ToIdent(value.toLongLong()))
                 WriteIdent(*ident);
             else
@@ -283,7 +283,7 @@ void TWriter::WritePublished(TPersistent* Instance)
         }
         case TPropertyKind::Unsupported:
             throw EFilerError(QStringLiteral("Property %1 of type %2 cannot be written to form data")
-                                  .arg(p.Name(), QLatin1String(p.DeclaredTypeName())));
+                                  .arg(p.Name(), QLatin1String(p.Meta().metaType().name())));
         }
     }
 }

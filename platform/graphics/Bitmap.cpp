@@ -228,6 +228,18 @@ void TBitmap::TakeRaster(const QImage& Source)
     FHeight = FImage.height();
 }
 
+void TBitmap::AdoptRaster()
+{
+    if (!FImage.isNull() && FImage.format() != FormatFor(FPixelFormat))
+        FImage = FImage.convertToFormat(FormatFor(FPixelFormat));
+    // A raster replaced by none leaves no pixels: nothing of the old size remains.
+    if (FImage.isNull() && FWidth > 0 && FHeight > 0) FWidth = FHeight = 0;
+    if (!FImage.isNull()) {
+        FWidth = FImage.width();
+        FHeight = FImage.height();
+    }
+}
+
 void TBitmap::Assign(const TPersistent* Source)
 {
     if (auto* bitmap = dynamic_cast<const TBitmap*>(Source)) {

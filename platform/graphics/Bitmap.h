@@ -18,9 +18,10 @@ public:
     TBitmap();
     ~TBitmap() override;
 
-    /** A bitmap may be sized in one direction only (say 50 x 0): it then has no pixels. */
-    int Width() const override { return FWidth; }
-    int Height() const override { return FHeight; }
+    /** A bitmap may be sized in one direction only (say 50 x 0): it then has no pixels. With
+        pixels the size is always the raster's own. */
+    int Width() const override { return FImage.isNull() ? FWidth : FImage.width(); }
+    int Height() const override { return FImage.isNull() ? FHeight : FImage.height(); }
     /** Resizing keeps the old pixels top-left; new area is white. Negative sizes count as 0;
         sizes beyond the graphics limits raise EInvalidGraphic. */
     void SetWidth(int Value) override;
@@ -41,8 +42,28 @@ public:
     void SetTransparentColor(TColor Value);
 
     const QImage& Image() const override { return FImage; }
-    /** For fast code paths; call Modified() after writing. */
-    QImage& MutableImage() { return FImage; }
+    /** Write access to the raster for fast code paths, for as long as the returned object
+        lives (one expression, or a scope): pixels set or drawn in place, or the whole raster
+        replaced (`MutableImage() = Image`). When it ends the bitmap takes the raster's size and
+        converts it to its own pixel format, so the two never disagree. Call Modified() after. */
+    class TRasterAccess {
+    public:
+        explicit TRasterAccess(TBitmap& Bitmap) : FBitmap(Bitmap) {}
+        ~TRasterAccess() { FBitmap.AdoptRaster(); }
+        TRasterAccess(const TRasterAccess&) = delete;
+        TRasterAccess& operator=(const TRasterAccess&) = delete;
+        TRasterAccess& operator=(const QImage& Image)
+        {
+            FBitmap.FImage = Image;
+            return *this;
+        }
+        QImage* operator->() { return &FBitmap.FImage; }
+        QImage& operator*() { return FBitmap.FImage; }
+
+    private:
+        TBitmap& FBitmap;
+    };
+    TRasterAccess MutableImage() { return TRasterAccess(*this); }
     /** Reports an edit made through MutableImage. */
     void Modified() { Changed(); }
 
@@ -60,6 +81,8 @@ protected:
 private:
     void Resize(int AWidth, int AHeight);
     void TakeRaster(const QImage& Source);
+    /** After a write through MutableImage: the raster's size, in the bitmap's own format. */
+    void AdoptRaster();
 
     QImage FImage;
     int FWidth = 0;

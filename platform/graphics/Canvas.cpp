@@ -304,11 +304,11 @@ void TCanvas::PolyBezier(const std::vector<QPoint>& Points)
 
 TColor TCanvas::Pixels(int X, int Y) const
 {
-    if (!FTarget || !LogicalRect(*FTarget).contains(X, Y)) return -1;
+    if (!FTarget || !LogicalRect(*FTarget).contains(X, Y)) return TColor(-1);
     // On a scaled target: the first device pixel of the logical one.
     const qreal ratio = FTarget->devicePixelRatio();
     const QPoint at(int(X * ratio), int(Y * ratio));
-    if (!FTarget->valid(at)) return -1;
+    if (!FTarget->valid(at)) return TColor(-1);
     return FromQColor(QColor(FTarget->pixel(at)));
 }
 

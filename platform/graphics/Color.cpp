@@ -37,7 +37,7 @@ constexpr std::array kNamedColors{
 };
 
 // Fixed RGB values for the system colours, indexed by their low byte (a light desktop theme).
-constexpr std::array<TColor, 27> kSystemRGB{
+constexpr std::array<int32_t, 27> kSystemRGB{
     0xC8C8C8, 0x000000, 0xD1B499, 0xDBCDBF, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000,
     0x000000, 0x000000, 0xB4B4B4, 0xFCF7F4, 0xABABAB, 0xD77800, 0xFFFFFF, 0xF0F0F0,
     0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
@@ -50,10 +50,10 @@ TColor ColorToRGB(TColor color)
 {
     if ((color & clSystemColor) == clSystemColor) {
         const auto index = static_cast<std::size_t>(color & 0xFF);
-        return index < kSystemRGB.size() ? kSystemRGB[index] : clBlack;
+        return index < kSystemRGB.size() ? TColor(kSystemRGB[index]) : clBlack;
     }
     if (color == clNone || color == clDefault) return clBlack;
-    return color & 0xFFFFFF;
+    return TColor(color & 0xFFFFFF);
 }
 
 QColor ToQColor(TColor color)
@@ -64,7 +64,7 @@ QColor ToQColor(TColor color)
 
 TColor FromQColor(const QColor& color)
 {
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
+    return TColor(color.red() | (color.green() << 8) | (color.blue() << 16));
 }
 
 std::optional<QString> ColorToIdent(TColor color)

@@ -3,6 +3,7 @@
 #include "ApplicationFonts.h"
 #include "Button.h"
 #include "ClassRegistry.h"
+#include "ExceptionHandler.h"
 #include "Exceptions.h"
 #include "FirstPaintProbe.h"
 #include "Label.h"
@@ -31,6 +32,8 @@ void TApplication::Attach()
     if (Application) throw EInvalidOperation(QStringLiteral("An application object exists already"));
     Application = this;
     FTitle = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    // Whatever an entry point from Qt catches now reaches OnException (or this title's box).
+    SetExceptionHandler([this](const std::exception& E) { HandleException(E); });
     // The program ends with its main window, not with whichever window closes last.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }
@@ -38,7 +41,9 @@ void TApplication::Attach()
 TApplication::~TApplication()
 {
     DestroyComponents();
-    if (Application == this) Application = nullptr;
+    if (Application != this) return;
+    Application = nullptr;
+    SetExceptionHandler(nullptr);
 }
 
 void TApplication::Initialize()

@@ -1,6 +1,5 @@
 #include "Control.h"
 
-#include "Application.h"
 #include "ExceptionHandler.h"
 #include "Exceptions.h"
 #include "Rounding.h"
@@ -222,8 +221,8 @@ void TControl::PostPointerRecheck()
                 MouseMove(ShiftStateOf(QGuiApplication::queryKeyboardModifiers(),
                                        QGuiApplication::mouseButtons()),
                           p.x(), p.y());
-            } catch (const std::exception& e) {
-                if (Application) Application->HandleException(e);
+            } catch (...) {
+                HandleException(std::current_exception());
             }
         },
         Qt::QueuedConnection);

@@ -56,7 +56,7 @@ void TFirstPaintProbe::Check()
     // A patch from the middle of the window is enough to see the paint arrived, and reading
     // back less keeps the probe's own cost small beside the start-up it measures.
     QScreen* screen = FWindow->screen();
-    const QSize patch = FWindow->size().boundedTo(QSize(64, 64));
+    const QSize patch = FWindow->size().boundedTo(QSize(128, 128));
     const QPoint corner((FWindow->width() - patch.width()) / 2, (FWindow->height() - patch.height()) / 2);
     const QImage shot = screen ? screen->grabWindow(FWindow->winId(), corner.x(), corner.y(), patch.width(),
                                                     patch.height()).toImage()

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-/** Watches one window. After its first paint it reads the middle of the window (up to 64 x 64
+/** Watches one window. After its first paint it reads the middle of the window (up to 128 x 128
     pixels) back from the window system, not from Qt's own buffer; once that shows more than one
     colour, it prints "first-paint <width>x<height> colours=<n> peak-rss-kb=<k>" on standard
     output (the window's size, the colours seen, up to 16, and the peak resident memory) and

@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "Application.h"
+#include "ExceptionHandler.h"
 #include "Exceptions.h"
 
 #include <QCloseEvent>
@@ -121,9 +122,8 @@ void TForm::DoCreate()
     if (!OnCreate) return;
     try {
         OnCreate(this);
-    } catch (const std::exception& e) {
-        if (!Application) throw;
-        Application->HandleException(e);
+    } catch (...) {
+        HandleException(std::current_exception());
     }
 }
 
@@ -133,9 +133,9 @@ void TForm::closeEvent(QCloseEvent* Event)
     if (OnClose) {
         try {
             OnClose(this, action);
-        } catch (const std::exception& e) {
+        } catch (...) {
             action = caNone;
-            if (Application) Application->HandleException(e);
+            HandleException(std::current_exception());
         }
     }
     if (action == caNone) return Event->ignore();

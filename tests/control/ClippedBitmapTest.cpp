@@ -96,7 +96,7 @@ TEST_F(ClippedBitmapTest, StretchedControlMapsBackToPictureColumns)
         EXPECT_EQ(PixelAt(b, x, 0), PatternPixel(50 + (2 * x + 1) * 25 / 100, 50) & 0xFFFFFF) << x;
     // A state picture is scaled into the whole bitmap.
     auto half = SolidBitmap(2, 2, 0xFFFF0000);
-    half->MutableImage().setPixel(1, 1, 0xFF00FF00);
+    half->MutableImage()->setPixel(1, 1, 0xFF00FF00);
     half->Modified();
     s->ClickImage()->Assign(half.get());
     EXPECT_EQ(PixelAt(b, 24, 24), 0xFF0000u);
@@ -207,15 +207,15 @@ TEST_F(ClippedBitmapTest, AreaCopyMatchesTheWholePictureDraw)
     auto opaque = PatternBitmap(300, 200);
     auto keyed = PatternBitmap(300, 200);
     for (int y = 0; y < 200; y += 3)
-        for (int x = (y / 3) % 4; x < 300; x += 4) keyed->MutableImage().setPixel(x, y, 0xFF000000u | Key);
-    keyed->MutableImage().setPixel(0, 199, 0xFF000000u | Key);
+        for (int x = (y / 3) % 4; x < 300; x += 4) keyed->MutableImage()->setPixel(x, y, 0xFF000000u | Key);
+    keyed->MutableImage()->setPixel(0, 199, 0xFF000000u | Key);
     keyed->Modified();
     keyed->SetTransparent(true);
     auto alpha = PatternBitmap(300, 200);
     alpha->SetPixelFormat(pf32bit);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 300; ++x)
-            alpha->MutableImage().setPixel(x, y, qPremultiply(qRgba(x & 0xFF, y & 0xFF, 90, (x * 3 + y) & 0xFF)));
+            alpha->MutableImage()->setPixel(x, y, qPremultiply(qRgba(x & 0xFF, y & 0xFF, 90, (x * 3 + y) & 0xFF)));
     alpha->Modified();
 
     const struct {

@@ -363,7 +363,7 @@ TEST(HotSpotsFormStream, CollectionRoundTripsWithEveryStoredProperty)
     e->SetClipped(true);
     e->SetShowClick(true);
     e->SetHoverColor(clAqua);
-    e->SetClickColor(0x123456);
+    e->SetClickColor(TColor(0x123456));
     e->SetSelectedImageIndex(2);
     e->SetBlink(true);
     e->SetSelected(true);

@@ -12,8 +12,8 @@ namespace {
 
 // A 100 x 100 white picture on an opaque 100 x 100 control, hot spot A at (10, 10)-(30, 30)
 // and B at (20, 20)-(40, 40), overlapping at (20..30, 20..30).
-struct Painted : ::testing::Test {
-    Painted()
+struct PaintedControl {
+    PaintedControl()
     {
         c.SetTransparent(false);
         c.SetBounds(0, 0, 100, 100);
@@ -34,6 +34,8 @@ struct Painted : ::testing::Test {
     THotSpot* a;
     THotSpot* b;
 };
+
+struct Painted : ::testing::Test, PaintedControl {};
 
 }  // namespace
 
@@ -59,7 +61,7 @@ TEST(VistrelPaint, WithoutPictureOnlyADashedFrameInColor)
     EXPECT_EQ(c.Canvas().Pen().Color(), clRed);
 }
 
-TEST_F(Painted, FullPaintStatePrecedence)
+TEST(PaintedStates, FullPaintStatePrecedence)
 {
     struct Case {
         const char* name;
@@ -77,16 +79,17 @@ TEST_F(Painted, FullPaintStatePrecedence)
         {"Selected and Down", false, true, false, true, false, clGray},
         {"Selected", false, false, false, true, false, clRed},
     };
-    c.SetSelectionMode(smMultiSelect);
     for (const Case& k : cases) {
-        c.SetHoverIndex(k.hovered ? 0 : -1);
-        a->SetDown(k.down);
-        a->SetShowClick(k.showClick);
-        a->SetSelected(k.selected);
-        a->SetBlink(k.blink);
-        c.Repaint();
-        EXPECT_EQ(At(c, 15, 15), k.shown) << k.name;
-        EXPECT_EQ(At(c, 50, 50), clWhite) << k.name;
+        PaintedControl p;
+        p.c.SetSelectionMode(smMultiSelect);
+        p.c.SetHoverIndex(k.hovered ? 0 : -1);
+        p.a->SetDown(k.down);
+        p.a->SetShowClick(k.showClick);
+        p.a->SetSelected(k.selected);
+        p.a->SetBlink(k.blink);
+        p.c.Repaint();
+        EXPECT_EQ(At(p.c, 15, 15), k.shown) << k.name;
+        EXPECT_EQ(At(p.c, 50, 50), clWhite) << k.name;
     }
 }
 
@@ -147,7 +150,7 @@ TEST_F(Painted, StatePaintersDrawOnlyValidIndexesAndHonourTheirFlags)
     EXPECT_EQ(At(c, 15, 15), clBlue);
 }
 
-TEST_F(Painted, RestoreLeavesDownAndSteadilySelectedHotSpots)
+TEST(PaintedStates, RestoreLeavesDownAndSteadilySelectedHotSpots)
 {
     struct Case {
         const char* name;
@@ -162,13 +165,14 @@ TEST_F(Painted, RestoreLeavesDownAndSteadilySelectedHotSpots)
         {"Down and Blink", true, false, true, false},
     };
     for (const Case& k : cases) {
-        a->SetDown(k.down);
-        a->SetBlink(k.blink);
-        a->SetSelected(k.selected);
-        Cover();
-        c.RestoreHotSpot(0);
-        EXPECT_EQ(At(c, 15, 15), k.restored ? clWhite : clBlue) << k.name;
-        EXPECT_EQ(At(c, 35, 35), clBlue) << k.name;  // only the hot spot's rectangle
+        PaintedControl p;
+        p.a->SetDown(k.down);
+        p.a->SetBlink(k.blink);
+        p.a->SetSelected(k.selected);
+        p.Cover();
+        p.c.RestoreHotSpot(0);
+        EXPECT_EQ(At(p.c, 15, 15), k.restored ? clWhite : clBlue) << k.name;
+        EXPECT_EQ(At(p.c, 35, 35), clBlue) << k.name;  // only the hot spot's rectangle
     }
 }
 

@@ -440,7 +440,9 @@ TEST_F(Pointer, HandlersThatRemoveHotSpotsLeaveNoStaleIndex)
     EXPECT_EQ(c->PressedIndex(), -1);
     EXPECT_EQ(c->HoverIndex(), -1);
     Leave();
-    c->Repaint();
+    c->Repaint();  // with no hot spot left, only the picture
+    EXPECT_EQ(vt::At(*c, 20, 20), clWhite);
+    EXPECT_EQ(vt::At(*c, 70, 70), clWhite);
 }
 
 TEST_F(Pointer, MirroredHotSpotIsFoundDrawnAndRestoredInItsBox)

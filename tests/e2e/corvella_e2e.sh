@@ -15,14 +15,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; cp "$work"/*.png "${E2E_KEEP:-/tmp}/" 2>/dev/null || true; exit 1; }
+fail() { echo "FAIL: $*"; sed -n 1,20p "$work/program.log" 2>/dev/null; cp "$work"/*.png "${E2E_KEEP:-/tmp}/" 2>/dev/null || true; exit 1; }
 
 # A private X server on a free display.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+start_xvfb "$work" || fail "Xvfb did not start"
+pids+=("$XVFB_PID")
 
 QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work "$program" >"$work/program.log" 2>&1 &
 pids+=($!)
@@ -60,8 +58,15 @@ wait_for "the score line" score_shown
 xdotool mousemove --window "$window" $france_x $france_y click 1
 two_windows() { [ "$(visible | wc -l)" -eq 2 ]; }
 wait_for "the message box" two_windows
-xdotool key --clearmodifiers Return
-wait_for "the message box to close" one_window
+# Its OK button answers Return once the box has the keyboard focus.
+close_box() {
+  local box
+  box=$(visible | grep -vx "$window" | head -1)
+  [ -z "$box" ] && return 0
+  xdotool windowfocus --sync "$box" key --clearmodifiers Return 2>/dev/null || true
+  one_window
+}
+wait_for "the message box to close" close_box
 
 france_marked() { shot after && case "$(rgb after $france_x $france_y)" in 0,255,0|128,0,128) ;; *) false ;; esac; }
 wait_for "France to be marked lime or purple (it is $(rgb after $france_x $france_y 2>/dev/null), was $france_before)" france_marked

@@ -7,7 +7,7 @@
 set -euo pipefail
 tobrin=$1 snapshot=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
-source "$root/scripts/x11.sh"
+source "$root/scripts/lib/x11.sh"
 work=$(mktemp -d)
 trap 'x11_stop; rm -rf "$work"' EXIT
 fail() {

@@ -152,24 +152,27 @@ TEST(QuizGame, QuestionFiveIsSpelledAsStoredAndLuxemburgWinsItsOverlap)
     w.Start();
     bool lithuaniaMissed = false, fiveAsked = false, luxemburgMissed = false, luxemburgRight = false;
     PlayQuiz(w, [&](int n) {
+        // The answer's message is the first one the click opens (the last answer adds game over).
+        const qsizetype before = w.Messages.size();
         if (n == 5) {
             fiveAsked = true;
             EXPECT_EQ(w.Question(), "Click on country : Lithaunia");
             w.ClickSpot(lithuania);
-            EXPECT_EQ(w.Messages.last(), Correct);
-        } else if (!lithuaniaMissed) {
-            lithuaniaMissed = true;
-            w.ClickSpot(lithuania);
-            EXPECT_EQ(w.Messages.last(), MissPrefix + "Lithuania");
+            EXPECT_EQ(w.Messages.value(before), Correct);
         } else if (n == 22) {
             luxemburgMissed = true;
             w.ClickMap(*overlap);  // Belgium asked, but the overlap answers Luxemburg
-            EXPECT_EQ(w.Messages.last(), MissPrefix + "Luxemburg");
+            EXPECT_EQ(w.Messages.value(before), MissPrefix + "Luxemburg");
         } else if (n == 21) {
             luxemburgRight = true;
             w.ClickMap(*overlap);
-            EXPECT_EQ(w.Messages.last(), Correct);
+            EXPECT_EQ(w.Messages.value(before), Correct);
             EXPECT_TRUE(w.Spot(luxemburg)->Down());
+        } else if (!lithuaniaMissed) {
+            // Any other question will do; 21 and 22 are kept for the overlap, whenever drawn.
+            lithuaniaMissed = true;
+            w.ClickSpot(lithuania);
+            EXPECT_EQ(w.Messages.value(before), MissPrefix + "Lithuania");
         } else {
             w.AnswerRight();
         }

@@ -91,13 +91,29 @@ TEST_F(HiDpi, ThePictureIsScaledOnceAndSmoothly)
         blended = blended || (grey > 10 && grey < 245);
     }
     EXPECT_TRUE(blended) << "the seam shows no blend: the picture was enlarged without smoothing";
-    // Scaled once: further full paints reuse the scaled copy.
-    const qint64 scaled = c->BackgroundCopy()->Image().cacheKey();
-    EXPECT_EQ(c->BackgroundCopy()->Image().devicePixelRatio(), Ratio);
+    // The background copy keeps control pixels (what it offers stays as on any screen), and
+    // further full paints neither remake it nor change a device pixel.
+    const QImage before = s.copy();
+    const qint64 made = c->BackgroundCopy()->Image().cacheKey();
+    EXPECT_EQ(c->BackgroundCopy()->Image().size(), QSize(200, 200));
     c->Repaint();
-    c->Invalidate();
+    EXPECT_EQ(c->BackgroundCopy()->Image().cacheKey(), made);
+    EXPECT_EQ(c->Surface(), before);
+    // A look over the seam, taken away again, puts back the smooth device pixels exactly.
+    vt::AddRect(*c, 40, 90, 60, 110)->SetHoverColor(clRed);
+    c->SetPicture(&picture);  // binds the look to the picture
+    c->Repaint();
+    const QImage plain = c->Surface().copy();
+    const QPointF on(50, 100), off(150, 150);
+    QMouseEvent enter(QEvent::MouseMove, on, c->mapToGlobal(on), Qt::NoButton, {}, {});
+    QApplication::sendEvent(c, &enter);
     c->Update();
-    EXPECT_EQ(c->BackgroundCopy()->Image().cacheKey(), scaled);
+    ASSERT_EQ(c->HoverIndex(), 0);
+    EXPECT_EQ(c->Surface().pixel(50 * Ratio, y) | 0xFF000000u, Rgb(clRed));
+    QMouseEvent leave(QEvent::MouseMove, off, c->mapToGlobal(off), Qt::NoButton, {}, {});
+    QApplication::sendEvent(c, &leave);
+    c->Update();
+    EXPECT_EQ(c->Surface(), plain);
     // What the window shows is the surface, device pixel for device pixel.
     const QImage shown = c->grab().toImage();
     ASSERT_EQ(shown.size(), s.size());

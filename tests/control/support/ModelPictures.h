@@ -18,7 +18,7 @@ inline std::unique_ptr<TBitmap> PatternBitmap(int Width, int Height)
     auto b = std::make_unique<TBitmap>();
     b->SetSize(Width, Height);
     for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x) b->MutableImage().setPixel(x, y, PatternPixel(x, y));
+        for (int x = 0; x < Width; ++x) b->MutableImage()->setPixel(x, y, PatternPixel(x, y));
     b->Modified();
     return b;
 }
@@ -28,7 +28,7 @@ inline std::unique_ptr<TBitmap> SolidBitmap(int Width, int Height, QRgb Colour)
 {
     auto b = std::make_unique<TBitmap>();
     b->SetSize(Width, Height);
-    b->MutableImage().fill(Colour);
+    b->MutableImage()->fill(Colour);
     b->Modified();
     return b;
 }

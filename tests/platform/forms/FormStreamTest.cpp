@@ -9,6 +9,7 @@
 #include "Cursor.h"
 #include "Exceptions.h"
 #include "FormText.h"
+#include "IntegerIdents.h"
 #include "Picture.h"
 #include "PublishedProperty.h"
 #include "Reader.h"
@@ -297,7 +298,7 @@ protected:
         auto* a = static_cast<TSpot*>(board->Spots()->Add());
         a->SetKind(TSpot::skPoly);
         a->SetCaption(QStringLiteral("Spain"));
-        a->SetColor(0x123456);
+        a->SetColor(TColor(0x123456));
         a->SetWeight(0.1);
         a->SetOffset(7);
         a->SetSecret(99);
@@ -559,3 +560,26 @@ TEST_F(FormStream, RootOfAnotherClassIsRefused)
 }
 
 #include "FormStreamTest.moc"
+
+TEST(FormStreamKinds, ColoursAndCursorsAreKnownByTheirOwnMetaTypes)
+{
+    // Types of their own, registered with Qt, not other names for the integers beneath them.
+    EXPECT_NE(QMetaType::fromType<TColor>(), QMetaType::fromType<int32_t>());
+    EXPECT_NE(QMetaType::fromType<TCursor>(), QMetaType::fromType<int16_t>());
+    EXPECT_STREQ(QMetaType::fromType<TColor>().name(), "TColor");
+    EXPECT_STREQ(QMetaType::fromType<TCursor>().name(), "TCursor");
+    TSpots spots;
+    auto* spot = static_cast<TSpot*>(spots.Add());
+    const auto color = TPublishedProperty::Find(spot, "Color");
+    ASSERT_TRUE(color);
+    EXPECT_EQ(color->Meta().metaType(), QMetaType::fromType<TColor>());
+    EXPECT_EQ(color->Kind(), TPropertyKind::IntegerIdent);
+    EXPECT_EQ(TPublishedProperty::Find(spot, "Offset")->Kind(), TPropertyKind::Integer);
+    EXPECT_TRUE(TIntegerIdents::Find(QMetaType::fromType<TCursor>()));
+    EXPECT_FALSE(TIntegerIdents::Find(QMetaType::fromType<int>()));
+    // Written by name, or as a number when the value has none; both read back.
+    for (TColor c : {clYellow, clBtnFace, TColor(0x123456)}) {
+        EXPECT_TRUE(color->SetValue(QVariant::fromValue(c)));
+        EXPECT_EQ(spot->Color(), c);
+    }
+}

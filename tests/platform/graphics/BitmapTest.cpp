@@ -248,3 +248,45 @@ TEST(Bitmap, AssignTakesAnotherGraphicsRaster)
     TPen pen;
     EXPECT_THROW(copy.Assign(&pen), EConvertError);
 }
+
+TEST(Bitmap, ItsRasterNeverDisagreesWithItsSize)
+{
+    struct Case {
+        const char* what;
+        QSize before;
+        std::function<void(TBitmap&)> edit;
+        QSize after;
+    };
+    auto image = [](int W, int H, QImage::Format F) {
+        QImage i(W, H, F);
+        i.fill(Qt::red);
+        return i;
+    };
+    const Case cases[] = {
+        {"a fresh bitmap given a raster", {0, 0},
+         [&](TBitmap& b) { b.MutableImage() = image(30, 20, QImage::Format_RGB32); }, {30, 20}},
+        {"a larger raster", {10, 10}, [&](TBitmap& b) { b.MutableImage() = image(30, 20, QImage::Format_RGB32); }, {30, 20}},
+        {"a raster of another format", {10, 10},
+         [&](TBitmap& b) { b.MutableImage() = image(7, 5, QImage::Format_RGB888); }, {7, 5}},
+        {"no raster at all", {10, 10}, [](TBitmap& b) { b.MutableImage() = QImage(); }, {0, 0}},
+        {"a pixel set in place", {10, 10}, [](TBitmap& b) { b.MutableImage()->setPixel(3, 4, 0xFF0000FFu); }, {10, 10}},
+        {"a bitmap of one side only, given pixels", {50, 0},
+         [&](TBitmap& b) { b.MutableImage() = image(4, 4, QImage::Format_ARGB32); }, {4, 4}},
+    };
+    for (const Case& k : cases) {
+        TBitmap b;
+        b.SetSize(k.before.width(), k.before.height());
+        k.edit(b);
+        EXPECT_EQ(QSize(b.Width(), b.Height()), k.after) << k.what;
+        EXPECT_EQ(b.Image().size(), k.after.isEmpty() ? QSize(0, 0) : k.after) << k.what;
+        if (k.after.isEmpty()) continue;
+        EXPECT_EQ(b.Image().format(), QImage::Format_RGB32) << k.what;  // the bitmap's own
+        // Everything that reads the size agrees with the pixels: drawing, saving, reading back.
+        b.Canvas().Brush().SetColor(clLime);
+        b.Canvas().FillRect(QRect(0, 0, b.Width(), b.Height()));
+        EXPECT_EQ(b.Canvas().Pixels(b.Width() - 1, b.Height() - 1), clLime) << k.what;
+        TBitmap copy;
+        copy.LoadFromData(b.SaveToData());
+        EXPECT_EQ(QSize(copy.Width(), copy.Height()), k.after) << k.what;
+    }
+}

@@ -35,7 +35,7 @@ std::unique_ptr<TBitmap> Gradient(int w, int h)
 {
     auto b = SolidBitmap(w, h, clBlack);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b->MutableImage().setPixel(x, y, qRgb(x, y, 0));
+        for (int x = 0; x < w; ++x) b->MutableImage()->setPixel(x, y, qRgb(x, y, 0));
     return b;
 }
 
@@ -155,7 +155,7 @@ TEST(Canvas, PenStylesDrawSolidBrokenOrNoLines)
 TEST(Canvas, NotXorWithBlackPenInvertsThePixelsBeneath)
 {
     auto bmp = SolidBitmap(6, 6, clWhite);
-    bmp->Canvas().SetPixel(2, 1, 0x123456);
+    bmp->Canvas().SetPixel(2, 1, TColor(0x123456));
     TCanvas& c = bmp->Canvas();
     c.Pen().SetColor(clBlack);
     c.Pen().SetMode(pmNotXor);

@@ -2,12 +2,14 @@
 // exceptions handed to it, and what Initialize makes ready.
 #include "Application.h"
 #include "ApplicationFonts.h"
+#include "Button.h"
 #include "ClassRegistry.h"
 #include "Exceptions.h"
 #include "MessageBox.h"
 #include "ShowMessage.h"
 
 #include <QFontDatabase>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +82,27 @@ TEST(Application, ExceptionsGoToOnExceptionOrAreShown)
     EXPECT_NO_THROW(app.HandleException(EInvalidOperation("second")));
     EXPECT_EQ(m.Shown, QStringList{"Quiz|first"});
     EXPECT_EQ(handled, QStringList{"second"});
+}
+
+TEST(Application, WhatAHandlerThrowsInsideQtsEventsReachesOnExceptionWhileTheObjectLives)
+{
+    Messages m;
+    TButton button(nullptr);
+    button.SetBounds(0, 0, 100, 25);
+    button.OnClick = [](TComponent*) { throw EInvalidOperation("clicked"); };
+    button.show();
+    QStringList handled;
+    {
+        TApplication app;
+        app.SetTitle("Quiz");
+        app.OnException = [&](TComponent*, const std::exception& E) { handled << E.what(); };
+        QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(50, 12));
+        app.OnException = nullptr;
+        QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(50, 12));
+    }
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(50, 12));
+    EXPECT_EQ(handled, QStringList{"clicked"});
+    EXPECT_EQ(m.Shown, (QStringList{"Quiz|clicked", QCoreApplication::applicationName() + "|clicked"}));
 }
 
 TEST(Application, ShowMessageIsCaptionedWithTheTitle)

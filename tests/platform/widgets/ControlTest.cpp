@@ -210,8 +210,8 @@ TEST(Control, CursorNumbersMapToQtShapesAndNames)
     }
     EXPECT_EQ(IdentToCursor("crSize"), crSizeAll);
     EXPECT_FALSE(IdentToCursor("crNowhere").has_value());
-    EXPECT_FALSE(CursorToIdent(-300).has_value());
-    EXPECT_EQ(ToQtCursorShape(-300), Qt::ArrowCursor);
+    EXPECT_FALSE(CursorToIdent(TCursor(-300)).has_value());
+    EXPECT_EQ(ToQtCursorShape(TCursor(-300)), Qt::ArrowCursor);
 
     // crDefault shows the parent's shape.
     QWidget parent;

@@ -1,6 +1,7 @@
 // The periodic tick: when it runs, stepping it, and its delivery through the loop.
 #include "Timer.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -35,7 +36,9 @@ TEST(Timer, TicksArriveThroughTheLoopUntilDisabled)
     EXPECT_EQ(sender, &t);
     t.SetEnabled(false);
     const int seen = ticks;
-    QTest::qWait(30);  // no tick may come while disabled
+    // Disabled, it has nothing left to deliver: a pass of the loop brings no tick.
+    EXPECT_FALSE(t.Running());
+    QCoreApplication::processEvents();
     EXPECT_EQ(ticks, seen);
     t.Tick();  // the stepping seam
     EXPECT_EQ(ticks, seen + 1);

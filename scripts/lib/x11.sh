@@ -1,22 +1,15 @@
 # Helpers for driving the programs under a virtual X server with real X input (xdotool) and
 # reading the screen back (ImageMagick). Source it; every wait polls a condition with a timeout.
 
-# x11_start: starts Xvfb on a free display (24-bit) and exports DISPLAY; Qt programs started
-# after it use the X server. The caller stops it with x11_stop (on EXIT, say).
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
+# x11_start: starts a private Xvfb (start_xvfb) and exports DISPLAY; Qt programs started after it
+# use the X server. The caller stops it with x11_stop (on EXIT, say).
 x11_start() {
-  # The server picks a free display itself and reports it once it accepts clients, so runs
-  # side by side never race for one.
-  local number
-  number=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
-  X11_SERVER_PID=$!
-  if ! x11_wait 20 grep -q '^[0-9]' "$number"; then
-    rm -f "$number"
-    echo "x11: the virtual X server did not start" >&2
-    return 1
-  fi
-  export DISPLAY=":$(head -1 "$number")" QT_QPA_PLATFORM=xcb
-  rm -f "$number"
+  X11_WORK=$(mktemp -d)
+  start_xvfb "$X11_WORK" || return 1
+  X11_SERVER_PID=$XVFB_PID
+  export QT_QPA_PLATFORM=xcb
 }
 
 x11_stop() {
@@ -25,7 +18,8 @@ x11_stop() {
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
-  X11_PROGRAM_PID= X11_SERVER_PID=
+  [ -n "${X11_WORK:-}" ] && rm -rf "$X11_WORK"
+  X11_PROGRAM_PID= X11_SERVER_PID= X11_WORK=
 }
 
 # x11_wait SECONDS COMMAND...: runs COMMAND (quietly) until it succeeds; fails after SECONDS.
