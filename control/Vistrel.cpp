@@ -1,5 +1,7 @@
 #include "Vistrel.h"
 
+#include "VistrelAccessible.h"
+
 #include <QMetaMethod>
 
 // The model's view of the control. A separate object because the model's plain reset of the
@@ -8,8 +10,18 @@ class TVistrel::TOwnerLink : public THotSpotOwner {
 public:
     explicit TOwnerLink(TVistrel& Control) : C(Control) {}
     void Invalidate() override { C.Invalidate(); }
-    void DrawSelectedState(int Index) override { C.DrawSelectedState(Index); }
-    void RestoreHotSpot(int Index) override { C.RestoreHotSpot(Index); }
+    // The model calls these two exactly when a hot spot's selection changes (and to redraw
+    // a selected one).
+    void DrawSelectedState(int Index) override
+    {
+        C.DrawSelectedState(Index);
+        C.AnnounceSelection(Index);
+    }
+    void RestoreHotSpot(int Index) override
+    {
+        C.RestoreHotSpot(Index);
+        C.AnnounceSelection(Index);
+    }
     void EnableBlinkTimer() override { C.FBlinkTimer->SetEnabled(true); }
     TSelectionMode SelectionMode() const override { return C.FSelectionMode; }
     TComponentState ComponentState() const override { return C.ComponentState(); }
@@ -54,10 +66,12 @@ TVistrel::TVistrel(TComponent* AOwner, const QMetaObject* ItemClass, TCollection
     FBlinkTimer->OnTimer = [this](TComponent*) { BlinkStep(); };
     SetWidth(200);
     SetHeight(200);
+    InstallVistrelAccessibleFactory();
 }
 
 TVistrel::~TVistrel()
 {
+    *FAlive = false;
     if (FImages) FImages->RemoveFreeNotification(FImagesNotification);
     FHotSpots.reset();
     FPicture.reset();
@@ -74,6 +88,7 @@ void TVistrel::SetAutoSize(bool Value)
         SetWidth(graphic->Width());
         SetHeight(graphic->Height());
     }
+    UpdateSizePolicy();
 }
 
 void TVistrel::SetColor(TColor Value)
@@ -119,12 +134,14 @@ void TVistrel::PictureChanged()
         FHotSpots->SetReferenceWidth(FPicture->Width());
         FHotSpots->SetReferenceHeight(FPicture->Height());
     }
+    updateGeometry();
 }
 
 void TVistrel::SetStretch(bool Value)
 {
     if (Value == FStretch) return;
     FStretch = Value;
+    UpdateSizePolicy();
     if (Value) {
         SetAutoSize(false);
         if (ComponentState() & (csLoading | csReading)) {
@@ -184,6 +201,8 @@ void TVistrel::HotSpotsChanged()
         FPressedIndex = -1;
     }
     FKnownCount = count;
+    SyncKeyboard();
+    ResyncAnnouncedSelection();
     if (FClipCache.size() > static_cast<std::size_t>(2 * count + 16)) FClipCache.clear();
 }
 
@@ -193,11 +212,19 @@ void TVistrel::DropStaleIndexes()
     if (!ValidIndex(FPressedIndex)) FPressedIndex = -1;
 }
 
-void TVistrel::RaiseHotSpot(const THotSpotEvent& Event, int Index)
+void TVistrel::RaiseHotSpot(const THotSpotEvent& Event, void (TVistrel::*Signal)(int), int Index)
 {
-    if (!Event || !ValidIndex(Index)) return;
-    const THotSpotEvent handler = Event;
-    handler(this, Spot(Index));
+    if (!ValidIndex(Index)) return;
+    const uint64_t serial = SerialAt(Index);
+    const QPointer<TVistrel> alive(this);
+    if (Event) {
+        const THotSpotEvent handler = Event;  // the handler may rebind the event
+        handler(this, Spot(Index));
+        if (!alive) return;
+    }
+    // The signal names the hot spot where the handler left it, and only while it exists.
+    const int now = IndexOfSerial(serial, Index);
+    if (now >= 0) (this->*Signal)(now);
 }
 
 // --- form data events ----------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 class TVistrel;
 
@@ -83,6 +84,23 @@ public:
     TBitmap* BackgroundCopy() const { return FBackgroundCopy.get(); }
     TTimer* BlinkTimer() const { return FBlinkTimer.get(); }
 
+    // In a Qt layout (VistrelLayout.cpp)
+    /** The picture's size; without a picture, the size last given through SetBounds. */
+    QSize sizeHint() const override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+    // Keyboard (VistrelKeyboard.cpp)
+    /** Makes Index the current hot spot, then acts as a primary click on it: the events,
+        selection and looks of a pointer click at a point inside its outline. Nothing while a
+        pointer press is pending. */
+    void ClickHotSpot(int Index);
+    /** True while the current hot spot was chosen with the keyboard and shows the focus
+        outline (when the control has focus). */
+    bool KeyboardCurrent() const;
+    /** True until the control's destruction begins; held by what may outlive the control
+        (its accessibility interfaces, VistrelAccessible.cpp). */
+    std::shared_ptr<const bool> Alive() const { return FAlive; }
+
     /** Binds the picture to every hot spot and starts the blink timer, after form data. */
     void Loaded() override;
     /** The picture's change notification. */
@@ -115,6 +133,15 @@ public:
     THotSpotEvent OnHotSpotDblClick;
     TNotifyEvent OnPaint;
 
+    // The hot-spot events as Qt signals, each emitted right after its On* member with the hot
+    // spot's index; not emitted when that handler removed the hot spot.
+Q_SIGNALS:
+    void hotSpotEntered(int Index);
+    void hotSpotExited(int Index);
+    void hotSpotClicked(int Index);
+    void hotSpotRightClicked(int Index);
+    void hotSpotDoubleClicked(int Index);
+
 protected:
     /** A control whose hot spots are of a THotSpot subclass, ItemClass, made by MakeItem (the
         demo's variant). */
@@ -138,6 +165,12 @@ protected:
     void CMMouseEnter() override {}
     void CMMouseLeave() override;
     void CMHintShow(THintInfo& Info) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
+    bool focusNextPrevChild(bool Next) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void leaveEvent(QEvent* Event) override;
 
 private:
     class TOwnerLink;
@@ -164,13 +197,30 @@ private:
     bool ValidIndex(int Index) const { return Index >= 0 && Index < FHotSpots->Count(); }
     THotSpot* Spot(int Index) const { return FHotSpots->Items(Index); }
     /** Raises Event for hot spot Index through a copy of the handler, which may rebind the
-        event or free the control while it runs. */
-    void RaiseHotSpot(const THotSpotEvent& Event, int Index);
+        event or free the control while it runs, then emits Signal for that hot spot where the
+        handler left it (not when it removed it). */
+    void RaiseHotSpot(const THotSpotEvent& Event, void (TVistrel::*Signal)(int), int Index);
+    void RaiseEnter(int Index) { RaiseHotSpot(OnHotSpotEnter, &TVistrel::hotSpotEntered, Index); }
+    void RaiseExit(int Index) { RaiseHotSpot(OnHotSpotExit, &TVistrel::hotSpotExited, Index); }
+    void RaiseClick(int Index) { RaiseHotSpot(OnHotSpotClick, &TVistrel::hotSpotClicked, Index); }
+    void RaiseRightClick(int Index) { RaiseHotSpot(OnHotSpotRightClick, &TVistrel::hotSpotRightClicked, Index); }
+    void RaiseDblClick(int Index) { RaiseHotSpot(OnHotSpotDblClick, &TVistrel::hotSpotDoubleClicked, Index); }
     /** The serial of hot spot Index, 0 for none. */
     uint64_t SerialAt(int Index) const;
     /** Where the hot spot of that serial is now (Guess first), or -1 once it is gone. */
     int IndexOfSerial(uint64_t Serial, int Guess) const;
     void HotSpotsChanged();
+    void UpdateSizePolicy();
+    void SyncKeyboard();
+    void MoveKeyboardTo(int Index);
+    void LeaveKeyboard();
+    void DropKeyboardLook();
+    void KeyboardFollowsCurrent();
+    int KeyboardNeighbour(int Step) const;
+    void DrawFocusOutline();
+    void AnnounceFocus();
+    void AnnounceSelection(int Index);
+    void ResyncAnnouncedSelection();
     void DropStaleIndexes();
     void DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStateImage Image);
     const TClipCache& ClipRegion(const THotSpot& Spot, int W, int H);
@@ -183,6 +233,11 @@ private:
     void DrawOutlines(TCanvas& Frame);
     QImage MakePictureCopy(const TGraphic& Graphic);
     void RefreshBackgroundCopy(const QImage& PictureCopy);
+    void RefreshControlBackground(const QImage& PictureCopy);
+    void RefreshDeviceBackground(const QImage& PictureCopy);
+    /** What full paints and RestoreHotSpot copy from: the background copy, or on a HiDPI
+        screen its device-pixel twin. */
+    const QImage& PaintBackground() const;
     int TargetForPress(int X, int Y);
     void ArmPress(int Target);
     void EndPress(bool Over);
@@ -208,8 +263,16 @@ private:
     int FBlinkInterval = 100;
     int FBlinkPhase = 0;
     int FKnownCount = 0;
+    QSize FAskedSize;
+    uint64_t FKeyboardSerial = 0;  // the hot spot the keyboard made current; 0 for none
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+    std::unordered_set<uint64_t> FAnnouncedSelected;  // serials of the selected, as last announced
     std::unordered_map<const THotSpot*, TClipCache> FClipCache;
     TBackgroundSource FBackgroundSource;
+    // On a HiDPI screen: the background copy at the surface's device pixels, the picture
+    // scaled into it smoothly; made from the background copy whose cacheKey is recorded.
+    QImage FDeviceBackground;
+    qint64 FDeviceBackgroundOf = 0;
     // The background copy (its cacheKey) the surface was last composed on; 0 for none.
     qint64 FSurfaceBase = 0;
 };

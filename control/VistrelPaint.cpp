@@ -4,6 +4,7 @@
 #include "Region.h"
 
 #include <QPainter>
+#include <QtMath>
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -11,11 +12,13 @@
 namespace {
 
 // Opaque copy of Source onto Target at (0, 0), scaled to Dest when given; QPainter's blit is
-// the fast path for the whole-frame copies, which dominate a full paint.
+// the fast path for the whole-frame copies, which dominate a full paint. Onto a target of
+// device pixels (a HiDPI screen) the picture is scaled smoothly.
 void Blit(QImage& Target, const QImage& Source, const QRect* Dest = nullptr)
 {
     QPainter p(&Target);
     p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, Target.devicePixelRatio() != 1);
     if (Dest) p.drawImage(*Dest, Source);
     else p.drawImage(0, 0, Source);
 }
@@ -23,6 +26,14 @@ void Blit(QImage& Target, const QImage& Source, const QRect* Dest = nullptr)
 bool CoversOpaquely(const QImage& Image)
 {
     return Image.format() == QImage::Format_RGB32;
+}
+
+// The pixels of an image of that device pixel ratio under Logical (control coordinates).
+QRect PixelRect(const QRect& Logical, qreal Ratio)
+{
+    if (Ratio == 1) return Logical;
+    return QRect(QPoint(qFloor(Logical.left() * Ratio), qFloor(Logical.top() * Ratio)),
+                 QPoint(qCeil((Logical.right() + 1) * Ratio) - 1, qCeil((Logical.bottom() + 1) * Ratio) - 1));
 }
 
 }  // namespace
@@ -83,7 +94,8 @@ void TVistrel::PutImage(TCanvas& Target, const QRect& Dest, const QImage& Source
 {
     if (Source.isNull() || Dest.isEmpty()) return;
     QImage* target = Target.Target();
-    if (!target || target->isNull() || Target.ClipRegion() || !SameBits(Source.format(), target->format())) {
+    if (!target || target->isNull() || Target.ClipRegion() || !SameBits(Source.format(), target->format())
+        || target->devicePixelRatio() != 1) {
         if (Clip) Target.SetClipRegion(&*Clip->Region);
         Target.CopyImage(Dest, Source, QRect(QPoint(0, 0), Dest.size()));
         if (Clip) Target.SetClipRegion(nullptr);
@@ -179,11 +191,11 @@ void TVistrel::RestoreHotSpot(int Index)
         clip = &ClipRegion(spot, w, h);
         if (!clip->Region) clip = nullptr;
     }
-    const QImage& background = FBackgroundCopy->Image();
+    const QImage& background = PaintBackground();
     if (background.isNull() || bounds.isEmpty()) return;
-    if (background.depth() != 32) {
+    if (background.depth() != 32 || background.devicePixelRatio() != 1) {
         if (clip) Canvas().SetClipRegion(&*clip->Region);
-        Canvas().CopyImage(bounds, background, bounds);
+        Canvas().CopyImage(bounds, background, PixelRect(bounds, background.devicePixelRatio()));
         if (clip) Canvas().SetClipRegion(nullptr);
         return;
     }
@@ -211,6 +223,13 @@ QImage TVistrel::MakePictureCopy(const TGraphic& Graphic)
 
 void TVistrel::RefreshBackgroundCopy(const QImage& PictureCopy)
 {
+    RefreshControlBackground(PictureCopy);
+    if (Surface().devicePixelRatio() != 1) RefreshDeviceBackground(PictureCopy);
+    else if (!FDeviceBackground.isNull()) FDeviceBackground = QImage();  // back on a plain screen
+}
+
+void TVistrel::RefreshControlBackground(const QImage& PictureCopy)
+{
     if (!FStretch && PictureCopy.size() == QSize(Width(), Height())) {
         FBackgroundCopy->MutableImage() = PictureCopy;
         FBackgroundCopy->Modified();
@@ -229,20 +248,43 @@ void TVistrel::RefreshBackgroundCopy(const QImage& PictureCopy)
                          FBackgroundCopy->Image().cacheKey()};
 }
 
+void TVistrel::RefreshDeviceBackground(const QImage& PictureCopy)
+{
+    // The picture is scaled to the device pixels once, smoothly, from the picture itself (not
+    // the background copy, which may be scaled already), and only copied after.
+    const qreal ratio = Surface().devicePixelRatio();
+    const qint64 made = FBackgroundCopy->Image().cacheKey();
+    if (made == FDeviceBackgroundOf && FDeviceBackground.devicePixelRatio() == ratio
+        && LogicalRect(FDeviceBackground) == ClientRect())
+        return;
+    FDeviceBackground = QImage(qCeil(Width() * ratio), qCeil(Height() * ratio), QImage::Format_RGB32);
+    FDeviceBackground.setDevicePixelRatio(ratio);
+    FDeviceBackground.fill(Qt::white);  // as a freshly sized background copy
+    const QRect target = FStretch ? ClientRect() : PictureCopy.rect();
+    if (!FDeviceBackground.isNull() && !target.isEmpty()) Blit(FDeviceBackground, PictureCopy, &target);
+    FDeviceBackgroundOf = made;
+}
+
+const QImage& TVistrel::PaintBackground() const
+{
+    return Surface().devicePixelRatio() == 1 ? FBackgroundCopy->Image() : FDeviceBackground;
+}
+
 bool TVistrel::FramesOnBackgroundCopy(const QImage& PictureCopy) const
 {
     // Without keying, outlines or a margin of Color, the frame under the hot-spot looks is the
     // picture laid out exactly as in the background copy.
     const bool covers = FStretch || (PictureCopy.width() >= Width() && PictureCopy.height() >= Height());
-    const QImage& background = FBackgroundCopy->Image();
-    return !FTransparent && !Designing() && covers && background.size() == QSize(Width(), Height())
+    const QImage& background = PaintBackground();
+    return !FTransparent && !Designing() && covers && LogicalRect(background) == ClientRect()
         && background.format() == QImage::Format_RGB32;
 }
 
 void TVistrel::ComposeFrame(QImage& Frame, const QImage& PictureCopy)
 {
-    const bool covers = FStretch || (PictureCopy.width() >= Frame.width()
-                                     && PictureCopy.height() >= Frame.height());
+    const QRect frameRect = LogicalRect(Frame);
+    const bool covers = FStretch || (PictureCopy.width() >= frameRect.width()
+                                     && PictureCopy.height() >= frameRect.height());
     if (FTransparent) {
         Frame.fill(ToQColor(FColor));
     } else if (!covers) {
@@ -250,18 +292,17 @@ void TVistrel::ComposeFrame(QImage& Frame, const QImage& PictureCopy)
         TCanvas frame(&Frame);
         frame.Brush().SetStyle(bsSolid);
         frame.Brush().SetColor(FColor);
-        for (const QRect& r : QRegion(Frame.rect()) - QRegion(PictureCopy.rect())) frame.FillRect(r);
+        for (const QRect& r : QRegion(frameRect) - QRegion(PictureCopy.rect())) frame.FillRect(r);
     }
     if (FTransparent) {
         // The picture's key-colour pixels leave the Color fill showing.
         TCanvas frame(&Frame);
-        const QRect target = FStretch ? Frame.rect() : PictureCopy.rect();
+        const QRect target = FStretch ? frameRect : PictureCopy.rect();
         if (!PictureCopy.isNull())
             frame.CopyImage(target, PictureCopy, PictureCopy.rect(),
                             PictureCopy.pixel(0, PictureCopy.height() - 1));
     } else if (FStretch) {
-        const QRect target = Frame.rect();
-        Blit(Frame, PictureCopy, &target);
+        Blit(Frame, PictureCopy, &frameRect);
     } else {
         Blit(Frame, PictureCopy);
     }
@@ -277,10 +318,11 @@ void TVistrel::ComposeOnBackgroundCopy(qint64 SurfaceBase)
 {
     // The surface shows the background copy it was last composed on, except where it has been
     // drawn on since: only that area is put back, then the looks go on top.
-    const QImage& background = FBackgroundCopy->Image();
-    const QRegion stale = SurfaceBase == background.cacheKey() ? DrawnArea() : QRegion(background.rect());
+    const QImage& background = PaintBackground();
+    const QRegion stale = SurfaceBase == background.cacheKey() ? DrawnArea() : QRegion(ClientRect());
     TCanvas surface(Canvas().Target());
-    for (const QRect& r : stale) surface.CopyImage(r, background, r);
+    const qreal ratio = background.devicePixelRatio();
+    for (const QRect& r : stale) surface.CopyImage(r, background, PixelRect(r, ratio));
     ForgetDrawnArea();
     FSurfaceBase = background.cacheKey();
     surface.OnAreaChange = [this](const QRect& Area) { NoteDrawn(Area); };
@@ -341,5 +383,6 @@ void TVistrel::Paint()
             DrawLooks(surface);
         }
     }
+    DrawFocusOutline();
     if (OnPaint) OnPaint(this);
 }

@@ -47,13 +47,13 @@ void TVistrel::SetHoverIndex(int NewIndex)
     // While a press is pending the current hot spot changes silently.
     if (oldSerial != 0 && FPressedIndex == -1) {
         if (!Spot(old)->ShowClick()) RestoreHotSpot(old);
-        RaiseHotSpot(OnHotSpotExit, old);
+        RaiseExit(old);
         if (!alive) return;
     }
     int entered = IndexOfSerial(newSerial, NewIndex);
     if (entered != -1 && FPressedIndex == -1) {
         if (!Spot(entered)->ShowClick()) DrawHoverState(entered);
-        RaiseHotSpot(OnHotSpotEnter, entered);
+        RaiseEnter(entered);
         if (!alive) return;
         entered = IndexOfSerial(newSerial, entered);
     }
@@ -61,6 +61,7 @@ void TVistrel::SetHoverIndex(int NewIndex)
     // RestoreHotSpot leaves Down hot spots alone: a full paint removes a hover look on one.
     const int left = IndexOfSerial(oldSerial, old);
     if (left != -1 && Spot(left)->Down()) Invalidate();
+    KeyboardFollowsCurrent();  // a change not made by the keyboard ends its hold
 }
 
 void TVistrel::MouseMove(TShiftState Shift, int X, int Y)
@@ -116,7 +117,7 @@ void TVistrel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (!alive || target == -1) return;
     const uint64_t serial = SerialAt(target);
     if (Button == mbRight) {
-        RaiseHotSpot(OnHotSpotRightClick, target);
+        RaiseRightClick(target);
         if (!alive) return;
         target = IndexOfSerial(serial, target);
     }
@@ -145,7 +146,7 @@ void TVistrel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     const bool over = spot->HitTest(X, Y) != 0;
     if (over && FHoverBeforeClick) DrawCurrentHover();
     try {
-        RaiseHotSpot(over ? OnHotSpotClick : OnHotSpotExit, pressed);
+        over ? RaiseClick(pressed) : RaiseExit(pressed);
     } catch (...) {
         if (alive) EndPress(over);
         throw;
@@ -177,7 +178,7 @@ void TVistrel::DblClick()
     const int target = TargetForPress(at.x(), at.y());
     if (!alive || target == -1) return;
     ArmPress(target);
-    RaiseHotSpot(OnHotSpotDblClick, target);
+    RaiseDblClick(target);
 }
 
 void TVistrel::CMMouseLeave()
@@ -186,7 +187,7 @@ void TVistrel::CMMouseLeave()
     const QPointer<TVistrel> alive(this);
     const int current = FHoverIndex;
     const uint64_t serial = SerialAt(current);
-    RaiseHotSpot(OnHotSpotExit, current);
+    RaiseExit(current);
     if (!alive) return;
     // The second exit goes to the same hot spot, wherever the handler moved it, or nowhere.
     if (FHoverIndex == current) FHoverIndex = IndexOfSerial(serial, current);

@@ -28,8 +28,18 @@ TCollectionItem* TCollection::GetItem(int Index) const
 
 TCollectionItem* TCollection::Add()
 {
-    TCollectionItem* item = FMakeItem(this);
-    if (item->Collection() != this) item->SetCollection(this);
+    // The item joins the list from its base constructor; the change is announced once it is
+    // whole, so that handlers never see a half-made item of the derived class.
+    BeginUpdate();
+    TCollectionItem* item = nullptr;
+    try {
+        item = FMakeItem(this);
+        if (item->Collection() != this) item->SetCollection(this);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
     return item;
 }
 

@@ -17,6 +17,12 @@ bool IsDirect(QImage::Format f)
 
 QRgb Opaque(TColor color) { return ToQColor(color).rgb() | 0xFF000000u; }
 
+// A target drawn in logical coordinates through QPainter (see the class comment).
+bool Scaled(const QImage& Target)
+{
+    return Target.devicePixelRatio() != 1;
+}
+
 // Converts one 32-bit pixel from the source's format to the target's.
 QRgb ConvertPixel(QRgb p, QImage::Format from, QImage::Format to)
 {
@@ -54,7 +60,7 @@ TCanvas::~TCanvas() = default;
 void TCanvas::Changed(const QRect& Area)
 {
     if (OnAreaChange && FTarget) {
-        QRect changed = Overlap(Area, FTarget->rect());
+        QRect changed = Overlap(Area, LogicalRect(*FTarget));
         if (FClip) changed = Overlap(changed, FClip->boundingRect());
         if (!changed.isEmpty()) OnAreaChange(changed);
     }
@@ -87,9 +93,10 @@ void TCanvas::CopyImage(const QRect& Dest, const QImage& Source, const QRect& So
 {
     if (!FTarget || FTarget->isNull() || Dest.isEmpty() || SourceRect.isEmpty() || Source.isNull())
         return;
-    QRegion area(Dest & FTarget->rect());
+    QRegion area(Dest & LogicalRect(*FTarget));
     if (FClip) area &= *FClip;
     if (area.isEmpty()) return;
+    if (Scaled(*FTarget)) return CopyImageScaled(Dest, Source, SourceRect, Key, area);
 
     // Work on a private copy of just the source rectangle when it is not directly readable or
     // shares pixels with the target (an overlapping copy must read the old pixels).
@@ -166,6 +173,37 @@ void TCanvas::CopyImage(const QRect& Dest, const QImage& Source, const QRect& So
     Changed(area.boundingRect());
 }
 
+void TCanvas::CopyImageScaled(const QRect& Dest, const QImage& Source, const QRect& SourceRect,
+                              std::optional<QRgb> Key, const QRegion& Area)
+{
+    QImage keyed;
+    const QImage* src = &Source;
+    QRect sr = SourceRect;
+    if (Key) {
+        // Key-colour pixels become fully transparent, so that blending leaves them undrawn.
+        keyed = Source.copy(SourceRect).convertToFormat(QImage::Format_ARGB32);
+        keyed.setDevicePixelRatio(1);
+        const QRgb keyRgb = *Key & 0xFFFFFFu;
+        for (int y = 0; y < keyed.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+            for (int x = 0; x < keyed.width(); ++x)
+                row[x] = (row[x] & 0xFFFFFFu) == keyRgb ? 0u : (row[x] | 0xFF000000u);
+        }
+        src = &keyed;
+        sr = keyed.rect();
+    } else if (Source.constBits() == FTarget->constBits()) {
+        keyed = Source.copy(SourceRect);  // an overlapping copy must read the old pixels
+        src = &keyed;
+        sr = keyed.rect();
+    }
+    QPainter p(FTarget);
+    p.setClipRegion(Area);
+    p.setCompositionMode(Key ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
+    p.drawImage(QRectF(Dest), *src, QRectF(sr));
+    p.end();
+    Changed(Area.boundingRect());
+}
+
 void TCanvas::BlendImage(const QPoint& At, const QImage& Source)
 {
     if (!FTarget || FTarget->isNull() || Source.isNull()) return;
@@ -179,11 +217,11 @@ void TCanvas::BlendImage(const QPoint& At, const QImage& Source)
 void TCanvas::FillRect(const QRect& R)
 {
     if (!FTarget || FTarget->isNull() || FBrush.Style() == bsClear) return;
-    QRegion area(R.normalized() & FTarget->rect());
+    QRegion area(R.normalized() & LogicalRect(*FTarget));
     if (FClip) area &= *FClip;
     if (area.isEmpty()) return;
     const QRgb colour = Opaque(FBrush.Color());
-    if (IsDirect(FTarget->format())) {
+    if (IsDirect(FTarget->format()) && !Scaled(*FTarget)) {
         for (const QRect& r : area)
             for (int y = r.top(); y <= r.bottom(); ++y) {
                 auto* row = reinterpret_cast<QRgb*>(FTarget->scanLine(y));
@@ -266,15 +304,26 @@ void TCanvas::PolyBezier(const std::vector<QPoint>& Points)
 
 TColor TCanvas::Pixels(int X, int Y) const
 {
-    if (!FTarget || !FTarget->valid(X, Y)) return TColor(-1);
-    return FromQColor(QColor(FTarget->pixel(X, Y)));
+    if (!FTarget || !LogicalRect(*FTarget).contains(X, Y)) return TColor(-1);
+    // On a scaled target: the first device pixel of the logical one.
+    const qreal ratio = FTarget->devicePixelRatio();
+    const QPoint at(int(X * ratio), int(Y * ratio));
+    if (!FTarget->valid(at)) return TColor(-1);
+    return FromQColor(QColor(FTarget->pixel(at)));
 }
 
 void TCanvas::SetPixel(int X, int Y, TColor Color)
 {
-    if (!FTarget || !FTarget->valid(X, Y)) return;
+    if (!FTarget || !LogicalRect(*FTarget).contains(X, Y)) return;
     if (FClip && !FClip->contains(QPoint(X, Y))) return;
-    if (IsDirect(FTarget->format())) FTarget->setPixel(X, Y, Opaque(Color));
-    else FTarget->setPixelColor(X, Y, ToQColor(Color));
+    if (Scaled(*FTarget)) {
+        QPainter p(FTarget);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(QRect(X, Y, 1, 1), ToQColor(Color));
+    } else if (IsDirect(FTarget->format())) {
+        FTarget->setPixel(X, Y, Opaque(Color));
+    } else {
+        FTarget->setPixelColor(X, Y, ToQColor(Color));
+    }
     Changed(QRect(X, Y, 1, 1));
 }

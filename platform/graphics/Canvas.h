@@ -22,6 +22,14 @@ inline QRect Rect(int Left, int Top, int Right, int Bottom)
     return QRect(Left, Top, Right - Left, Bottom - Top);
 }
 
+/** Image's rectangle in its logical coordinates (its pixels unless it has a device pixel
+    ratio). */
+inline QRect LogicalRect(const QImage& Image)
+{
+    return Image.devicePixelRatio() == 1 ? Image.rect()
+                                         : QRect(QPoint(0, 0), Image.deviceIndependentSize().toSize());
+}
+
 /** The part of A inside B (empty when none); inline, for the per-draw bookkeeping. */
 inline QRect Overlap(const QRect& A, const QRect& B)
 {
@@ -32,7 +40,10 @@ inline QRect Overlap(const QRect& A, const QRect& B)
 /** Draws on a QImage without antialiasing; scaling is nearest-pixel. Every operation opens
     its own QPainter (or writes scanlines directly), so the canvas can draw at any time.
     Targets of Format_RGB32 or Format_ARGB32_Premultiplied take the fast paths. Rectangles
-    with a right edge left of the left one (or bottom above top) draw nothing. */
+    with a right edge left of the left one (or bottom above top) draw nothing.
+    A target with a device pixel ratio (a control's surface on a HiDPI screen) is drawn in its
+    logical coordinates, lines and shapes at device resolution; copied images are enlarged to
+    device pixels nearest-pixel (crisp), and read in their own pixels (SourceRect). */
 class TCanvas : public TPersistent {
     Q_GADGET
     VISTREL_PERSISTENT_META
@@ -85,6 +96,9 @@ public:
     std::function<void(const QRect&)> OnAreaChange;
 
 private:
+    void CopyImageScaled(const QRect& Dest, const QImage& Source, const QRect& SourceRect,
+                         std::optional<QRgb> Key, const QRegion& Area);
+
     QImage* FTarget;
     TPen FPen;
     TBrush FBrush;

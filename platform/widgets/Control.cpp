@@ -2,6 +2,7 @@
 
 #include "ExceptionHandler.h"
 #include "Exceptions.h"
+#include "Rounding.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -28,8 +29,10 @@ std::optional<TMouseButton> ButtonOf(Qt::MouseButton Button)
 
 QPoint PointOf(const QMouseEvent* Event)
 {
+    // Fractional on HiDPI screens (a device pixel is half a control pixel at a ratio of 2):
+    // rounded as every coordinate is, halves to even.
     const QPointF p = Event->position();
-    return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
+    return {RoundHalfEven(p.x()), RoundHalfEven(p.y())};
 }
 
 }  // namespace

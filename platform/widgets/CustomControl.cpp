@@ -4,6 +4,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QtMath>
 
 namespace {
 
@@ -81,10 +82,14 @@ void TCustomControl::MatchSurfaceFormat()
 
 void TCustomControl::SizeChanged()
 {
-    QImage grown(std::max(Width(), 0), std::max(Height(), 0), SurfaceFormat());
+    // Device pixels: on a HiDPI screen the surface has the screen's pixel ratio, and Canvas
+    // draws on it in control coordinates.
+    const qreal ratio = devicePixelRatioF();
+    QImage grown(qCeil(std::max(Width(), 0) * ratio), qCeil(std::max(Height(), 0) * ratio), SurfaceFormat());
+    grown.setDevicePixelRatio(ratio);
     grown.fill(Qt::transparent);
     FSurface.swap(grown);
-    FDrawnRects.assign(1, FSurface.rect());
+    FDrawnRects.assign(1, ClientRect());
     FPaintPending = true;
 }
 
@@ -97,16 +102,19 @@ void TCustomControl::RunPaint()
         bool& Flag;
         ~Guard() { Flag = false; }
     } guard{FPainting};
+    if (FSurface.devicePixelRatio() != devicePixelRatioF()) SizeChanged();  // moved to another screen
+    FPaintPending = false;
     MatchSurfaceFormat();
     if (!(ControlStyle() & csOpaque)) {
         FSurface.fill(Qt::transparent);
-        FDrawnRects.assign(1, FSurface.rect());
+        FDrawnRects.assign(1, ClientRect());
     }
     Paint();
 }
 
 void TCustomControl::paintEvent(QPaintEvent* Event)
 {
+    if (FSurface.devicePixelRatio() != devicePixelRatioF()) FPaintPending = true;
     if (FPaintPending) {
         // An exception must not cross Qt's event loop; the surface keeps what was drawn, and
         // the error is reported once this paint is over (no modal box in the middle of it).
@@ -120,7 +128,9 @@ void TCustomControl::paintEvent(QPaintEvent* Event)
     // One copy per rectangle: an opaque surface is in the backing store's format, which Qt
     // copies row by row; a transparent one blends over what the parent painted beneath.
     QPainter painter(this);
-    for (const QRect& r : Event->region()) painter.drawImage(r, FSurface, r);
+    const qreal ratio = FSurface.devicePixelRatio();
+    for (const QRect& r : Event->region())
+        painter.drawImage(r, FSurface, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
 }
 
 void TCustomControl::showEvent(QShowEvent* Event)

@@ -20,10 +20,13 @@ public:
     ~TCustomControl() override;
 
     TCanvas& Canvas() { return *FCanvas; }
-    /** What the control shows, control-sized: Format_RGB32 when csOpaque (the format of the
-        window's backing store, so the copy to the screen converts nothing), else
+    /** What the control shows, control-sized in device pixels (its devicePixelRatio is the
+        screen's; Canvas draws on it in control coordinates): Format_RGB32 when csOpaque (the
+        format of the window's backing store, so the copy to the screen converts nothing), else
         Format_ARGB32_Premultiplied. A change of csOpaque converts it at the next paint. */
     const QImage& Surface() const { return FSurface; }
+    /** The control's area in its own coordinates (the surface's logical rectangle). */
+    QRect ClientRect() const { return QRect(0, 0, Width(), Height()); }
 
     void Invalidate() override;
     void Repaint() override;

@@ -87,7 +87,7 @@ QByteArray TDemoFormText::BitmapData(const QImage& Image)
     TBitmap* bitmap = picture.Bitmap();
     bitmap->SetPixelFormat(pf24bit);
     bitmap->SetSize(Image.width(), Image.height());
-    QPainter(&bitmap->MutableImage()).drawImage(0, 0, Image);
+    QPainter(&*bitmap->MutableImage()).drawImage(0, 0, Image);
     return picture.WriteData();
 }
 

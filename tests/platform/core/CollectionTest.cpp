@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class TNumberItem : public TCollectionItem {
@@ -72,6 +74,18 @@ TEST(Collection, BatchUpdateSendsOneNotificationAtTheOutermostEnd)
     c.Clear();
     EXPECT_EQ(notifications, 2);
     EXPECT_EQ(c.Count(), 0);
+}
+
+TEST(Collection, AddAnnouncesTheItemOnceItIsWhole)
+{
+    TCollection c(&TNumberItem::staticMetaObject, [](TCollection* o) { return new TNumberItem(o); });
+    std::vector<bool> whole;  // per notification: is the last item a finished TNumberItem?
+    c.OnChange = [&](TCollectionItem*) {
+        whole.push_back(dynamic_cast<TNumberItem*>(c.GetItem(c.Count() - 1)) != nullptr);
+    };
+    c.Add();
+    c.Insert(0);
+    EXPECT_EQ(whole, (std::vector<bool>{true, true}));
 }
 
 TEST(Collection, AssignCopiesItemsAndRefusesOtherClasses)
