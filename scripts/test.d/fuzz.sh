@@ -4,7 +4,9 @@
 # real control, the BMP reader and the JPEG reader, each for a bounded time (FUZZ_SECONDS, 30 by
 # default), starting from the committed seed corpus in tests/fuzz/corpus/<target>. Any crash,
 # leak, timeout or oversized allocation fails the run; the input that caused it is left in
-# build-fuzz/artifacts/. FUZZ_TARGETS picks some of them.
+# build-fuzz/artifacts/. FUZZ_TARGETS picks some of them. A single input may take up to 30 s:
+# pictures at the size limit are legitimate and take seconds to decode under the sanitizers on a
+# busy machine (a 120-byte run-length BMP can declare 10 million pixels).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
@@ -26,7 +28,7 @@ for target in $targets; do
   echo "fuzz: $target for ${seconds}s"
   # New inputs go to the work corpus; the committed seeds are only read.
   "$build/fuzz_$target" "$work" "tests/fuzz/corpus/$target" \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
+    -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=256 \
     -max_len=16384 -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/$target-" 2> "$build/$target.log" || {
       tail -n 60 "$build/$target.log"
