@@ -2,6 +2,8 @@
 
 #include "VistrelAccessible.h"
 
+#include "BoundCall.h"
+
 #include <QMetaMethod>
 
 // The model's view of the control. A separate object because the model's plain reset of the
@@ -267,24 +269,18 @@ bool TVistrel::SetEventHandler(const QString& Event, TComponent* Root, const QSt
     const auto method = FindEventHandler(root, Method, hotSpotArg ? QList<QByteArray>{"THotSpot*"}
                                                                   : QList<QByteArray>{});
     if (!method) return false;
-    QPointer<QObject> target(root);
-    const int index = method->methodIndex();
+    const TBoundCall call{root, method->methodIndex()};
     // Arguments are passed as the method's own declared pointer types.
     void* const sender = SenderArgument(*method);
     if (hotSpotArg) {
-        THotSpotEvent handler = [target, index, sender](TVistrel*, THotSpot* HotSpot) {
-            if (!target) return;
+        *hotSpotEvents[which] = [call, sender](TVistrel*, THotSpot* HotSpot) {
             void* s = sender;
-            void* args[] = {nullptr, &s, &HotSpot};
-            QMetaObject::metacall(target, QMetaObject::InvokeMetaMethod, index, args);
+            call({&s, &HotSpot});
         };
-        *hotSpotEvents[which] = handler;
     } else {
-        OnPaint = [target, index, sender](TComponent*) {
-            if (!target) return;
+        OnPaint = [call, sender](TComponent*) {
             void* s = sender;
-            void* args[] = {nullptr, &s};
-            QMetaObject::metacall(target, QMetaObject::InvokeMetaMethod, index, args);
+            call({&s});
         };
     }
     RecordEventHandler(Event, Method);

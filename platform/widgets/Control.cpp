@@ -1,5 +1,6 @@
 #include "Control.h"
 
+#include "BoundCall.h"
 #include "ExceptionHandler.h"
 #include "Exceptions.h"
 #include "Rounding.h"
@@ -396,18 +397,6 @@ const std::vector<TEventSpec>& ControlEvents()
 
 // Calls the bound method with Args (the sender first), each pointing at a value of the
 // method's declared parameter type; nothing once the window is gone.
-struct TBoundCall {
-    QPointer<QObject> Target;
-    int Index;
-    void operator()(std::initializer_list<void*> Args) const
-    {
-        if (!Target) return;
-        std::vector<void*> args{nullptr};
-        args.insert(args.end(), Args);
-        QMetaObject::metacall(Target, QMetaObject::InvokeMetaMethod, Index, args.data());
-    }
-};
-
 }  // namespace
 
 QStringList TControl::EventNames() const

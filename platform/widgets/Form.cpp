@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "Application.h"
+#include "BoundCall.h"
 #include "ExceptionHandler.h"
 #include "Exceptions.h"
 
@@ -186,22 +187,17 @@ bool TForm::SetEventHandler(const QString& Event, TComponent* Root, const QStrin
         method = FindEventHandler(root, Method, {});
     }
     if (!method) return false;
-    QPointer<QObject> target(root);
-    const int index = method->methodIndex();
+    const TBoundCall call{root, method->methodIndex()};
     void* const sender = SenderArgument(*method);
     if (close) {
-        OnClose = [target, index, sender](TComponent*, TCloseAction& Action) {
-            if (!target) return;
+        OnClose = [call, sender](TComponent*, TCloseAction& Action) {
             void* s = sender;
-            void* args[] = {nullptr, &s, &Action};
-            QMetaObject::metacall(target, QMetaObject::InvokeMetaMethod, index, args);
+            call({&s, &Action});
         };
     } else {
-        OnCreate = [target, index, sender](TComponent*) {
-            if (!target) return;
+        OnCreate = [call, sender](TComponent*) {
             void* s = sender;
-            void* args[] = {nullptr, &s};
-            QMetaObject::metacall(target, QMetaObject::InvokeMetaMethod, index, args);
+            call({&s});
         };
     }
     RecordEventHandler(Event, Method);
