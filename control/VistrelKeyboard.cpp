@@ -212,8 +212,8 @@ void TVistrel::mousePressEvent(QMouseEvent* Event)
     if (KeyboardCurrent()) {
         // The press acts on what lies under the pointer, not on the keyboard's hot spot.
         DropKeyboardLook();
-        const QPointF p = Event->position();  // rounded as the pointer's every position is
-        SetHoverIndex(HotSpotAt(RoundHalfEven(p.x()), RoundHalfEven(p.y())));
+        const QPoint p = PointOf(Event);
+        SetHoverIndex(HotSpotAt(p.x(), p.y()));
     }
     TCustomControl::mousePressEvent(Event);
 }

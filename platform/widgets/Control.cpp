@@ -28,15 +28,15 @@ std::optional<TMouseButton> ButtonOf(Qt::MouseButton Button)
     }
 }
 
-QPoint PointOf(const QMouseEvent* Event)
+}  // namespace
+
+QPoint TControl::PointOf(const QMouseEvent* Event)
 {
     // Fractional on HiDPI screens (a device pixel is half a control pixel at a ratio of 2):
     // rounded as every coordinate is, halves to even.
     const QPointF p = Event->position();
     return {RoundHalfEven(p.x()), RoundHalfEven(p.y())};
 }
-
-}  // namespace
 
 TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons)
 {
@@ -218,13 +218,11 @@ void TControl::PostPointerRecheck()
         [this] {
             const QPoint p = mapFromGlobal(QCursor::pos());
             if (!isVisible() || !rect().contains(p) || QApplication::activeModalWidget()) return;
-            try {
+            GuardEntryPoint([&] {
                 MouseMove(ShiftStateOf(QGuiApplication::queryKeyboardModifiers(),
                                        QGuiApplication::mouseButtons()),
                           p.x(), p.y());
-            } catch (...) {
-                HandleException(std::current_exception());
-            }
+            });
         },
         Qt::QueuedConnection);
 }
@@ -395,8 +393,6 @@ const std::vector<TEventSpec>& ControlEvents()
     return events;
 }
 
-// Calls the bound method with Args (the sender first), each pointing at a value of the
-// method's declared parameter type; nothing once the window is gone.
 }  // namespace
 
 QStringList TControl::EventNames() const

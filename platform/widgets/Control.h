@@ -226,6 +226,9 @@ protected:
 
     /** Pointer capture taken away during a primary press: a primary release at (-1, -1). */
     void CancelMouseCapture();
+    /** The event's position in control pixels, fractions (a HiDPI screen's) rounded half to
+        even. */
+    static QPoint PointOf(const QMouseEvent* Event);
 
     bool event(QEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;

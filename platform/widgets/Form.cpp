@@ -121,11 +121,7 @@ void TForm::PlaceOnScreen()
 void TForm::DoCreate()
 {
     if (!OnCreate) return;
-    try {
-        OnCreate(this);
-    } catch (...) {
-        HandleException(std::current_exception());
-    }
+    GuardEntryPoint([this] { OnCreate(this); });
 }
 
 void TForm::closeEvent(QCloseEvent* Event)
