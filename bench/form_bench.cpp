@@ -1,12 +1,12 @@
 // Form data of a window with one image control holding 1,000 polygon hot spots of 50 vertices:
 // writing and reading, binary and text, in bytes of form data per second.
-#include "ClassRegistry.h"
-#include "Component.h"
-#include "FormText.h"
-#include "HotSpots.h"
-#include "Reader.h"
-#include "Vistrel.h"
-#include "Writer.h"
+#include <vistrel/core/ClassRegistry.h>
+#include <vistrel/core/Component.h>
+#include <vistrel/forms/FormText.h>
+#include <vistrel/control/HotSpots.h>
+#include <vistrel/forms/Reader.h>
+#include <vistrel/control/Vistrel.h>
+#include <vistrel/forms/Writer.h>
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

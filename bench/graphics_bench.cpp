@@ -1,8 +1,8 @@
 // Canvas copies out of a large picture into small bitmaps, as clipped state pictures are made:
 // the cost must follow the small bitmap's size, not the picture's.
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "Region.h"
+#include <vistrel/graphics/Bitmap.h>
+#include <vistrel/graphics/Canvas.h>
+#include <vistrel/graphics/Region.h>
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // area copy against drawing the whole picture per build), and the outline hit tests.
 #include "ClippedBaseline.h"
 #include "FakeOwner.h"
-#include "HotSpots.h"
+#include <vistrel/control/HotSpots.h>
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

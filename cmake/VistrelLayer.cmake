@@ -1,19 +1,25 @@
 include(GNUInstallDirs)
 
 # A layer (or a room of the platform) is a static library made of every source file in its
-# folder, so adding a class means adding its .h/.cpp pair and nothing else. Its folder is its
-# only public include path: a library sees the headers of what it links, never of what links it.
-# Installed, every layer's headers share one folder (their names are unique across layers).
-function(vistrel_layer name)
+# folder, so adding a class means adding its .h/.cpp pair and nothing else. Its headers are
+# reached as <vistrel/<room>/Name.h> (a header includes its own room's neighbours as "Name.h"),
+# in the build through a link vistrel/<room> to the folder under an include root of its own, so
+# a library sees the headers of what it links, never of what links it. Installed, each room's
+# headers go to include/vistrel/<room>/ and only include/ is on a consumer's path: a consumer's
+# own Timer.h or Color.h is never shadowed.
+function(vistrel_layer name room)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>
-                                            $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vistrel>)
+  set(include_root ${CMAKE_BINARY_DIR}/include/${room})
+  file(MAKE_DIRECTORY ${include_root}/vistrel)
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_root}/vistrel/${room} SYMBOLIC)
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${include_root}>
+                                            $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_compile_features(${name} PUBLIC cxx_std_20)
   set_target_properties(${name} PROPERTIES OUTPUT_NAME vistrel_${name})  # a name fit for a prefix
   install(TARGETS ${name} EXPORT VistrelTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-  install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vistrel)
+  install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vistrel/${room})
 endfunction()
 
 # Skip a subdirectory whose folder has no CMakeLists.txt yet (programs still to come).

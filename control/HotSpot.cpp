@@ -1,15 +1,15 @@
 #include "HotSpot.h"
 
-#include "Canvas.h"
-#include "CustomImageList.h"
-#include "Exceptions.h"
+#include <vistrel/graphics/Canvas.h>
+#include <vistrel/graphics/CustomImageList.h>
+#include <vistrel/core/Exceptions.h>
 #include "HotSpotOwner.h"
 #include "HotSpots.h"
-#include "KeyState.h"
-#include "Reader.h"
-#include "Region.h"
-#include "Rounding.h"
-#include "Writer.h"
+#include <vistrel/widgets/KeyState.h>
+#include <vistrel/forms/Reader.h>
+#include <vistrel/graphics/Region.h>
+#include <vistrel/core/Rounding.h>
+#include <vistrel/forms/Writer.h>
 
 #include <atomic>
 

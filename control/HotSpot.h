@@ -1,11 +1,11 @@
 #pragma once
 // THotSpot: one hot spot of a control: outline, texts, state flags and state pictures.
-#include "Bitmap.h"
-#include "CollectionItem.h"
-#include "Color.h"
-#include "Filer.h"
+#include <vistrel/graphics/Bitmap.h>
+#include <vistrel/core/CollectionItem.h>
+#include <vistrel/graphics/Color.h>
+#include <vistrel/core/Filer.h>
 #include "HotSpotShape.h"
-#include "Picture.h"
+#include <vistrel/graphics/Picture.h>
 #include "SpotShapeType.h"
 
 #include <QRect>

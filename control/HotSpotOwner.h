@@ -1,6 +1,6 @@
 #pragma once
 // THotSpotOwner: everything the hot-spot model asks of the control that owns it.
-#include "ComponentState.h"
+#include <vistrel/core/ComponentState.h>
 #include "SpotShapeType.h"
 
 class TCustomImageList;

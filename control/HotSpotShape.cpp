@@ -1,9 +1,9 @@
 #include "HotSpotShape.h"
 
-#include "Canvas.h"
-#include "Graphic.h"
-#include "Picture.h"
-#include "Rounding.h"
+#include <vistrel/graphics/Canvas.h>
+#include <vistrel/graphics/Graphic.h>
+#include <vistrel/graphics/Picture.h>
+#include <vistrel/core/Rounding.h>
 
 #include <algorithm>
 #include <cmath>

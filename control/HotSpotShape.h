@@ -1,6 +1,6 @@
 #pragma once
 // THotSpotShape: a hot spot's outline, its extents, turning and hit test.
-#include "Persistent.h"
+#include <vistrel/core/Persistent.h>
 #include "SpotShapeType.h"
 
 #include <QPoint>

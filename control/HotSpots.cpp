@@ -1,8 +1,8 @@
 #include "HotSpots.h"
 
-#include "Exceptions.h"
+#include <vistrel/core/Exceptions.h>
 #include "HotSpotOwner.h"
-#include "Rounding.h"
+#include <vistrel/core/Rounding.h>
 
 THotSpots::THotSpots(THotSpotOwner* Owner)
     : THotSpots(Owner, &THotSpot::staticMetaObject, [](TCollection* c) { return new THotSpot(c); })

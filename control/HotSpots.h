@@ -1,6 +1,6 @@
 #pragma once
 // THotSpots: the hot spots of one control, with the reference size their coordinates refer to.
-#include "Collection.h"
+#include <vistrel/core/Collection.h>
 #include "HotSpot.h"
 
 class THotSpotOwner;

@@ -2,7 +2,7 @@
 
 #include "VistrelAccessible.h"
 
-#include "BoundCall.h"
+#include <vistrel/widgets/BoundCall.h>
 
 #include <QMetaMethod>
 

@@ -1,14 +1,14 @@
 #pragma once
 // TVistrel: the hot-spot image control, and the chief header a host includes.
-#include "Bitmap.h"
-#include "Color.h"
-#include "CustomControl.h"
-#include "CustomImageList.h"
+#include <vistrel/graphics/Bitmap.h>
+#include <vistrel/graphics/Color.h>
+#include <vistrel/widgets/CustomControl.h>
+#include <vistrel/graphics/CustomImageList.h>
 #include "HotSpot.h"
 #include "HotSpotOwner.h"
 #include "HotSpots.h"
-#include "Picture.h"
-#include "Timer.h"
+#include <vistrel/graphics/Picture.h>
+#include <vistrel/widgets/Timer.h>
 
 #include <QString>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // made by anything else (pointer, program, a removal) ends the keyboard's hold at once.
 #include "Vistrel.h"
 
-#include "Rounding.h"
+#include <vistrel/core/Rounding.h>
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 // TVistrel's full paint and the single-hot-spot painters.
 #include "Vistrel.h"
 
-#include "Region.h"
+#include <vistrel/graphics/Region.h>
 
 #include <QPainter>
 #include <QtMath>

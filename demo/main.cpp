@@ -1,5 +1,5 @@
 // Tobrin: the motherboard demo.
-#include "Application.h"
+#include <vistrel/widgets/Application.h>
 #include "uTobrin.h"
 
 int main(int argc, char* argv[])

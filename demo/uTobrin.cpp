@@ -1,9 +1,9 @@
 #include "uTobrin.h"
 
-#include "ClassRegistry.h"
-#include "FormComponent.h"
-#include "FormResource.h"
-#include "ShowMessage.h"
+#include <vistrel/core/ClassRegistry.h>
+#include <vistrel/forms/FormComponent.h>
+#include <vistrel/forms/FormResource.h>
+#include <vistrel/widgets/ShowMessage.h>
 
 TForm1* Form1 = nullptr;
 

@@ -1,10 +1,10 @@
 #pragma once
 // TForm1: the motherboard demo's window: the photograph with its ten parts, a caption label and
 // the status panel.
-#include "Form.h"
-#include "Label.h"
-#include "Panel.h"
-#include "VistrelLite.h"
+#include <vistrel/widgets/Form.h>
+#include <vistrel/widgets/Label.h>
+#include <vistrel/widgets/Panel.h>
+#include <vistrel/control/VistrelLite.h>
 
 /** The demo window, read from its form data (":/forms/uTobrin"). Pointing at a part writes its
     description into the status panel, leaving a part writes "Motherboard", and clicking a part

@@ -1,11 +1,11 @@
 #include "Unit2.h"
 
-#include "ClassRegistry.h"
-#include "Exceptions.h"
-#include "FormResource.h"
-#include "Random.h"
-#include "Shell.h"
-#include "ShowMessage.h"
+#include <vistrel/core/ClassRegistry.h>
+#include <vistrel/core/Exceptions.h>
+#include <vistrel/forms/FormResource.h>
+#include <vistrel/core/Random.h>
+#include <vistrel/widgets/Shell.h>
+#include <vistrel/widgets/ShowMessage.h>
 
 TForm2* Form2 = nullptr;
 

@@ -1,10 +1,10 @@
 #pragma once
 // TForm2: the country quiz window: the map, the start button, the question, score and credit.
-#include "Button.h"
-#include "Form.h"
-#include "Label.h"
+#include <vistrel/widgets/Button.h>
+#include <vistrel/widgets/Form.h>
+#include <vistrel/widgets/Label.h>
 #include "LinkSettings.h"
-#include "Vistrel.h"
+#include <vistrel/control/Vistrel.h>
 
 #include <array>
 #include <memory>

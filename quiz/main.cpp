@@ -1,5 +1,5 @@
 // Corvella: the country quiz on a map of Europe.
-#include "Application.h"
+#include <vistrel/widgets/Application.h>
 #include "Unit2.h"
 
 int main(int argc, char* argv[])

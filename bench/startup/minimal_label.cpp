@@ -1,6 +1,6 @@
 // The floor for the start-up figures: a minimal Qt Widgets program that shows one label, with
 // the same first-paint probe as the programs measured beside it.
-#include "FirstPaintProbe.h"
+#include <vistrel/widgets/FirstPaintProbe.h>
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // The map the control benchmarks measure: a picture and polygon outlines on a grid, the same
 // data for the control and for its Graphics View peer.
-#include "HotSpotShape.h"
+#include <vistrel/control/HotSpotShape.h>
 
 #include <QImage>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // A TVistrel over a benchmark map, shown in a window of its own size.
 #include "BenchMap.h"
-#include "Vistrel.h"
+#include <vistrel/control/Vistrel.h>
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 // A picture with three hot spots (a sun, a roof and a door) in a Qt layout, answering through
 // the control's signals.
-#include <Vistrel.h>
+#include <vistrel/Vistrel.h>
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // Finding a window's components by name once its form data has been read.
-#include "Component.h"
-#include "Exceptions.h"
+#include <vistrel/core/Component.h>
+#include <vistrel/core/Exceptions.h>
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "FormResource.h"
 
-#include "Exceptions.h"
-#include "Form.h"
+#include <vistrel/core/Exceptions.h>
+#include <vistrel/widgets/Form.h>
 #include "Reader.h"
 
 #include <QFile>

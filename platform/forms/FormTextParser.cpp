@@ -1,6 +1,6 @@
 #include "FormTextParser.h"
 
-#include "Exceptions.h"
+#include <vistrel/core/Exceptions.h>
 #include "ExtendedText.h"
 
 #include <bit>

@@ -1,7 +1,7 @@
 #include "IntegerIdents.h"
 
-#include "Color.h"
-#include "Cursor.h"
+#include <vistrel/graphics/Color.h>
+#include <vistrel/widgets/Cursor.h>
 
 #include <QHash>
 

@@ -1,9 +1,9 @@
 #include "PublishedProperty.h"
 
-#include "Collection.h"
-#include "Component.h"
+#include <vistrel/core/Collection.h>
+#include <vistrel/core/Component.h>
 #include "IntegerIdents.h"
-#include "Persistent.h"
+#include <vistrel/core/Persistent.h>
 
 #include <QHash>
 #include <QPair>

@@ -1,11 +1,11 @@
 #include "Reader.h"
 
-#include "ClassRegistry.h"
-#include "Collection.h"
-#include "CollectionItem.h"
-#include "Component.h"
-#include "Control.h"
-#include "Exceptions.h"
+#include <vistrel/core/ClassRegistry.h>
+#include <vistrel/core/Collection.h>
+#include <vistrel/core/CollectionItem.h>
+#include <vistrel/core/Component.h>
+#include <vistrel/widgets/Control.h>
+#include <vistrel/core/Exceptions.h>
 #include "Extended.h"
 #include "IntegerIdents.h"
 #include "PublishedProperty.h"

@@ -1,6 +1,6 @@
 #pragma once
 // TReader: reads the binary form stream, from single tagged values up to a whole component tree.
-#include "Filer.h"
+#include <vistrel/core/Filer.h>
 #include "ValueType.h"
 
 #include <QByteArray>

@@ -1,9 +1,9 @@
 #include "Writer.h"
 
-#include "Collection.h"
-#include "CollectionItem.h"
-#include "Component.h"
-#include "Exceptions.h"
+#include <vistrel/core/Collection.h>
+#include <vistrel/core/CollectionItem.h>
+#include <vistrel/core/Component.h>
+#include <vistrel/core/Exceptions.h>
 #include "Extended.h"
 #include "IntegerIdents.h"
 #include "PublishedProperty.h"

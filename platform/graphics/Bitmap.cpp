@@ -1,7 +1,7 @@
 #include "Bitmap.h"
 
 #include "Canvas.h"
-#include "Exceptions.h"
+#include <vistrel/core/Exceptions.h>
 #include "Picture.h"
 
 #include <QtEndian>

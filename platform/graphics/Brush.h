@@ -1,7 +1,7 @@
 #pragma once
 // TBrush: how a canvas fills areas.
 #include "Color.h"
-#include "Persistent.h"
+#include <vistrel/core/Persistent.h>
 
 enum TBrushStyle { bsSolid, bsClear };
 

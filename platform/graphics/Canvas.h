@@ -3,7 +3,7 @@
 #include "Brush.h"
 #include "Color.h"
 #include "Pen.h"
-#include "Persistent.h"
+#include <vistrel/core/Persistent.h>
 
 #include <QImage>
 #include <QPoint>

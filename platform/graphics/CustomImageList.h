@@ -1,6 +1,6 @@
 #pragma once
 // TCustomImageList: a list of same-sized images drawn by index.
-#include "Component.h"
+#include <vistrel/core/Component.h>
 
 #include <QImage>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "Font.h"
 
-#include "Exceptions.h"
+#include <vistrel/core/Exceptions.h>
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

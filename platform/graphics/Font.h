@@ -2,7 +2,7 @@
 // TFont: the typeface, size, colour and style a control writes its text in.
 #include "Color.h"
 #include "FontTypes.h"
-#include "Persistent.h"
+#include <vistrel/core/Persistent.h>
 
 #include <QFont>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "Bitmap.h"
 #include "Canvas.h"
-#include "Exceptions.h"
+#include <vistrel/core/Exceptions.h>
 #include "JPEGImage.h"
 
 void TGraphic::SetTransparent(bool Value)

@@ -1,6 +1,6 @@
 #pragma once
 // TGraphic: the abstract picture that a TPicture holds (a bitmap or a JPEG image).
-#include "Persistent.h"
+#include <vistrel/core/Persistent.h>
 
 #include <QByteArray>
 #include <QImage>

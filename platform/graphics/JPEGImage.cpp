@@ -1,6 +1,6 @@
 #include "JPEGImage.h"
 
-#include "Exceptions.h"
+#include <vistrel/core/Exceptions.h>
 
 #include <csetjmp>
 #include <cstdio>

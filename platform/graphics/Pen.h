@@ -1,7 +1,7 @@
 #pragma once
 // TPen: how a canvas draws lines and outlines.
 #include "Color.h"
-#include "Persistent.h"
+#include <vistrel/core/Persistent.h>
 
 enum TPenStyle { psSolid, psDash, psDot, psClear };
 /** How the pen's colour mixes with the pixels beneath (pmNotXor inverts under a black pen). */

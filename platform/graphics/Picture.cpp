@@ -1,8 +1,8 @@
 #include "Picture.h"
 
 #include "Bitmap.h"
-#include "Exceptions.h"
-#include "Filer.h"
+#include <vistrel/core/Exceptions.h>
+#include <vistrel/core/Filer.h>
 #include "Graphic.h"
 #include "JPEGImage.h"
 

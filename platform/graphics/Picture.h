@@ -1,6 +1,6 @@
 #pragma once
 // TPicture: a holder of one graphic of any class, as a control's picture property.
-#include "Persistent.h"
+#include <vistrel/core/Persistent.h>
 
 #include <QByteArray>
 #include <functional>

@@ -2,9 +2,9 @@
 
 #include "ApplicationFonts.h"
 #include "Button.h"
-#include "ClassRegistry.h"
+#include <vistrel/core/ClassRegistry.h>
 #include "ExceptionHandler.h"
-#include "Exceptions.h"
+#include <vistrel/core/Exceptions.h>
 #include "FirstPaintProbe.h"
 #include "Label.h"
 #include "MessageBox.h"

@@ -1,6 +1,6 @@
 #pragma once
 // TApplication: the program's application object, which creates its windows and runs the loop.
-#include "Component.h"
+#include <vistrel/core/Component.h>
 #include "Form.h"
 
 #include <QApplication>

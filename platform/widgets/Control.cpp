@@ -2,8 +2,8 @@
 
 #include "BoundCall.h"
 #include "ExceptionHandler.h"
-#include "Exceptions.h"
-#include "Rounding.h"
+#include <vistrel/core/Exceptions.h>
+#include <vistrel/core/Rounding.h>
 
 #include <QApplication>
 #include <QCursor>

@@ -1,10 +1,10 @@
 #pragma once
 // TControl: a component that is a widget, with the platform's pointer notifications.
-#include "Component.h"
+#include <vistrel/core/Component.h>
 #include "ControlTypes.h"
 #include "Cursor.h"
 #include "Events.h"
-#include "Font.h"
+#include <vistrel/graphics/Font.h>
 #include "HintInfo.h"
 #include "Margins.h"
 #include "PopupMenu.h"

@@ -1,6 +1,6 @@
 #pragma once
 // TCustomControl: a control that paints itself through a canvas on an off-screen surface.
-#include "Canvas.h"
+#include <vistrel/graphics/Canvas.h>
 #include "Control.h"
 
 #include <QImage>

@@ -3,7 +3,7 @@
 #include "Application.h"
 #include "BoundCall.h"
 #include "ExceptionHandler.h"
-#include "Exceptions.h"
+#include <vistrel/core/Exceptions.h>
 
 #include <QCloseEvent>
 #include <QGuiApplication>

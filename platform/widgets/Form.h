@@ -1,6 +1,6 @@
 #pragma once
 // TForm: a top-level window read from its form data, with its creation and closing events.
-#include "Color.h"
+#include <vistrel/graphics/Color.h>
 #include "WinControl.h"
 
 #include <functional>

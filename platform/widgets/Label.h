@@ -1,6 +1,6 @@
 #pragma once
 // TLabel: a line of text on a window, sized to its text, that can act as a link.
-#include "Color.h"
+#include <vistrel/graphics/Color.h>
 #include "Control.h"
 
 /** A caption drawn in the label's font. With AutoSize the label takes the size of its text

@@ -1,6 +1,6 @@
 #pragma once
 // TMargins: the space a control keeps around itself when it is aligned with margins.
-#include "Persistent.h"
+#include <vistrel/core/Persistent.h>
 
 /** Left, top, right and bottom margin in pixels, 3 each on a new control. */
 class TMargins : public TPersistent {

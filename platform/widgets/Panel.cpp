@@ -1,6 +1,6 @@
 #include "Panel.h"
 
-#include "Exceptions.h"
+#include <vistrel/core/Exceptions.h>
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 // TPanel: a bevelled area with a one-line caption, used as a status line or a group.
-#include "Color.h"
+#include <vistrel/graphics/Color.h>
 #include "WinControl.h"
 
 /** A rectangle filled with Color inside an outer and an inner bevel (each BevelWidth pixels,

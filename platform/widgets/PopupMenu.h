@@ -1,6 +1,6 @@
 #pragma once
 // TPopupMenu: the context menu a control refers to; only its identity matters here.
-#include "Component.h"
+#include <vistrel/core/Component.h>
 
 #include <functional>
 #include <map>

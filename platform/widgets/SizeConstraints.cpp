@@ -1,6 +1,6 @@
 #include "SizeConstraints.h"
 
-#include "Exceptions.h"
+#include <vistrel/core/Exceptions.h>
 
 void TSizeConstraints::CheckLimit(int Value)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // TSizeConstraints: the smallest and largest size a control may take.
-#include "Persistent.h"
+#include <vistrel/core/Persistent.h>
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #pragma once
 // TTimer: a periodic tick delivered through the user-interface loop.
-#include "Component.h"
+#include <vistrel/core/Component.h>
 #include "Events.h"
 
 #include <QTimer>

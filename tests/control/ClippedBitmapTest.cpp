@@ -1,8 +1,8 @@
 // The four clipped state pictures: size, background, state content, outline and image list.
-#include "Canvas.h"
+#include <vistrel/graphics/Canvas.h>
 #include "ClippedBaseline.h"
-#include "CustomImageList.h"
-#include "Exceptions.h"
+#include <vistrel/graphics/CustomImageList.h>
+#include <vistrel/core/Exceptions.h>
 #include "FakeOwner.h"
 #include "ModelPictures.h"
 

@@ -1,6 +1,6 @@
 // Outline geometry: extents, turning, the 13-point ellipse and the three hit tests.
-#include "Canvas.h"
-#include "HotSpotShape.h"
+#include <vistrel/graphics/Canvas.h>
+#include <vistrel/control/HotSpotShape.h>
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,13 +1,13 @@
 // One hot spot: its published properties, the outline writes, selection, blinking, colours and
 // assignment, observed through a fake owning control.
-#include "Canvas.h"
-#include "Exceptions.h"
+#include <vistrel/graphics/Canvas.h>
+#include <vistrel/core/Exceptions.h>
 #include "FakeOwner.h"
-#include "HotSpot.h"
-#include "HotSpots.h"
-#include "KeyState.h"
+#include <vistrel/control/HotSpot.h>
+#include <vistrel/control/HotSpots.h>
+#include <vistrel/widgets/KeyState.h>
 #include "ModelPictures.h"
-#include "PublishedProperty.h"
+#include <vistrel/forms/PublishedProperty.h>
 
 #include <QMetaEnum>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The hot-spot collection: rescaling, assignment, batch updates, and the persisted outline.
-#include "Exceptions.h"
+#include <vistrel/core/Exceptions.h>
 #include "FakeOwner.h"
-#include "HotSpots.h"
+#include <vistrel/control/HotSpots.h>
 #include "ModelPictures.h"
-#include "Reader.h"
-#include "Writer.h"
+#include <vistrel/forms/Reader.h>
+#include <vistrel/forms/Writer.h>
 
 #include <QtEndian>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The control through Qt's accessibility API: its hot spots as children with names, places,
 // states and a press action, and the focus and selection changes it announces.
-#include "VistrelAccessible.h"
+#include <vistrel/control/VistrelAccessible.h>
 #include "VistrelTesting.h"
 
 #include <QAccessible>

@@ -1,14 +1,14 @@
 // The control in form data: written and read back through the form stream, with Loaded run
 // after the whole form and hot-spot events bound to the window's methods.
-#include "ClassRegistry.h"
-#include "Exceptions.h"
-#include "Control.h"
-#include "DragObject.h"
-#include "FormText.h"
-#include "PopupMenu.h"
-#include "Reader.h"
+#include <vistrel/core/ClassRegistry.h>
+#include <vistrel/core/Exceptions.h>
+#include <vistrel/widgets/Control.h>
+#include <vistrel/widgets/DragObject.h>
+#include <vistrel/forms/FormText.h>
+#include <vistrel/widgets/PopupMenu.h>
+#include <vistrel/forms/Reader.h>
 #include "VistrelTesting.h"
-#include "Writer.h"
+#include <vistrel/forms/Writer.h>
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The demo's control variant beside the full control, driven through real Qt events: two states
 // shown only through pictures, no selection, the release order, no blinking, and what it
 // publishes and stores.
-#include "ClassRegistry.h"
-#include "Control.h"
-#include "Exceptions.h"
-#include "FormText.h"
-#include "PublishedProperty.h"
-#include "Reader.h"
-#include "VistrelLite.h"
+#include <vistrel/core/ClassRegistry.h>
+#include <vistrel/widgets/Control.h>
+#include <vistrel/core/Exceptions.h>
+#include <vistrel/forms/FormText.h>
+#include <vistrel/forms/PublishedProperty.h>
+#include <vistrel/forms/Reader.h>
+#include <vistrel/control/VistrelLite.h>
 #include "VistrelTesting.h"
-#include "Writer.h"
+#include <vistrel/forms/Writer.h>
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Pointer interaction driven through real Qt events: the current and the pressed hot spot,
 // the order of generic and hot-spot events, selection, hints and the pointer shape.
-#include "ExceptionHandler.h"
-#include "KeyState.h"
+#include <vistrel/widgets/ExceptionHandler.h>
+#include <vistrel/widgets/KeyState.h>
 #include "VistrelTesting.h"
 
 #include <QHelpEvent>

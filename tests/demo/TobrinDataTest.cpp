@@ -1,9 +1,9 @@
 // The demo window's data as read from its form: the ten outlines, the pictures' formats and
 // sizes, the photograph's encoding, and that writing it back stores only what the variant has.
-#include "FormText.h"
-#include "JPEGImage.h"
+#include <vistrel/forms/FormText.h>
+#include <vistrel/graphics/JPEGImage.h>
 #include "TobrinWindow.h"
-#include "Writer.h"
+#include <vistrel/forms/Writer.h>
 
 #include <QFile>
 #include <QRegularExpression>

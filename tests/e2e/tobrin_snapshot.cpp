@@ -1,7 +1,7 @@
 // tobrin_snapshot X Y OUT.png: renders the demo window offscreen with the pointer moved to
 // (X, Y) of the photograph (or nowhere for -1 -1) and writes what the photograph control shows:
 // the picture the end-to-end test compares the real screen with.
-#include "Application.h"
+#include <vistrel/widgets/Application.h>
 #include "uTobrin.h"
 
 #include <QMouseEvent>

@@ -1,16 +1,16 @@
 // Fuzz target: arbitrary bytes as a binary form, converted to text and read into a component
 // tree with every kind of property. Malformed input must end in an exception; whatever text
 // comes out must read back to the same text.
-#include "ClassRegistry.h"
-#include "Collection.h"
-#include "CollectionItem.h"
-#include "Color.h"
-#include "Component.h"
-#include "Cursor.h"
-#include "Exceptions.h"
-#include "FormText.h"
-#include "Picture.h"
-#include "Reader.h"
+#include <vistrel/core/ClassRegistry.h>
+#include <vistrel/core/Collection.h>
+#include <vistrel/core/CollectionItem.h>
+#include <vistrel/graphics/Color.h>
+#include <vistrel/core/Component.h>
+#include <vistrel/widgets/Cursor.h>
+#include <vistrel/core/Exceptions.h>
+#include <vistrel/forms/FormText.h>
+#include <vistrel/graphics/Picture.h>
+#include <vistrel/forms/Reader.h>
 
 #include <QObject>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Fuzz target: arbitrary bytes as a BMP file. Malformed files must end in an exception; a
 // bitmap that reads must draw, and must save to a file that reads back to the same size,
 // format and (below 32 bits, where no alpha rounding is involved) the same pixels.
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "Exceptions.h"
+#include <vistrel/graphics/Bitmap.h>
+#include <vistrel/graphics/Canvas.h>
+#include <vistrel/core/Exceptions.h>
 
 #include <cstdint>
 #include <cstdlib>

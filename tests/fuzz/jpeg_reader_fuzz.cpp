@@ -1,9 +1,9 @@
 // Fuzz target: arbitrary bytes as a JPEG file. Malformed files must end in an exception; an
 // image that reads has pixels of its stated size and draws.
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "Exceptions.h"
-#include "JPEGImage.h"
+#include <vistrel/graphics/Bitmap.h>
+#include <vistrel/graphics/Canvas.h>
+#include <vistrel/core/Exceptions.h>
+#include <vistrel/graphics/JPEGImage.h>
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,15 +3,15 @@
 // data. Malformed input must end in an exception. A form that reads must write back to form
 // data that reads again and settles to the same bytes, and must survive what a user does with
 // it: painting, blinking, moving over, clicking and leaving every hot spot.
-#include "ClassRegistry.h"
-#include "Control.h"
-#include "Exceptions.h"
-#include "ExceptionHandler.h"
-#include "FormText.h"
-#include "PopupMenu.h"
-#include "Reader.h"
-#include "Vistrel.h"
-#include "Writer.h"
+#include <vistrel/core/ClassRegistry.h>
+#include <vistrel/widgets/Control.h>
+#include <vistrel/core/Exceptions.h>
+#include <vistrel/widgets/ExceptionHandler.h>
+#include <vistrel/forms/FormText.h>
+#include <vistrel/widgets/PopupMenu.h>
+#include <vistrel/forms/Reader.h>
+#include <vistrel/control/Vistrel.h>
+#include <vistrel/forms/Writer.h>
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 // The map's data as the program reads it: the 34 hot spots against the quiz's table, their
 // outlines against their boxes and against the countries drawn on the picture.
-#include "Bitmap.h"
+#include <vistrel/graphics/Bitmap.h>
 #include "QuizWindow.h"
 
 #include <QHash>

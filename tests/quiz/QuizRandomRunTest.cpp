@@ -2,7 +2,7 @@
 // the window system would (grabs, enter and leave, double clicks), with every message box
 // closed as it opens: nothing fails and the quiz's books always balance.
 #include "QuizWindow.h"
-#include "Random.h"
+#include <vistrel/core/Random.h>
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The quiz window as read from its form data: layout and looks, the credit link and its
 // settings, and the form data written back as it was read.
-#include "ApplicationFonts.h"
-#include "FormText.h"
+#include <vistrel/widgets/ApplicationFonts.h>
+#include <vistrel/forms/FormText.h>
 #include "QuizWindow.h"
-#include "Writer.h"
+#include <vistrel/forms/Writer.h>
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "BoardParts.h"
 
-#include "HotSpotShape.h"
+#include <vistrel/control/HotSpotShape.h>
 
 #include <QPainterPath>
 

@@ -1,7 +1,7 @@
 #pragma once
 // TBoardPart: one of the ten parts of the motherboard photograph that the demo's window
 // points out, with the outline its hot spot is given.
-#include "SpotShapeType.h"
+#include <vistrel/control/SpotShapeType.h>
 
 #include <QPainterPath>
 #include <QRect>

@@ -1,9 +1,9 @@
 #include "DemoFormText.h"
 
-#include "Bitmap.h"
-#include "ExtendedText.h"
-#include "FormText.h"
-#include "Picture.h"
+#include <vistrel/graphics/Bitmap.h>
+#include <vistrel/forms/ExtendedText.h>
+#include <vistrel/forms/FormText.h>
+#include <vistrel/graphics/Picture.h>
 
 #include <QPainter>
 #include <QString>

@@ -3,8 +3,8 @@
 #include "BoardParts.h"
 #include "BoardPhoto.h"
 #include "DemoFormText.h"
-#include "Exceptions.h"
-#include "JPEGImage.h"
+#include <vistrel/core/Exceptions.h>
+#include <vistrel/graphics/JPEGImage.h>
 #include "JpegEncoder.h"
 #include "PartHighlight.h"
 #include "PreviewSheets.h"

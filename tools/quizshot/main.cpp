@@ -2,8 +2,8 @@
 // answers and a last miss, answering each message box at once; then prints "ready <window id>"
 // and runs until the window is closed, so a screenshot shows a quiz in progress.
 // Usage: quizshot [right answers, 12 by default]
-#include "Application.h"
-#include "MessageBox.h"
+#include <vistrel/widgets/Application.h>
+#include <vistrel/widgets/MessageBox.h>
 #include "Unit2.h"
 
 #include <QTest>

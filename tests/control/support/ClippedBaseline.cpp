@@ -1,8 +1,8 @@
 #include "ClippedBaseline.h"
 
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "Picture.h"
+#include <vistrel/graphics/Bitmap.h>
+#include <vistrel/graphics/Canvas.h>
+#include <vistrel/graphics/Picture.h>
 
 void CopyPictureAreaByFullDraw(const TPicture& Picture, const QRect& Source, TBitmap& Target)
 {

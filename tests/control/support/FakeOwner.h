@@ -1,8 +1,8 @@
 #pragma once
 // A stand-in for the control that owns hot spots: records every call the model makes into it.
-#include "HotSpotOwner.h"
-#include "HotSpots.h"
-#include "Picture.h"
+#include <vistrel/control/HotSpotOwner.h>
+#include <vistrel/control/HotSpots.h>
+#include <vistrel/graphics/Picture.h>
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // Small pictures for hot-spot tests: every pixel tells where it came from.
-#include "Bitmap.h"
-#include "Picture.h"
+#include <vistrel/graphics/Bitmap.h>
+#include <vistrel/graphics/Picture.h>
 
 #include <QImage>
 #include <memory>

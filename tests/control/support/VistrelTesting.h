@@ -1,9 +1,9 @@
 #pragma once
 // Helpers shared by the control's tests: pictures of known colours, hot spots, surface reads.
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "Picture.h"
-#include "Vistrel.h"
+#include <vistrel/graphics/Bitmap.h>
+#include <vistrel/graphics/Canvas.h>
+#include <vistrel/graphics/Picture.h>
+#include <vistrel/control/Vistrel.h>
 
 #include <QImage>
 #include <memory>

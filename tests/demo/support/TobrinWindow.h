@@ -1,8 +1,8 @@
 #pragma once
 // The demo window shown offscreen for a test, driven through real Qt events, with every panel
 // caption the handlers write and every message they show recorded.
-#include "Application.h"
-#include "MessageBox.h"
+#include <vistrel/widgets/Application.h>
+#include <vistrel/widgets/MessageBox.h>
 #include "uTobrin.h"
 
 #include <QApplication>

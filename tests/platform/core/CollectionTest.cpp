@@ -1,7 +1,7 @@
 // The owning list of items: indexes, deletion, batch updates and assignment.
-#include "Collection.h"
-#include "CollectionItem.h"
-#include "Exceptions.h"
+#include <vistrel/core/Collection.h>
+#include <vistrel/core/CollectionItem.h>
+#include <vistrel/core/Exceptions.h>
 
 #include <gtest/gtest.h>
 

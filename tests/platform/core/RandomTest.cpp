@@ -1,5 +1,5 @@
 // The program's random numbers: in range, uniform enough to reach every value, replayable.
-#include "Random.h"
+#include <vistrel/core/Random.h>
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,19 @@
 // Component trees to form data and back: published properties found through the meta-object,
 // stored rules, collections, nested objects, custom properties, events, references, Loaded.
-#include "ClassRegistry.h"
-#include "Collection.h"
-#include "CollectionItem.h"
-#include "Color.h"
-#include "Component.h"
-#include "Control.h"
-#include "Cursor.h"
-#include "Exceptions.h"
-#include "FormText.h"
-#include "IntegerIdents.h"
-#include "Picture.h"
-#include "PublishedProperty.h"
-#include "Reader.h"
-#include "Writer.h"
+#include <vistrel/core/ClassRegistry.h>
+#include <vistrel/core/Collection.h>
+#include <vistrel/core/CollectionItem.h>
+#include <vistrel/graphics/Color.h>
+#include <vistrel/core/Component.h>
+#include <vistrel/widgets/Control.h>
+#include <vistrel/widgets/Cursor.h>
+#include <vistrel/core/Exceptions.h>
+#include <vistrel/forms/FormText.h>
+#include <vistrel/forms/IntegerIdents.h>
+#include <vistrel/graphics/Picture.h>
+#include <vistrel/forms/PublishedProperty.h>
+#include <vistrel/forms/Reader.h>
+#include <vistrel/forms/Writer.h>
 
 #include <QObject>
 #include <gtest/gtest.h>

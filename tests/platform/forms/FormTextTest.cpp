@@ -1,8 +1,8 @@
 // The text notation of form data: exact round trips both ways, the notation of each value
 // kind, and parse errors with their line and column.
-#include "Exceptions.h"
-#include "FormText.h"
-#include "Writer.h"
+#include <vistrel/core/Exceptions.h>
+#include <vistrel/forms/FormText.h>
+#include <vistrel/forms/Writer.h>
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Single values of the binary form stream: encodings, the 80-bit float conversion, and the
 // reader's refusal of malformed or truncated input.
-#include "Exceptions.h"
-#include "Extended.h"
-#include "FormText.h"
-#include "Reader.h"
-#include "Writer.h"
+#include <vistrel/core/Exceptions.h>
+#include <vistrel/forms/Extended.h>
+#include <vistrel/forms/FormText.h>
+#include <vistrel/forms/Reader.h>
+#include <vistrel/forms/Writer.h>
 
 #include <QRandomGenerator>
 #include <cfloat>

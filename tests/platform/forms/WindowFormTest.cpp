@@ -1,14 +1,14 @@
 // A window read from its form data: the window platform's published properties, events bound
 // to the window's methods, OnCreate after the whole form, and the same text written back.
-#include "Application.h"
-#include "Button.h"
-#include "Exceptions.h"
-#include "FormResource.h"
-#include "FormText.h"
-#include "Label.h"
-#include "MessageBox.h"
-#include "Panel.h"
-#include "Writer.h"
+#include <vistrel/widgets/Application.h>
+#include <vistrel/widgets/Button.h>
+#include <vistrel/core/Exceptions.h>
+#include <vistrel/forms/FormResource.h>
+#include <vistrel/forms/FormText.h>
+#include <vistrel/widgets/Label.h>
+#include <vistrel/widgets/MessageBox.h>
+#include <vistrel/widgets/Panel.h>
+#include <vistrel/forms/Writer.h>
 
 #include <QTemporaryDir>
 #include <QTest>

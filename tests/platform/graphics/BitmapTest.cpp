@@ -1,7 +1,7 @@
 // Bitmaps: BMP reading at every depth, writing, refusal of corrupt files, resizing, keyed drawing.
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "Exceptions.h"
+#include <vistrel/graphics/Bitmap.h>
+#include <vistrel/graphics/Canvas.h>
+#include <vistrel/core/Exceptions.h>
 #include "GraphicTestSupport.h"
 
 #include <QtEndian>

@@ -1,8 +1,8 @@
 // Canvas operations checked pixel by pixel on small bitmaps.
-#include "Bitmap.h"
-#include "Canvas.h"
+#include <vistrel/graphics/Bitmap.h>
+#include <vistrel/graphics/Canvas.h>
 #include "GraphicTestSupport.h"
-#include "Region.h"
+#include <vistrel/graphics/Region.h>
 
 #include <QtMath>
 #include <gtest/gtest.h>

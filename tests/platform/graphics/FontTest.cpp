@@ -1,7 +1,7 @@
 // The font: heights in pixels (negative: characters, positive: whole cell), points, styles,
 // change notification, and the Qt font it draws with.
-#include "Exceptions.h"
-#include "Font.h"
+#include <vistrel/core/Exceptions.h>
+#include <vistrel/graphics/Font.h>
 
 #include <QFontMetricsF>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Image lists: images of one size drawn by index, transparency, greyed look, free notifications.
-#include "Bitmap.h"
-#include "CustomImageList.h"
+#include <vistrel/graphics/Bitmap.h>
+#include <vistrel/graphics/CustomImageList.h>
 #include "GraphicTestSupport.h"
 
 #include <gtest/gtest.h>

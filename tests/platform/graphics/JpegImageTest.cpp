@@ -1,7 +1,7 @@
 // JPEG pictures: decoding of small committed files, refusal of corrupt data, bytes kept as read.
-#include "Exceptions.h"
+#include <vistrel/core/Exceptions.h>
 #include "GraphicTestSupport.h"
-#include "JPEGImage.h"
+#include <vistrel/graphics/JPEGImage.h>
 
 #include <QtEndian>
 #include <cstdlib>

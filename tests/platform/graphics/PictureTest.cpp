@@ -1,10 +1,10 @@
 // Pictures: change notifications, class choice on load, and the binary "Data" property.
-#include "Bitmap.h"
-#include "Exceptions.h"
-#include "Filer.h"
+#include <vistrel/graphics/Bitmap.h>
+#include <vistrel/core/Exceptions.h>
+#include <vistrel/core/Filer.h>
 #include "GraphicTestSupport.h"
-#include "JPEGImage.h"
-#include "Picture.h"
+#include <vistrel/graphics/JPEGImage.h>
+#include <vistrel/graphics/Picture.h>
 
 #include <QRandomGenerator>
 #include <QtEndian>

@@ -1,5 +1,5 @@
 // Clip regions: inscribed ellipses and even-odd polygons, and when none can be made.
-#include "Region.h"
+#include <vistrel/graphics/Region.h>
 
 #include <gtest/gtest.h>
 

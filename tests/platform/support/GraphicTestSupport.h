@@ -1,8 +1,8 @@
 #pragma once
 // Small helpers shared by the graphics tests: bitmaps of one colour, test data files.
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "Color.h"
+#include <vistrel/graphics/Bitmap.h>
+#include <vistrel/graphics/Canvas.h>
+#include <vistrel/graphics/Color.h>
 
 #include <QByteArray>
 #include <QFile>

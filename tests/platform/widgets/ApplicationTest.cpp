@@ -1,12 +1,12 @@
 // The application object: the windows it creates and frees, its title on message boxes, the
 // exceptions handed to it, and what Initialize makes ready.
-#include "Application.h"
-#include "ApplicationFonts.h"
-#include "Button.h"
-#include "ClassRegistry.h"
-#include "Exceptions.h"
-#include "MessageBox.h"
-#include "ShowMessage.h"
+#include <vistrel/widgets/Application.h>
+#include <vistrel/widgets/ApplicationFonts.h>
+#include <vistrel/widgets/Button.h>
+#include <vistrel/core/ClassRegistry.h>
+#include <vistrel/core/Exceptions.h>
+#include <vistrel/widgets/MessageBox.h>
+#include <vistrel/widgets/ShowMessage.h>
 
 #include <QFontDatabase>
 #include <QTest>

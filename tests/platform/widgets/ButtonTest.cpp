@@ -1,6 +1,6 @@
 // The push button: clicks by pointer and keyboard, its pressed look, the tab order.
-#include "Button.h"
-#include "Form.h"
+#include <vistrel/widgets/Button.h>
+#include <vistrel/widgets/Form.h>
 
 #include <QTest>
 #include <gtest/gtest.h>

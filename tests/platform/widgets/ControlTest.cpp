@@ -1,6 +1,6 @@
 // Qt's pointer, size, cursor and tooltip events as the platform's notifications.
-#include "Control.h"
-#include "Exceptions.h"
+#include <vistrel/widgets/Control.h>
+#include <vistrel/core/Exceptions.h>
 
 #include <QHelpEvent>
 #include <QTest>

@@ -1,6 +1,6 @@
 // The off-screen surface: when Paint runs, drawing outside Paint, and what shows beneath.
-#include "CustomControl.h"
-#include "GraphicControl.h"
+#include <vistrel/widgets/CustomControl.h>
+#include <vistrel/widgets/GraphicControl.h>
 #include "ScreenProbe.h"
 
 #include <QTest>

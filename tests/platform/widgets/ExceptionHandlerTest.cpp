@@ -1,9 +1,9 @@
 // The application-wide exception handler, and every entry point from Qt handing it what a
 // control or a handler throws, so that nothing crosses the event loop.
-#include "CustomControl.h"
-#include "ExceptionHandler.h"
-#include "MessageBox.h"
-#include "Timer.h"
+#include <vistrel/widgets/CustomControl.h>
+#include <vistrel/widgets/ExceptionHandler.h>
+#include <vistrel/widgets/MessageBox.h>
+#include <vistrel/widgets/Timer.h>
 
 #include <QApplication>
 #include <QHelpEvent>

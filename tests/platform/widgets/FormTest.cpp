@@ -1,8 +1,8 @@
 // The window: client and outer size, placement when first shown, closing and its actions.
-#include "Application.h"
-#include "Exceptions.h"
-#include "Form.h"
-#include "MessageBox.h"
+#include <vistrel/widgets/Application.h>
+#include <vistrel/core/Exceptions.h>
+#include <vistrel/widgets/Form.h>
+#include <vistrel/widgets/MessageBox.h>
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
 // The label: sized to its text, the font it follows, what it paints, its click.
-#include "ApplicationFonts.h"
-#include "Form.h"
-#include "Label.h"
+#include <vistrel/widgets/ApplicationFonts.h>
+#include <vistrel/widgets/Form.h>
+#include <vistrel/widgets/Label.h>
 
 #include <QFontMetrics>
 #include <QTest>

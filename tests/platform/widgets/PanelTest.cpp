@@ -1,7 +1,7 @@
 // The panel: bevels, border, caption placement and its colour.
-#include "Exceptions.h"
-#include "Form.h"
-#include "Panel.h"
+#include <vistrel/core/Exceptions.h>
+#include <vistrel/widgets/Form.h>
+#include <vistrel/widgets/Panel.h>
 
 #include <gtest/gtest.h>
 

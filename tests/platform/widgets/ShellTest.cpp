@@ -1,5 +1,5 @@
 // The shell's "open": web addresses go to the handler unchanged, everything else is refused.
-#include "Shell.h"
+#include <vistrel/widgets/Shell.h>
 
 #include <gtest/gtest.h>
 

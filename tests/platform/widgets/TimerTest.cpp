@@ -1,5 +1,5 @@
 // The periodic tick: when it runs, stepping it, and its delivery through the loop.
-#include "Timer.h"
+#include <vistrel/widgets/Timer.h>
 
 #include <QCoreApplication>
 #include <QTest>

@@ -1,9 +1,9 @@
 #pragma once
 // The quiz window as the program makes it (application object, form data, settings), shown
 // offscreen and played through its real controls; message boxes and the shell are captured.
-#include "Application.h"
-#include "MessageBox.h"
-#include "Shell.h"
+#include <vistrel/widgets/Application.h>
+#include <vistrel/widgets/MessageBox.h>
+#include <vistrel/widgets/Shell.h>
 #include "Unit2.h"
 
 #include <QSettings>

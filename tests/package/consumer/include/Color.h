@@ -1,0 +1,3 @@
+#pragma once
+// The consumer's own colours.
+struct ConsumerColor { static constexpr int Mark = 7124; };
