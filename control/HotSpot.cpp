@@ -11,6 +11,7 @@
 #include <vistrel/core/Rounding.h>
 #include <vistrel/forms/Writer.h>
 
+#include <QScopedValueRollback>
 #include <atomic>
 
 namespace {
@@ -78,7 +79,7 @@ void THotSpot::SetShapeType(TSpotShapeType Value)
 {
     FShape->ShapeType = Value;
     if (Value == stEllipse) FShape->MakeEllipse();
-    RebuildClippedBitmaps();
+    OutlineChanged();
 }
 
 void THotSpot::SetX(int Value)
@@ -89,6 +90,7 @@ void THotSpot::SetX(int Value)
     for (QPointF& p : s.Points) p.rx() += d;
     if (s.ShapeType == stEllipse) s.UpdateExtents();
     s.X = Value;
+    OutlineChanged();
 }
 
 void THotSpot::SetY(int Value)
@@ -99,6 +101,7 @@ void THotSpot::SetY(int Value)
     for (QPointF& p : s.Points) p.ry() += d;
     if (s.ShapeType == stEllipse) s.UpdateExtents();
     s.Y = Value;
+    OutlineChanged();
 }
 
 void THotSpot::SetWidth(int Value)
@@ -143,7 +146,7 @@ void THotSpot::ResizeAxis(bool Horizontal, int Value)
         s.Rotate(angle);
         s.UpdateExtents();
     }
-    RebuildClippedBitmaps();
+    OutlineChanged();
 }
 
 void THotSpot::SetBounds(int X1, int Y1, int X2, int Y2)
@@ -160,8 +163,29 @@ void THotSpot::SetBounds(int X1, int Y1, int X2, int Y2)
         s.Height = ClampToInt(int64_t{b} - t);
         s.MakeEllipse();
         break;
-    case stPolygon: break;
+    case stPolygon: return;
     }
+    OutlineChanged();
+}
+
+void THotSpot::SetAngle(int Value)
+{
+    FShape->Rotate(Value);
+    OutlineChanged();
+}
+
+void THotSpot::SetPoints(const TPoints& Value)
+{
+    FShape->SetPoints(Value);
+    OutlineChanged();
+}
+
+void THotSpot::OutlineChanged()
+{
+    // While form data is read the picture may not be there yet: Loaded rebuilds every look.
+    THotSpotOwner* owner = FOwnerList ? FOwnerList->OwnerControl() : nullptr;
+    if (FAssigning || (owner && (owner->ComponentState() & csLoading))) return;
+    RebuildClippedBitmaps();
 }
 
 QRect THotSpot::ExtentsBox() const
@@ -268,29 +292,34 @@ void THotSpot::Assign(const TPersistent* Source)
         return;
     }
     FHint = s->FHint;
-    SetBounds(s->X(), s->Y(), s->Right(), s->Bottom());
-    FClipped = s->FClipped;
-    FHoverImage->Assign(s->FHoverImage.get());
-    FClickImage->Assign(s->FClickImage.get());
-    FBlink = s->FBlink;
-    FSelected = s->FSelected;
-    FBlinkImageIndex = s->FBlinkImageIndex;
-    FSelectedImageIndex = s->FSelectedImageIndex;
-    FClickImageIndex = s->FClickImageIndex;
-    FHoverImageIndex = s->FHoverImageIndex;
-    FBlinkColor = s->FBlinkColor;
-    FHoverColor = s->FHoverColor;
-    FSelectedColor = s->FSelectedColor;
-    FClickColor = s->FClickColor;
-    FSelectedImage->Assign(s->FSelectedImage.get());
-    FBlinkImage->Assign(s->FBlinkImage.get());
-    FOffsetY = s->FOffsetY;
-    FOffsetX = s->FOffsetX;
-    FName = s->FName;
-    FID = s->FID;
-    SetShapeType(s->ShapeType());
-    if (s != this) SetPoints(s->GetPoints());
-    FShape->Angle = s->Angle();
+    {
+        // The looks are built once, from the whole copy.
+        const QScopedValueRollback<bool> assigning(FAssigning, true);
+        SetBounds(s->X(), s->Y(), s->Right(), s->Bottom());
+        FClipped = s->FClipped;
+        FHoverImage->Assign(s->FHoverImage.get());
+        FClickImage->Assign(s->FClickImage.get());
+        FBlink = s->FBlink;
+        FSelected = s->FSelected;
+        FBlinkImageIndex = s->FBlinkImageIndex;
+        FSelectedImageIndex = s->FSelectedImageIndex;
+        FClickImageIndex = s->FClickImageIndex;
+        FHoverImageIndex = s->FHoverImageIndex;
+        FBlinkColor = s->FBlinkColor;
+        FHoverColor = s->FHoverColor;
+        FSelectedColor = s->FSelectedColor;
+        FClickColor = s->FClickColor;
+        FSelectedImage->Assign(s->FSelectedImage.get());
+        FBlinkImage->Assign(s->FBlinkImage.get());
+        FOffsetY = s->FOffsetY;
+        FOffsetX = s->FOffsetX;
+        FName = s->FName;
+        FID = s->FID;
+        SetShapeType(s->ShapeType());
+        if (s != this) SetPoints(s->GetPoints());
+        FShape->Angle = s->Angle();
+    }
+    OutlineChanged();
 }
 
 // --- clipped state pictures ------------------------------------------------------------------

@@ -87,7 +87,7 @@ public:
     int Height() const { return FShape->Height; }
     void SetHeight(int Value);
     int Angle() const { return FShape->Angle; }
-    void SetAngle(int Value) { FShape->Rotate(Value); }
+    void SetAngle(int Value);
     int Right() const { return ClampToInt(int64_t{FShape->X} + FShape->Width); }
     void SetRight(int Value) { SetWidth(ClampToInt(int64_t{Value} - X())); }
     int Bottom() const { return ClampToInt(int64_t{FShape->Y} + FShape->Height); }
@@ -100,7 +100,7 @@ public:
     void SetBounds(int X1, int Y1, int X2, int Y2);
     /** The outline's own vertex array (not a copy). */
     const TPoints& GetPoints() const { return FShape->Points; }
-    void SetPoints(const TPoints& Value) { FShape->SetPoints(Value); }
+    void SetPoints(const TPoints& Value);
     THotSpotShape& Shape() { return *FShape; }
     const THotSpotShape& Shape() const { return *FShape; }
     /** Binds the control's picture when needed, then the outline's hit test (0, 1 or 2). */
@@ -210,6 +210,8 @@ protected:
 
 private:
     void ResizeAxis(bool Horizontal, int Value);
+    /** After any outline edit: the looks follow the new outline (not while form data is read). */
+    void OutlineChanged();
     std::optional<QRegion> ClipRegion(int W, int H) const;
     void ReadPolyPoints(TReader& Reader);
     void WritePolyPoints(TWriter& Writer) const;
@@ -226,6 +228,7 @@ private:
     QString FName;
     int FID = 0;
     bool FClipped = false;
+    bool FAssigning = false;  // Assign builds the looks once, at its end
     THotSpots* FOwnerList = nullptr;
     bool FDown = false;
     bool FShowClick = false;

@@ -129,6 +129,9 @@ void TVistrel::PutImage(TCanvas& Target, const QRect& Dest, const QImage& Source
 void TVistrel::DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStateImage Image)
 {
     if (!ValidIndex(Index)) return;
+    // A hot spot added after the picture takes it before its first look is shown, as it would
+    // at the pointer's first visit.
+    if (!IsEmptyPicture(FPicture.get())) Spot(Index)->BindBackground();
     const THotSpot& spot = *Spot(Index);
     TCanvas& target = ACanvas ? *ACanvas : Canvas();
     const QImage& picture = (spot.*Bitmap)()->Image();
