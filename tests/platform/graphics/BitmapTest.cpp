@@ -135,9 +135,11 @@ TEST(Bitmap, A32BitFileKeepsItsAlphaUnlessEveryAlphaByteIsZero)
         EXPECT_EQ(bmp.PixelFormat(), pf32bit);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const QRgb p = bmp.Image().pixel(x, y);
+                const QRgb p = bmp.Image().pixelColor(x, y).rgba();  // unpremultiplied
                 EXPECT_EQ(qAlpha(p), c.expected(x, y)) << x << "," << y;
-                if (qAlpha(p) > 0) EXPECT_NEAR(qBlue(p), 0x60 + x * 16 + y, 255 / qAlpha(p) + 1) << x << "," << y;
+                if (qAlpha(p) > 0) {
+                    EXPECT_NEAR(qBlue(p), 0x60 + x * 16 + y, 255 / qAlpha(p) + 1) << x << "," << y;
+                }
             }
         // Written back, read back: the same pixels.
         TBitmap again;

@@ -240,9 +240,10 @@ void ExpectSamePixels(const QImage& expected, const QImage& actual, int toleranc
     ASSERT_EQ(actual.size(), expected.size());
     for (int y = 0; y < expected.height(); ++y)
         for (int x = 0; x < expected.width(); ++x) {
-            const QRgb e = Seen(expected.pixel(x, y)), a = Seen(actual.pixel(x, y));
-            for (auto channel : {qRed, qGreen, qBlue, qAlpha})
-                EXPECT_NEAR(channel(a), channel(e), tolerance) << "at " << x << "," << y;
+            const QRgb e = Seen(expected.pixelColor(x, y).rgba()), a = Seen(actual.pixelColor(x, y).rgba());
+            const int want[] = {qRed(e), qGreen(e), qBlue(e), qAlpha(e)};
+            const int got[] = {qRed(a), qGreen(a), qBlue(a), qAlpha(a)};
+            for (int c = 0; c < 4; ++c) EXPECT_NEAR(got[c], want[c], tolerance) << "channel " << c << " at " << x << "," << y;
         }
 }
 
