@@ -251,28 +251,33 @@ void ExpectSamePixels(const QImage& expected, const QImage& actual, int toleranc
 
 TEST(PictureFiles, EveryFormatQtReadsIsA32BitBitmapWhoseFormDataKeepsItsAlpha)
 {
-    // GIF keeps only all-or-nothing transparency; WebP is read and written by a plug-in.
+    // Written by Qt's writer for the format, or (GIF: Qt only reads it) a data file of the same
+    // pixels. GIF keeps only all-or-nothing transparency; WebP is read and written by a plug-in.
     const struct {
         const char* format;
         QImage image;
+        const char* dataFile;
         int tolerance;  // per channel: premultiplied storage rounds half-transparent colours
     } cases[] = {
-        {"png", AlphaImage(), 2},
-        {"gif", AllOrNothing(AlphaImage()), 0},
-        {"webp", AlphaImage(), 2},
+        {"png", AlphaImage(), nullptr, 2},
+        {"gif", AllOrNothing(AlphaImage()), "alpha.gif", 0},
+        {"webp", AlphaImage(), nullptr, 2},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
-        if (!QImageWriter::supportedImageFormats().contains(c.format)) {
-            std::printf("no image writer for %s here: not checked\n", c.format);
-            continue;
+        QString path = QStringLiteral(TEST_DATA_DIR "/graphics/") + QLatin1String(c.dataFile);
+        if (!c.dataFile) {
+            if (!QImageWriter::supportedImageFormats().contains(c.format)) {
+                std::printf("no image writer for %s here: not checked\n", c.format);
+                continue;
+            }
+            path = dir.filePath(QStringLiteral("picture.") + QLatin1String(c.format));
+            QImageWriter writer(path, c.format);
+            writer.setQuality(100);  // lossless where the format has a choice
+            ASSERT_TRUE(writer.write(c.image)) << writer.errorString().toStdString();
         }
-        const QString path = dir.filePath(QStringLiteral("picture.") + QLatin1String(c.format));
-        QImageWriter writer(path, c.format);
-        writer.setQuality(100);  // lossless where the format has a choice
-        ASSERT_TRUE(writer.write(c.image)) << writer.errorString().toStdString();
 
         TPicture picture;
         picture.LoadFromFile(path);
