@@ -220,7 +220,9 @@ QImage TVistrel::MakePictureCopy(const TGraphic& Graphic)
     QImage copy(size, QImage::Format_RGB32);
     copy.fill(ToQColor(FColor));
     TCanvas canvas(&copy);
-    canvas.Draw(0, 0, Graphic);
+    // A picture with an alpha channel (a PNG, say) shows over Color as a Qt programmer expects.
+    if (!Graphic.Transparent() && !Graphic.Empty() && raster.hasAlphaChannel()) canvas.BlendImage(QPoint(0, 0), raster);
+    else canvas.Draw(0, 0, Graphic);
     return copy;
 }
 
