@@ -62,7 +62,7 @@ QString THotSpot::GetDisplayName() const
 void THotSpot::SetShapeType(TSpotShapeType Value)
 {
     FShape->SetShapeType(Value);
-    OutlineChanged();
+    RebuildClippedBitmaps();
 }
 
 void THotSpot::SetX(int Value)
@@ -93,8 +93,8 @@ void THotSpot::SetHeight(int Value)
 
 void THotSpot::ResizeAxis(bool Horizontal, int Value)
 {
-    FShape->ResizeAxis(Horizontal, Value);
-    OutlineChanged();
+    if (FShape->ResizeAxis(Horizontal, Value)) RebuildClippedBitmaps();
+    else OutlineChanged();  // rebuilt from its bounds, as SetBounds
 }
 
 void THotSpot::SetBounds(int X1, int Y1, int X2, int Y2)
@@ -118,8 +118,10 @@ void THotSpot::SetPoints(const TPoints& Value)
 void THotSpot::OutlineChanged()
 {
     // While form data is read the picture may not be there yet: Loaded rebuilds every look.
+    // Without a picture bound the looks are built when one is (BindBackground).
     THotSpotOwner* owner = FOwnerList ? FOwnerList->OwnerControl() : nullptr;
-    if (FAssigning || (owner && (owner->ComponentState() & csLoading))) return;
+    if (FAssigning || (owner && (owner->ComponentState() & csLoading)) || IsEmptyPicture(FBackgroundPicture))
+        return;
     RebuildClippedBitmaps();
 }
 
@@ -244,7 +246,7 @@ void THotSpot::Assign(const TPersistent* Source)
         if (s != this) SetPoints(s->GetPoints());
         FShape->AssumeAngle(s->Angle());
     }
-    OutlineChanged();
+    RebuildClippedBitmaps();
 }
 
 // --- clipped state pictures ------------------------------------------------------------------
