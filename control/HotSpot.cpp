@@ -6,7 +6,6 @@
 #include "PolyPoints.h"
 #include <vistrel/widgets/KeyState.h>
 
-#include <QScopedValueRollback>
 #include <atomic>
 
 namespace {
@@ -65,19 +64,9 @@ void THotSpot::SetShapeType(TSpotShapeType Value)
     RebuildClippedBitmaps();
 }
 
-void THotSpot::SetX(int Value)
-{
-    if (Value == FShape->X()) return;
-    FShape->MoveAxis(true, Value);
-    OutlineChanged();
-}
+void THotSpot::SetX(int Value) { FShape->MoveAxis(true, Value); }
 
-void THotSpot::SetY(int Value)
-{
-    if (Value == FShape->Y()) return;
-    FShape->MoveAxis(false, Value);
-    OutlineChanged();
-}
+void THotSpot::SetY(int Value) { FShape->MoveAxis(false, Value); }
 
 void THotSpot::SetWidth(int Value)
 {
@@ -94,35 +83,6 @@ void THotSpot::SetHeight(int Value)
 void THotSpot::ResizeAxis(bool Horizontal, int Value)
 {
     if (FShape->ResizeAxis(Horizontal, Value)) RebuildClippedBitmaps();
-    else OutlineChanged();  // rebuilt from its bounds, as SetBounds
-}
-
-void THotSpot::SetBounds(int X1, int Y1, int X2, int Y2)
-{
-    FShape->SetBounds(X1, Y1, X2, Y2);
-    OutlineChanged();
-}
-
-void THotSpot::SetAngle(int Value)
-{
-    FShape->Rotate(Value);
-    OutlineChanged();
-}
-
-void THotSpot::SetPoints(const TPoints& Value)
-{
-    FShape->SetPoints(Value);
-    OutlineChanged();
-}
-
-void THotSpot::OutlineChanged()
-{
-    // While form data is read the picture may not be there yet: Loaded rebuilds every look.
-    // Without a picture bound the looks are built when one is (BindBackground).
-    THotSpotOwner* owner = FOwnerList ? FOwnerList->OwnerControl() : nullptr;
-    if (FAssigning || (owner && (owner->ComponentState() & csLoading)) || IsEmptyPicture(FBackgroundPicture))
-        return;
-    RebuildClippedBitmaps();
 }
 
 uint8_t THotSpot::HitTest(int x, int y)
@@ -219,34 +179,29 @@ void THotSpot::Assign(const TPersistent* Source)
         return;
     }
     FHint = s->FHint;
-    {
-        // The looks are built once, from the whole copy.
-        const QScopedValueRollback<bool> assigning(FAssigning, true);
-        SetBounds(s->X(), s->Y(), s->Right(), s->Bottom());
-        FClipped = s->FClipped;
-        FHoverImage->Assign(s->FHoverImage.get());
-        FClickImage->Assign(s->FClickImage.get());
-        FBlink = s->FBlink;
-        FSelected = s->FSelected;
-        FBlinkImageIndex = s->FBlinkImageIndex;
-        FSelectedImageIndex = s->FSelectedImageIndex;
-        FClickImageIndex = s->FClickImageIndex;
-        FHoverImageIndex = s->FHoverImageIndex;
-        FBlinkColor = s->FBlinkColor;
-        FHoverColor = s->FHoverColor;
-        FSelectedColor = s->FSelectedColor;
-        FClickColor = s->FClickColor;
-        FSelectedImage->Assign(s->FSelectedImage.get());
-        FBlinkImage->Assign(s->FBlinkImage.get());
-        FOffsetY = s->FOffsetY;
-        FOffsetX = s->FOffsetX;
-        FName = s->FName;
-        FID = s->FID;
-        SetShapeType(s->ShapeType());
-        if (s != this) SetPoints(s->GetPoints());
-        FShape->AssumeAngle(s->Angle());
-    }
-    RebuildClippedBitmaps();
+    SetBounds(s->X(), s->Y(), s->Right(), s->Bottom());
+    FClipped = s->FClipped;
+    FHoverImage->Assign(s->FHoverImage.get());
+    FClickImage->Assign(s->FClickImage.get());
+    FBlink = s->FBlink;
+    FSelected = s->FSelected;
+    FBlinkImageIndex = s->FBlinkImageIndex;
+    FSelectedImageIndex = s->FSelectedImageIndex;
+    FClickImageIndex = s->FClickImageIndex;
+    FHoverImageIndex = s->FHoverImageIndex;
+    FBlinkColor = s->FBlinkColor;
+    FHoverColor = s->FHoverColor;
+    FSelectedColor = s->FSelectedColor;
+    FClickColor = s->FClickColor;
+    FSelectedImage->Assign(s->FSelectedImage.get());
+    FBlinkImage->Assign(s->FBlinkImage.get());
+    FOffsetY = s->FOffsetY;
+    FOffsetX = s->FOffsetX;
+    FName = s->FName;
+    FID = s->FID;
+    SetShapeType(s->ShapeType());
+    if (s != this) SetPoints(s->GetPoints());
+    FShape->AssumeAngle(s->Angle());
 }
 
 // --- clipped state pictures ------------------------------------------------------------------
@@ -295,6 +250,13 @@ void THotSpot::RebuildClippedBitmaps()
     RebuildClickBitmap();
     RebuildSelectBitmap();
     RebuildBlinkBitmap();
+    FLooksBox = ExtentsBox();
+    FLooksPoints = FShape->Points();
+}
+
+bool THotSpot::LooksFollowOutline() const
+{
+    return FLooksBox == ExtentsBox() && FLooksPoints == FShape->Points();
 }
 
 void THotSpot::BindBackground()

@@ -78,7 +78,7 @@ public:
     int Height() const { return FShape->Height(); }
     void SetHeight(int Value);
     int Angle() const { return FShape->Angle(); }
-    void SetAngle(int Value);
+    void SetAngle(int Value) { FShape->Rotate(Value); }
     int Right() const { return FShape->Right(); }
     void SetRight(int Value) { SetWidth(ClampToInt(int64_t{Value} - X())); }
     int Bottom() const { return FShape->Bottom(); }
@@ -88,10 +88,10 @@ public:
         leaves Width (Height) negative, and the box then runs from Right to X. */
     QRect ExtentsBox() const { return FShape->ExtentsBox(); }
     /** Rebuilds a rectangle or ellipse from two opposite corners; a polygon is left alone. */
-    void SetBounds(int X1, int Y1, int X2, int Y2);
+    void SetBounds(int X1, int Y1, int X2, int Y2) { FShape->SetBounds(X1, Y1, X2, Y2); }
     /** The outline's own vertex array (not a copy). */
     const TPoints& GetPoints() const { return FShape->Points(); }
-    void SetPoints(const TPoints& Value);
+    void SetPoints(const TPoints& Value) { FShape->SetPoints(Value); }
     THotSpotShape& Shape() { return *FShape; }
     const THotSpotShape& Shape() const { return *FShape; }
     /** Binds the control's picture when needed, then the outline's hit test (0, 1 or 2). */
@@ -175,6 +175,9 @@ public:
     void RebuildSelectBitmap();
     void RebuildBlinkBitmap();
     void RebuildClippedBitmaps();
+    /** False when the outline has changed since the four looks were last built together (an
+        outline write stores only; the control rebuilds before it shows a look). */
+    bool LooksFollowOutline() const;
     /** Takes the control's picture as background when none (or an empty one) is bound. */
     void BindBackground();
     /** The control of this hot spot's collection, or null; "Invalid class typecast" when the
@@ -201,8 +204,6 @@ protected:
 
 private:
     void ResizeAxis(bool Horizontal, int Value);
-    /** After any outline edit: the looks follow the new outline (not while form data is read). */
-    void OutlineChanged();
 
     std::unique_ptr<TPicture> FHoverImage;
     std::unique_ptr<TPicture> FClickImage;
@@ -212,11 +213,13 @@ private:
     std::unique_ptr<TBitmap> FSelectClippedBitmap;
     std::unique_ptr<TBitmap> FBlinkClippedBitmap;
     std::unique_ptr<THotSpotShape> FShape;
+    // The outline the four looks were last built for.
+    QRect FLooksBox;
+    TPoints FLooksPoints;
     QString FHint;
     QString FName;
     int FID = 0;
     bool FClipped = false;
-    bool FAssigning = false;  // Assign builds the looks once, at its end
     THotSpots* FOwnerList = nullptr;
     bool FDown = false;
     bool FShowClick = false;

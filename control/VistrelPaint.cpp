@@ -130,8 +130,12 @@ void TVistrel::DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStat
 {
     if (!ValidIndex(Index)) return;
     // A hot spot added after the picture takes it before its first look is shown, as it would
-    // at the pointer's first visit.
-    if (!IsEmptyPicture(FPicture.get())) Spot(Index)->BindBackground();
+    // at the pointer's first visit; one whose outline has moved since gets looks that follow it.
+    if (!IsEmptyPicture(FPicture.get())) {
+        THotSpot* changing = Spot(Index);
+        changing->BindBackground();
+        if (!changing->LooksFollowOutline()) changing->RebuildClippedBitmaps();
+    }
     const THotSpot& spot = *Spot(Index);
     TCanvas& target = ACanvas ? *ACanvas : Canvas();
     const QImage& picture = (spot.*Bitmap)()->Image();
