@@ -250,6 +250,13 @@ void THotSpot::RebuildClippedBitmaps()
     RebuildClickBitmap();
     RebuildSelectBitmap();
     RebuildBlinkBitmap();
+    FLooksBox = ExtentsBox();
+    FLooksPoints = FShape->Points();
+}
+
+bool THotSpot::LooksFollowOutline() const
+{
+    return FLooksBox == ExtentsBox() && FLooksPoints == FShape->Points();
 }
 
 void THotSpot::BindBackground()

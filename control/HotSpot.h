@@ -175,6 +175,9 @@ public:
     void RebuildSelectBitmap();
     void RebuildBlinkBitmap();
     void RebuildClippedBitmaps();
+    /** False when the outline has changed since the four looks were last built together (an
+        outline write stores only; the control rebuilds before it shows a look). */
+    bool LooksFollowOutline() const;
     /** Takes the control's picture as background when none (or an empty one) is bound. */
     void BindBackground();
     /** The control of this hot spot's collection, or null; "Invalid class typecast" when the
@@ -210,6 +213,9 @@ private:
     std::unique_ptr<TBitmap> FSelectClippedBitmap;
     std::unique_ptr<TBitmap> FBlinkClippedBitmap;
     std::unique_ptr<THotSpotShape> FShape;
+    // The outline the four looks were last built for.
+    QRect FLooksBox;
+    TPoints FLooksPoints;
     QString FHint;
     QString FName;
     int FID = 0;

@@ -127,6 +127,15 @@ void TVistrel::SetPicture(TPicture* Value)
     Repaint();
 }
 
+void TVistrel::SetImage(const QImage& Image)
+{
+    TBitmap bitmap;
+    bitmap.AssignImage(Image);
+    TPicture picture;
+    picture.SetGraphic(&bitmap);
+    SetPicture(&picture);
+}
+
 void TVistrel::PictureChanged()
 {
     if (FAutoSize) SetAutoSize(true);

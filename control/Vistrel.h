@@ -58,6 +58,9 @@ public:
     void SetImages(TCustomImageList* Value);
     TPicture* Picture() const { return FPicture.get(); }
     void SetPicture(TPicture* Value);
+    /** Shows Image as the picture: a 32-bit TBitmap with its alpha, stored as such in form
+        data. Hot spots keep their outlines and get their looks from it at once. */
+    void SetImage(const QImage& Image);
     TSelectionMode SelectionMode() const { return FSelectionMode; }
     void SetSelectionMode(TSelectionMode Value) { FSelectionMode = Value; }
     Q_INVOKABLE bool SelectionModeStored() const { return FSelectionMode != smSingleSelect; }

@@ -136,6 +136,13 @@ void TVistrel::TRenderer::PutImage(TCanvas& Target, const QRect& Dest, const QIm
 void TVistrel::TRenderer::DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStateImage Image)
 {
     if (!C.ValidIndex(Index)) return;
+    // A hot spot added after the picture takes it before its first look is shown, as it would
+    // at the pointer's first visit; one whose outline has moved since gets looks that follow it.
+    if (!IsEmptyPicture(C.FPicture.get())) {
+        THotSpot* changing = C.Spot(Index);
+        changing->BindBackground();
+        if (!changing->LooksFollowOutline()) changing->RebuildClippedBitmaps();
+    }
     const THotSpot& spot = *C.Spot(Index);
     TCanvas& target = ACanvas ? *ACanvas : C.Canvas();
     const QImage& picture = (spot.*Bitmap)()->Image();
@@ -207,7 +214,9 @@ QImage TVistrel::TRenderer::MakePictureCopy(const TGraphic& Graphic)
     QImage copy(size, QImage::Format_RGB32);
     copy.fill(ToQColor(C.FColor));
     TCanvas canvas(&copy);
-    canvas.Draw(0, 0, Graphic);
+    // A picture with an alpha channel (a PNG, say) shows over Color as a Qt programmer expects.
+    if (!Graphic.Transparent() && !Graphic.Empty() && raster.hasAlphaChannel()) canvas.BlendImage(QPoint(0, 0), raster);
+    else canvas.Draw(0, 0, Graphic);
     return copy;
 }
 

@@ -4,7 +4,7 @@
 #include <vistrel/core/Exceptions.h>
 #include <vistrel/widgets/Control.h>
 #include <vistrel/widgets/DragObject.h>
-#include <vistrel/forms/FormText.h>
+#include <vistrel/stream/FormText.h>
 #include <vistrel/widgets/PopupMenu.h>
 #include <vistrel/forms/Reader.h>
 #include "VistrelTesting.h"

@@ -4,7 +4,7 @@
 #include <vistrel/core/ClassRegistry.h>
 #include <vistrel/widgets/Control.h>
 #include <vistrel/core/Exceptions.h>
-#include <vistrel/forms/FormText.h>
+#include <vistrel/stream/FormText.h>
 #include <vistrel/forms/PublishedProperty.h>
 #include <vistrel/forms/Reader.h>
 #include <vistrel/control/VistrelLite.h>

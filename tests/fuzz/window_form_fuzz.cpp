@@ -7,7 +7,7 @@
 #include <vistrel/widgets/Control.h>
 #include <vistrel/core/Exceptions.h>
 #include <vistrel/widgets/ExceptionHandler.h>
-#include <vistrel/forms/FormText.h>
+#include <vistrel/stream/FormText.h>
 #include <vistrel/widgets/PopupMenu.h>
 #include <vistrel/forms/Reader.h>
 #include <vistrel/control/Vistrel.h>
