@@ -6,10 +6,15 @@ include(GNUInstallDirs)
 # in the build through a link vistrel/<room> to the folder under an include root of its own, so
 # a library sees the headers of what it links, never of what links it. Installed, each room's
 # headers go to include/vistrel/<room>/ and only include/ is on a consumer's path: a consumer's
-# own Timer.h or Color.h is never shadowed.
+# own Timer.h or Color.h is never shadowed. Headers named after PRIVATE_HEADERS hold a class's
+# working state and are not installed.
 function(vistrel_layer name room)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PRIVATE_HEADERS")
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(private ${arg_PRIVATE_HEADERS})
+    list(REMOVE_ITEM headers ${CMAKE_CURRENT_SOURCE_DIR}/${private})
+  endforeach()
   add_library(${name} STATIC ${sources})
   set(include_root ${CMAKE_BINARY_DIR}/include/${room})
   file(MAKE_DIRECTORY ${include_root}/vistrel)

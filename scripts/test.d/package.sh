@@ -28,3 +28,5 @@ build_against_prefix "$root/tests/package/consumer" "$work/consumer"
 QT_QPA_PLATFORM=offscreen "$work/consumer/consumer"
 echo "consumer's own headers not shadowed by the installed ones: ok"
 test ! -e "$work/prefix/include/Timer.h" && test ! -e "$work/prefix/include/vistrel/Timer.h"
+# The control's private parts stay private.
+test ! -e "$work/prefix/include/vistrel/control/VistrelRenderer.h"
