@@ -22,10 +22,10 @@ namespace {
 QPainterPath OutlinePath(const THotSpotShape& Shape)
 {
     QPainterPath path;
-    const TPoints& v = Shape.Points;
+    const TPoints& v = Shape.Points();
     if (v.empty()) return path;
     path.moveTo(v[0]);
-    if (Shape.ShapeType == stEllipse) {
+    if (Shape.ShapeType() == stEllipse) {
         for (std::size_t i = 1; i + 2 < v.size(); i += 3) path.cubicTo(v[i], v[i + 1], v[i + 2]);
     } else {
         for (std::size_t i = 1; i < v.size(); ++i) path.lineTo(v[i]);
