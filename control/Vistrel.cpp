@@ -1,5 +1,6 @@
 #include "Vistrel.h"
 
+#include "HotSpotIndex.h"
 #include "VistrelAccessible.h"
 
 #include <vistrel/widgets/BoundCall.h>
@@ -35,6 +36,7 @@ public:
     int Height() const override { return C.Height(); }
     TCustomImageList* Images() const override { return C.FImages; }
     TPersistent* OwnerPersistent() override { return &C; }
+    void OutlineChanged(const THotSpot& Spot) override { C.FHotSpotIndex->Update(Spot); }
 
 private:
     TVistrel& C;
@@ -52,6 +54,7 @@ TVistrel::TVistrel(TComponent* AOwner, const QMetaObject* ItemClass, TCollection
     FPicture->OnChange = [this](TPicture*) { PictureChanged(); };
     FHotSpotCursor = crDefault;
     FOwnerLink = std::make_unique<TOwnerLink>(*this);
+    FHotSpotIndex = std::make_unique<THotSpotIndex>(HotSpotReach);
     FHotSpots = std::make_unique<THotSpots>(FOwnerLink.get(), ItemClass, std::move(MakeItem));
     FHotSpots->OnChange = [this](TCollectionItem* Item) {
         if (!Item) HotSpotsChanged();
@@ -203,6 +206,7 @@ void TVistrel::HotSpotsChanged()
         FPressedIndex = -1;
     }
     FKnownCount = count;
+    FHotSpotIndex->Invalidate();
     SyncKeyboard();
     ResyncAnnouncedSelection();
     if (FClipCache.size() > static_cast<std::size_t>(2 * count + 16)) FClipCache.clear();

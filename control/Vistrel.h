@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+class THotSpotIndex;
 class TVistrel;
 
 /** Handler of a hot-spot event: Sender is the control, HotSpot the hot spot concerned. */
@@ -244,6 +245,7 @@ private:
 
     std::unique_ptr<TOwnerLink> FOwnerLink;
     std::unique_ptr<THotSpots> FHotSpots;
+    std::unique_ptr<THotSpotIndex> FHotSpotIndex;  // which hot spots HotSpotAt tests
     std::unique_ptr<TPicture> FPicture;
     int FHoverIndex = -1;
     int FPressedIndex = -1;
