@@ -58,15 +58,47 @@ QString THotSpot::GetDisplayName() const
 
 // --- outline ---------------------------------------------------------------------------------
 
+void THotSpot::OutlineChanged() const
+{
+    if (FOwnerList && FOwnerList->OwnerControl()) FOwnerList->OwnerControl()->OutlineChanged(*this);
+}
+
 void THotSpot::SetShapeType(TSpotShapeType Value)
 {
     FShape->SetShapeType(Value);
+    OutlineChanged();
     RebuildClippedBitmaps();
 }
 
-void THotSpot::SetX(int Value) { FShape->MoveAxis(true, Value); }
+void THotSpot::SetX(int Value)
+{
+    FShape->MoveAxis(true, Value);
+    OutlineChanged();
+}
 
-void THotSpot::SetY(int Value) { FShape->MoveAxis(false, Value); }
+void THotSpot::SetY(int Value)
+{
+    FShape->MoveAxis(false, Value);
+    OutlineChanged();
+}
+
+void THotSpot::SetAngle(int Value)
+{
+    FShape->Rotate(Value);
+    OutlineChanged();
+}
+
+void THotSpot::SetBounds(int X1, int Y1, int X2, int Y2)
+{
+    FShape->SetBounds(X1, Y1, X2, Y2);
+    OutlineChanged();
+}
+
+void THotSpot::SetPoints(const TPoints& Value)
+{
+    FShape->SetPoints(Value);
+    OutlineChanged();
+}
 
 void THotSpot::SetWidth(int Value)
 {
@@ -82,7 +114,9 @@ void THotSpot::SetHeight(int Value)
 
 void THotSpot::ResizeAxis(bool Horizontal, int Value)
 {
-    if (FShape->ResizeAxis(Horizontal, Value)) RebuildClippedBitmaps();
+    const bool scaled = FShape->ResizeAxis(Horizontal, Value);
+    OutlineChanged();
+    if (scaled) RebuildClippedBitmaps();
 }
 
 uint8_t THotSpot::HitTest(int x, int y)
@@ -273,6 +307,10 @@ void THotSpot::DefineProperties(TFiler& Filer)
 {
     TCollectionItem::DefineProperties(Filer);
     Filer.DefineProperty(
-        QStringLiteral("PolyPoints"), [this](TReader& r) { ReadPolyPoints(r, *FShape); },
+        QStringLiteral("PolyPoints"),
+        [this](TReader& r) {
+            ReadPolyPoints(r, *FShape);
+            OutlineChanged();
+        },
         [this](TWriter& w) { WritePolyPoints(w, *FShape); }, true);
 }

@@ -78,7 +78,7 @@ public:
     int Height() const { return FShape->Height(); }
     void SetHeight(int Value);
     int Angle() const { return FShape->Angle(); }
-    void SetAngle(int Value) { FShape->Rotate(Value); }
+    void SetAngle(int Value);
     int Right() const { return FShape->Right(); }
     void SetRight(int Value) { SetWidth(ClampToInt(int64_t{Value} - X())); }
     int Bottom() const { return FShape->Bottom(); }
@@ -88,10 +88,10 @@ public:
         leaves Width (Height) negative, and the box then runs from Right to X. */
     QRect ExtentsBox() const { return FShape->ExtentsBox(); }
     /** Rebuilds a rectangle or ellipse from two opposite corners; a polygon is left alone. */
-    void SetBounds(int X1, int Y1, int X2, int Y2) { FShape->SetBounds(X1, Y1, X2, Y2); }
+    void SetBounds(int X1, int Y1, int X2, int Y2);
     /** The outline's own vertex array (not a copy). */
     const TPoints& GetPoints() const { return FShape->Points(); }
-    void SetPoints(const TPoints& Value) { FShape->SetPoints(Value); }
+    void SetPoints(const TPoints& Value);
     THotSpotShape& Shape() { return *FShape; }
     const THotSpotShape& Shape() const { return *FShape; }
     /** Binds the control's picture when needed, then the outline's hit test (0, 1 or 2). */
@@ -204,6 +204,8 @@ protected:
 
 private:
     void ResizeAxis(bool Horizontal, int Value);
+    /** Tells the control (its hit-test index) that the outline was written. */
+    void OutlineChanged() const;
 
     std::unique_ptr<TPicture> FHoverImage;
     std::unique_ptr<TPicture> FClickImage;

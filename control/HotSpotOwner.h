@@ -4,6 +4,7 @@
 #include "SpotShapeType.h"
 
 class TCustomImageList;
+class THotSpot;
 class TPersistent;
 class TPicture;
 
@@ -34,4 +35,6 @@ public:
     virtual TCustomImageList* Images() const = 0;
     /** The control as a persistent object: the collection's owner. */
     virtual TPersistent* OwnerPersistent() = 0;
+    /** Spot's outline (shape, vertices or extents) was written. */
+    virtual void OutlineChanged(const THotSpot& Spot) { (void)Spot; }
 };

@@ -1,5 +1,6 @@
 #include "Vistrel.h"
 
+#include "HotSpotIndex.h"
 #include "VistrelAccessible.h"
 #include "VistrelFocus.h"
 #include "VistrelGestures.h"
@@ -34,6 +35,7 @@ public:
     int Height() const override { return C.Height(); }
     TCustomImageList* Images() const override { return C.FImages; }
     TPersistent* OwnerPersistent() override { return &C; }
+    void OutlineChanged(const THotSpot& Spot) override { C.FHotSpotIndex->Update(Spot); }
 
 private:
     TVistrel& C;
@@ -54,6 +56,7 @@ TVistrel::TVistrel(TComponent* AOwner, const QMetaObject* ItemClass, TCollection
     FPicture->OnChange = [this](TPicture*) { PictureChanged(); };
     FHotSpotCursor = crDefault;
     FOwnerLink = std::make_unique<TOwnerLink>(*this);
+    FHotSpotIndex = std::make_unique<THotSpotIndex>(HotSpotReach);
     FHotSpots = std::make_unique<THotSpots>(FOwnerLink.get(), ItemClass, std::move(MakeItem));
     FHotSpots->OnChange = [this](TCollectionItem* Item) {
         if (!Item) HotSpotsChanged();
@@ -197,6 +200,7 @@ void TVistrel::Loaded()
     FBlinkTimer->SetInterval(static_cast<uint32_t>(FBlinkInterval));
     FBlinkTimer->SetEnabled(!Designing() && FBlinkTimer->Interval() != 0);
     FNormalCursor = Cursor();
+    FFocus->ResyncAnnouncedSelection();
     SetPicture(FPicture.get());
 }
 
@@ -204,8 +208,11 @@ void TVistrel::HotSpotsChanged()
 {
     const int count = FHotSpots->Count();
     FGestures->ListChanged(count);
+    FHotSpotIndex->Invalidate();
     FFocus->Sync();
-    FFocus->ResyncAnnouncedSelection();
+    // Form data announces each hot spot it adds; walking them all for the selection each time
+    // would make reading quadratic, so that is done once, when the whole form is read.
+    if (!(ComponentState() & csReading)) FFocus->ResyncAnnouncedSelection();
     FRenderer->PruneClipCache(count);
 }
 

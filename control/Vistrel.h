@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class THotSpotIndex;
 class TVistrel;
 
 /** Handler of a hot-spot event: Sender is the control, HotSpot the hot spot concerned. */
@@ -184,6 +185,7 @@ private:
 
     std::unique_ptr<TOwnerLink> FOwnerLink;
     std::unique_ptr<THotSpots> FHotSpots;
+    std::unique_ptr<THotSpotIndex> FHotSpotIndex;  // which hot spots HotSpotAt tests
     std::unique_ptr<TPicture> FPicture;
     std::unique_ptr<TRenderer> FRenderer;
     std::unique_ptr<TGestures> FGestures;

@@ -1,6 +1,7 @@
 // TVistrel's pointer handling: the platform's notifications handed to the gesture state.
 #include "Vistrel.h"
 
+#include "HotSpotIndex.h"
 #include "VistrelGestures.h"
 
 #include <QPointer>
@@ -8,13 +9,15 @@
 int TVistrel::HotSpotAt(int X, int Y) const
 {
     if (X < 0 || Y < 0 || X > Width() || Y > Height()) return -1;
-    for (int i = FHotSpots->Count() - 1; i >= 0; --i) {
+    // The index hands out only hot spots whose extents, grown by the reach, hold the point,
+    // from the top; the last in the list still wins.
+    for (int i : FHotSpotIndex->Candidates(*FHotSpots, X, Y)) {
         THotSpot* spot = Spot(i);
-        // No outline hits beyond its extents grown by the ellipse's rim band of 2 pixels;
-        // skipping those keeps a move over a large map cheap.
         const QRect box = spot->ExtentsBox();
         const int64_t x = X, y = Y, l = box.x(), t = box.y();
-        if (x < l - 2 || y < t - 2 || x > l + box.width() + 2 || y > t + box.height() + 2) continue;
+        if (x < l - HotSpotReach || y < t - HotSpotReach || x > l + box.width() + HotSpotReach
+            || y > t + box.height() + HotSpotReach)
+            continue;
         if (spot->HitTest(X, Y) != 0) return i;
     }
     return -1;

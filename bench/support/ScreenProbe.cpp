@@ -26,7 +26,8 @@ const QImage* BackingImage(QWidget& W)
 QRgb BackingPixel(QWidget& W, QPoint P)
 {
     const QImage* image = BackingImage(W);
-    const QPoint at = W.mapTo(W.window(), P);
+    if (!image) return 0;
+    const QPoint at = W.mapTo(W.window(), P) * image->devicePixelRatio();
     return image && image->valid(at) ? image->pixel(at) : 0;
 }
 
@@ -48,9 +49,45 @@ bool ProcessUntil(const std::function<bool()>& Done)
 
 void SendMove(QWidget& W, QPoint P)
 {
+    if (QWidget* child = W.childAt(P)) return SendMove(*child, child->mapFrom(&W, P));
     QMouseEvent move(QEvent::MouseMove, QPointF(P), QPointF(W.mapToGlobal(P)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&W, &move);
+}
+
+QWidget& WidgetAt(QWidget& W, QPoint P)
+{
+    QWidget* child = W.childAt(P);
+    return child ? *child : W;
+}
+
+void SendClick(QWidget& W, QPoint P)
+{
+    QWidget& target = WidgetAt(W, P);
+    const QPointF at(target.mapFrom(&W, P)), global(W.mapToGlobal(P));
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &release);
+}
+
+std::vector<QPoint> SpreadPoints(const QWidget& W)
+{
+    std::vector<QPoint> points;
+    for (int i = 1; i < 8; ++i) points.emplace_back(W.width() * i / 8 + i, W.height() * (8 - i) / 8);
+    return points;
+}
+
+bool WaitForLooks(QWidget& W, QPoint To, QRgb ToColour, QPoint From, QRgb FromColour)
+{
+    return ProcessUntil([&] { return BackingPixel(W, To) == ToColour && BackingPixel(W, From) == FromColour; });
+}
+
+bool ShowsPicture(QWidget& W, const QImage& Picture, QPoint Offset, const std::vector<QPoint>& Points)
+{
+    for (const QPoint& p : Points)
+        if (BackingPixel(W, p) != Picture.pixel(p + Offset)) return false;
+    return true;
 }
 
 }  // namespace screen

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPoint>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -20,7 +21,19 @@ QRgb BackingPixel(QWidget& W, QPoint P);
 QImage BackingArea(QWidget& W);
 /** Processes events until Done(); false when it is still not done after many rounds. */
 bool ProcessUntil(const std::function<bool()>& Done);
-/** Delivers a pointer move, no button held, to W at P. */
+/** Delivers a pointer move, no button held, to the widget under W's point P (W itself or
+    one of its children). */
 void SendMove(QWidget& W, QPoint P);
+/** The widget under W's point P: W or the child there. */
+QWidget& WidgetAt(QWidget& W, QPoint P);
+/** Delivers a primary press and release to the widget under W's point P. */
+void SendClick(QWidget& W, QPoint P);
+/** Points spread over W, for checks that it shows a picture. */
+std::vector<QPoint> SpreadPoints(const QWidget& W);
+/** Processes events until W's backing store shows colour ToColour at To and FromColour at
+    From; false when it never does. */
+bool WaitForLooks(QWidget& W, QPoint To, QRgb ToColour, QPoint From, QRgb FromColour);
+/** True when W's backing store shows Picture's pixel (P + Offset) at each of W's points P. */
+bool ShowsPicture(QWidget& W, const QImage& Picture, QPoint Offset, const std::vector<QPoint>& Points);
 
 }  // namespace screen
