@@ -15,7 +15,7 @@ cv::Mat ColourMatrix(const QImage& rgb)
 }
 
 // The filled region as 255 in a mask the picture's size plus a one-pixel frame (floodFill's
-// own layout), which also keeps contours along the picture's edge closed.
+// own layout, which marks the frame 1), so contours along the picture's edge stay closed.
 cv::Mat FillRegion(const cv::Mat& colours, QPoint at, int tolerance)
 {
     cv::Mat mask = cv::Mat::zeros(colours.rows + 2, colours.cols + 2, CV_8UC1);
@@ -23,7 +23,17 @@ cv::Mat FillRegion(const cv::Mat& colours, QPoint at, int tolerance)
     const int flags = 8 | cv::FLOODFILL_FIXED_RANGE | cv::FLOODFILL_MASK_ONLY | (255 << 8);
     cv::floodFill(colours, mask, cv::Point(at.x(), at.y()), cv::Scalar(), nullptr, range, range,
                   flags);
-    return mask;
+    return mask == 255;
+}
+
+// The control's hit test counts a pixel on a left-facing edge of an outline as outside and one
+// on a right-facing, top or bottom edge as inside; growing the region by a pixel to the left
+// makes the outline take in exactly the region's pixels.
+cv::Mat GrowLeftward(const cv::Mat& mask)
+{
+    cv::Mat grown;
+    cv::dilate(mask, grown, cv::Mat::ones(1, 2, CV_8UC1), cv::Point(0, 0));
+    return grown;
 }
 
 std::vector<cv::Point> LargestOuterBorder(const cv::Mat& mask)
@@ -44,10 +54,11 @@ QPolygon TraceRegion(const QImage& picture, QPoint at, const TTraceOptions& opti
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
     const int tolerance = std::clamp(options.Tolerance, 0, 255);
     const cv::Mat mask = FillRegion(ColourMatrix(rgb), at, tolerance);
-    const std::vector<cv::Point> border = LargestOuterBorder(mask);
+    const std::vector<cv::Point> border = LargestOuterBorder(GrowLeftward(mask));
     if (border.empty()) return {};
     std::vector<cv::Point> simplified;
     cv::approxPolyDP(border, simplified, std::max(0.0, options.MaxError), true);
+    if (simplified.size() < 3) return {};  // a pixel or a line has no inside to click
     QPolygon outline;
     outline.reserve(static_cast<int>(simplified.size()));
     // The mask's frame shifts everything by one pixel.
