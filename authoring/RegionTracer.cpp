@@ -26,13 +26,14 @@ cv::Mat FillRegion(const cv::Mat& colours, QPoint at, int tolerance)
     return mask == 255;
 }
 
-// The control's hit test counts a pixel on a left-facing edge of an outline as outside and one
-// on a right-facing, top or bottom edge as inside; growing the region by a pixel to the left
-// makes the outline take in exactly the region's pixels.
-cv::Mat GrowLeftward(const cv::Mat& mask)
+// The control's hit test counts a pixel on a clockwise outline's top edge as inside and one on
+// any other edge as outside. Growing the region by a pixel to the left, right and below makes an
+// outline through the border of the grown region take in exactly the region's pixels.
+cv::Mat GrowToHitOutline(const cv::Mat& mask)
 {
+    const cv::Mat kernel = (cv::Mat_<uchar>(3, 3) << 0, 1, 0, 1, 1, 1, 0, 0, 0);
     cv::Mat grown;
-    cv::dilate(mask, grown, cv::Mat::ones(1, 2, CV_8UC1), cv::Point(0, 0));
+    cv::dilate(mask, grown, kernel, cv::Point(1, 1));
     return grown;
 }
 
@@ -48,20 +49,43 @@ std::vector<cv::Point> LargestOuterBorder(const cv::Mat& mask)
 
 }  // namespace
 
+namespace {
+
+// The outline of the largest connected set of nonzero pixels of Framed (a mask with a frame of
+// one zero pixel around the picture), simplified to MaxError, in picture pixels.
+QPolygon OutlineOfFramedMask(const cv::Mat& Framed, double MaxError)
+{
+    const std::vector<cv::Point> border = LargestOuterBorder(GrowToHitOutline(Framed));
+    if (border.empty()) return {};
+    std::vector<cv::Point> simplified;
+    cv::approxPolyDP(border, simplified, std::max(0.0, MaxError), true);
+    // Clockwise on the screen (y down): a positive oriented area in OpenCV's terms.
+    if (cv::contourArea(simplified, true) < 0) std::reverse(simplified.begin(), simplified.end());
+    if (simplified.size() < 3) return {};  // a pixel or a line has no inside to click
+    QPolygon outline;
+    outline.reserve(static_cast<int>(simplified.size()));
+    // The frame shifts everything by one pixel.
+    for (const cv::Point& p : simplified) outline << QPoint(p.x - 1, p.y - 1);
+    return outline;
+}
+
+}  // namespace
+
 QPolygon TraceRegion(const QImage& picture, QPoint at, const TTraceOptions& options)
 {
     if (picture.isNull() || !picture.rect().contains(at)) return {};
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
     const int tolerance = std::clamp(options.Tolerance, 0, 255);
-    const cv::Mat mask = FillRegion(ColourMatrix(rgb), at, tolerance);
-    const std::vector<cv::Point> border = LargestOuterBorder(GrowLeftward(mask));
-    if (border.empty()) return {};
-    std::vector<cv::Point> simplified;
-    cv::approxPolyDP(border, simplified, std::max(0.0, options.MaxError), true);
-    if (simplified.size() < 3) return {};  // a pixel or a line has no inside to click
-    QPolygon outline;
-    outline.reserve(static_cast<int>(simplified.size()));
-    // The mask's frame shifts everything by one pixel.
-    for (const cv::Point& p : simplified) outline << QPoint(p.x - 1, p.y - 1);
-    return outline;
+    return OutlineOfFramedMask(FillRegion(ColourMatrix(rgb), at, tolerance), options.MaxError);
+}
+
+QPolygon TraceMask(const QImage& mask, double maxError)
+{
+    if (mask.isNull()) return {};
+    const QImage gray = mask.convertToFormat(QImage::Format_Grayscale8);
+    const cv::Mat view(gray.height(), gray.width(), CV_8UC1, const_cast<uchar*>(gray.constBits()),
+                       static_cast<size_t>(gray.bytesPerLine()));
+    cv::Mat framed = cv::Mat::zeros(gray.height() + 2, gray.width() + 2, CV_8UC1);
+    view.copyTo(framed(cv::Rect(1, 1, gray.width(), gray.height())));
+    return OutlineOfFramedMask(framed, maxError);
 }

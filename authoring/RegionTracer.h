@@ -17,3 +17,7 @@ struct TTraceOptions {
     Holes inside the region are ignored. Empty when `at` lies outside the picture, the picture
     is null, or nothing can be traced. */
 QPolygon TraceRegion(const QImage& picture, QPoint at, const TTraceOptions& options = {});
+
+/** The outer border of the largest 8-connected set of mask's nonzero (non-black) pixels,
+    simplified to maxError, as TraceRegion gives it for a region. */
+QPolygon TraceMask(const QImage& mask, double maxError);

@@ -203,11 +203,12 @@ TEST(TraceRegion, ToleranceDecidesWhereTheRegionStops)
         for (int y = 0; y < 30; ++y) picture.setPixelColor(x, y, QColor(0, 0, 100 + 40 * (x / 30)));
     struct {
         int Tolerance;
-        int Right;  // the outline's rightmost x
+        int Right;  // the region's rightmost x
     } cases[] = {{0, 29}, {39, 29}, {40, 59}, {80, 89}};
     for (const auto& c : cases) {
-        const QPolygon outline = TraceRegion(picture, {5, 5}, {c.Tolerance, 1.0});
-        EXPECT_EQ(outline.boundingRect().right(), c.Right) << "tolerance " << c.Tolerance;
+        const QImage hits = HitMap(TraceRegion(picture, {5, 5}, {c.Tolerance, 1.0}), picture.size());
+        EXPECT_TRUE(In(hits, c.Right, 15)) << "tolerance " << c.Tolerance;
+        if (c.Right < 89) EXPECT_FALSE(In(hits, c.Right + 1, 15)) << "tolerance " << c.Tolerance;
     }
     // 8-connected: two squares touching at a corner are one region.
     QImage corners(20, 20, QImage::Format_RGB32);
