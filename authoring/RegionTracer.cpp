@@ -15,15 +15,24 @@ cv::Mat ColourMatrix(const QImage& rgb)
 }
 
 // The filled region as 255 in a mask the picture's size plus a one-pixel frame (floodFill's
-// own layout, which marks the frame 1), so contours along the picture's edge stay closed.
-cv::Mat FillRegion(const cv::Mat& colours, QPoint at, int tolerance)
+// own layout, which marks the frame 1); Filled is the region's box in picture pixels.
+cv::Mat FillRegion(const cv::Mat& colours, QPoint at, int tolerance, cv::Rect& Filled)
 {
     cv::Mat mask = cv::Mat::zeros(colours.rows + 2, colours.cols + 2, CV_8UC1);
     const cv::Scalar range(tolerance, tolerance, tolerance);
     const int flags = 8 | cv::FLOODFILL_FIXED_RANGE | cv::FLOODFILL_MASK_ONLY | (255 << 8);
-    cv::floodFill(colours, mask, cv::Point(at.x(), at.y()), cv::Scalar(), nullptr, range, range,
+    cv::floodFill(colours, mask, cv::Point(at.x(), at.y()), cv::Scalar(), &Filled, range, range,
                   flags);
-    return mask == 255;
+    return mask;
+}
+
+// Selected's nonzero pixels as 255 with two zero pixels around them: room to grow and a frame
+// that keeps contours along the picture's edge closed.
+cv::Mat Framed(const cv::Mat& Selected)
+{
+    cv::Mat framed;
+    cv::copyMakeBorder(Selected, framed, 2, 2, 2, 2, cv::BORDER_CONSTANT, cv::Scalar(0));
+    return framed;
 }
 
 // The control's hit test counts a pixel on a clockwise outline's top edge as inside and one on
@@ -47,15 +56,11 @@ std::vector<cv::Point> LargestOuterBorder(const cv::Mat& mask)
     });
 }
 
-}  // namespace
-
-namespace {
-
-// The outline of the largest connected set of nonzero pixels of Framed (a mask with a frame of
-// one zero pixel around the picture), simplified to MaxError, in picture pixels.
-QPolygon OutlineOfFramedMask(const cv::Mat& Framed, double MaxError)
+// The outline of the largest connected set of nonzero pixels of Region, whose pixel (0, 0)
+// lies at Origin in the picture, simplified to MaxError, in picture pixels.
+QPolygon OutlineOf(const cv::Mat& Region, cv::Point Origin, double MaxError)
 {
-    const std::vector<cv::Point> border = LargestOuterBorder(GrowToHitOutline(Framed));
+    const std::vector<cv::Point> border = LargestOuterBorder(GrowToHitOutline(Region));
     if (border.empty()) return {};
     std::vector<cv::Point> simplified;
     cv::approxPolyDP(border, simplified, std::max(0.0, MaxError), true);
@@ -64,8 +69,7 @@ QPolygon OutlineOfFramedMask(const cv::Mat& Framed, double MaxError)
     if (simplified.size() < 3) return {};  // a pixel or a line has no inside to click
     QPolygon outline;
     outline.reserve(static_cast<int>(simplified.size()));
-    // The frame shifts everything by one pixel.
-    for (const cv::Point& p : simplified) outline << QPoint(p.x - 1, p.y - 1);
+    for (const cv::Point& p : simplified) outline << QPoint(p.x + Origin.x, p.y + Origin.y);
     return outline;
 }
 
@@ -76,7 +80,11 @@ QPolygon TraceRegion(const QImage& picture, QPoint at, const TTraceOptions& opti
     if (picture.isNull() || !picture.rect().contains(at)) return {};
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
     const int tolerance = std::clamp(options.Tolerance, 0, 255);
-    return OutlineOfFramedMask(FillRegion(ColourMatrix(rgb), at, tolerance), options.MaxError);
+    cv::Rect filled;
+    const cv::Mat mask = FillRegion(ColourMatrix(rgb), at, tolerance, filled);
+    // Only the region's box is worked on; the mask's pixels are one off the picture's.
+    const cv::Mat box = mask(filled + cv::Point(1, 1));
+    return OutlineOf(Framed(box == 255), filled.tl() - cv::Point(2, 2), options.MaxError);
 }
 
 QPolygon TraceMask(const QImage& mask, double maxError)
@@ -85,7 +93,5 @@ QPolygon TraceMask(const QImage& mask, double maxError)
     const QImage gray = mask.convertToFormat(QImage::Format_Grayscale8);
     const cv::Mat view(gray.height(), gray.width(), CV_8UC1, const_cast<uchar*>(gray.constBits()),
                        static_cast<size_t>(gray.bytesPerLine()));
-    cv::Mat framed = cv::Mat::zeros(gray.height() + 2, gray.width() + 2, CV_8UC1);
-    view.copyTo(framed(cv::Rect(1, 1, gray.width(), gray.height())));
-    return OutlineOfFramedMask(framed, maxError);
+    return OutlineOf(Framed(view != 0), cv::Point(-2, -2), maxError);
 }
