@@ -51,7 +51,7 @@ TEditorWindow::TEditorWindow(QWidget* Parent)
     connect(FList, &THotSpotListPanel::selectionChanged, this,
             [this](const std::vector<int>& Indexes) { FCanvas->SetSelection(Indexes); });
     connect(&FStack, &QUndoStack::cleanChanged, this, &TEditorWindow::UpdateTitle);
-    resize(1100, 760);
+    resize(1000, 700);
     UpdateTitle();
     statusBar()->showMessage(tr("Open a picture to start a map, or a form file (Ctrl+O)"));
 }

@@ -49,7 +49,9 @@ void THotSpotListPanel::Refresh()
     while (FList->count() < count) FList->addItem(QString());
     for (int i = 0; i < count; ++i) {
         const THotSpot* spot = FSpots->Items(i);
-        const QString name = spot->Name().isEmpty() ? tr("(unnamed)") : spot->Name();
+        // Maps often leave Name empty and say what a hot spot is in its hint.
+        const QString name = !spot->Name().isEmpty() ? spot->Name()
+                             : !spot->Hint().isEmpty() ? tr("(%1)").arg(spot->Hint()) : tr("(unnamed)");
         FList->item(i)->setText(tr("%1  %2").arg(i).arg(name));
     }
     FSyncing = false;
