@@ -114,6 +114,7 @@ std::optional<QString> ReadOutline(TAreaShape Shape, const std::vector<int>& C, 
 
 THtmlImageMap ReadHtmlImageMap(const QByteArray& Html, const QString& MapName)
 {
+    if (Html.size() > std::numeric_limits<int>::max()) throw ENoImageMap(QStringLiteral("the HTML is too large to read"));
     const TDocument document(htmlReadMemory(Html.constData(), static_cast<int>(Html.size()), nullptr,
                                             nullptr,
                                             HTML_PARSE_RECOVER | HTML_PARSE_NOERROR |
@@ -176,7 +177,10 @@ std::vector<QPoint> HitOutline(THotSpot& Spot)
 {
     // Nothing is hit beyond an ellipse's rim band of 2 pixels around its extents.
     const QRect area = Spot.ExtentsBox().adjusted(-3, -3, 4, 4);
+    // Beyond the largest control there is nothing to hit.
+    if (int64_t{area.width()} * area.height() > (int64_t{1} << 26)) return {};
     QImage mask(area.size(), QImage::Format_Grayscale8);
+    if (mask.isNull()) return {};
     for (int y = 0; y < area.height(); ++y) {
         uchar* row = mask.scanLine(y);
         for (int x = 0; x < area.width(); ++x)

@@ -44,5 +44,6 @@ void AddHotSpots(TVistrel& Control, const QList<THtmlArea>& Areas);
 
 /** An <img usemap> showing PictureSource and its <map> named after the control: rectangles
     as rect (their box, which is what the control hit-tests, whatever their angle), unturned
-    circles as circle, every other outline as a poly following what the control hit-tests. */
+    circles as circle, every other outline as a poly following what the control hit-tests.
+    Outlines that are never hit (or span more than 2^26 pixels) are left out. */
 QByteArray WriteHtmlImageMap(const TVistrel& Control, const QString& PictureSource);
