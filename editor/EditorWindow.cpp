@@ -95,14 +95,13 @@ void TEditorWindow::BuildActions()
     AddAction(file, tr("&Quit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { close(); });
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    QAction* undo = FStack.createUndoAction(this, tr("&Undo"));
-    undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    QAction* redo = FStack.createRedoAction(this, tr("&Redo"));
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    edit->addAction(undo);
-    edit->addAction(redo);
-    addAction(undo);
-    addAction(redo);
+    // Own actions rather than the stack's: a command that throws must not cross the event loop.
+    QAction* undo = AddAction(edit, tr("&Undo"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { FStack.undo(); });
+    QAction* redo = AddAction(edit, tr("&Redo"),
+                              {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+                              [this] { FStack.redo(); });
+    connect(&FStack, &QUndoStack::undoTextChanged, undo, [undo](const QString& Text) { undo->setText(tr("&Undo %1").arg(Text)); });
+    connect(&FStack, &QUndoStack::redoTextChanged, redo, [redo](const QString& Text) { redo->setText(tr("&Redo %1").arg(Text)); });
     // Delete removes hot spots from the canvas or the list; in the property panel it clears a
     // picture.
     QAction* remove = edit->addAction(tr("&Delete"));
