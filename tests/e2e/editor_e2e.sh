@@ -27,7 +27,7 @@ size=$(stat -c %s "$work/picture.bmp")
   printf '  object Vistrel1: TVistrel\n    Left = 0\n    Top = 0\n    Width = 160\n    Height = 120\n'
   printf '    Picture.Data = {\n'
   { printf '07544269746D6170%08X' "$size" | sed 's/\(..\)\(..\)\(..\)\(..\)$/\4\3\2\1/'
-    xxd -p -u "$work/picture.bmp" | tr -d '\n'; } | fold -w 64 | sed 's/^/      /'
+    od -An -v -tx1 "$work/picture.bmp" | tr -d ' \n' | tr a-f A-F; } | fold -w 64 | sed 's/^/      /'
   printf '\n    }\n  end\nend\n'
 } >"$work/map.txt"
 items() { grep -c '^ *item$' "$work/map.txt" || true; }
