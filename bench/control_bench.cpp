@@ -3,6 +3,7 @@
 // floor of the pixels it must move, in the same run. CPU time is the process's: Qt hands large
 // image conversions to its thread pool, whose work counts too.
 #include "BenchMap.h"
+#include "../tests/control/support/VistrelProbe.h"
 #include "ScreenProbe.h"
 #include "ShownImage.h"
 #include "ShownVistrel.h"
@@ -212,7 +213,7 @@ void BM_ScreenBlinkTick(benchmark::State& state)
         return screen::BackingPixel(c, first) == looks[Look] && screen::BackingPixel(c, last) == lastLook;
     };
     for (auto _ : state) {
-        const int look = c.BlinkPhase();  // 0: this tick draws the blink look
+        const int look = TVistrelProbe(c).BlinkPhase();  // 0: this tick draws the blink look
         c.BlinkStep();
         if (!screen::ProcessUntil([&] { return shows(look); })) return state.SkipWithError("a tick did not show");
     }

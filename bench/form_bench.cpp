@@ -1,61 +1,21 @@
 // Form data of a window with one image control holding 1,000 polygon hot spots of 50 vertices:
 // writing and reading, binary and text, in bytes of form data per second.
+#include "BenchForm.h"
+
 #include <vistrel/core/ClassRegistry.h>
-#include <vistrel/core/Component.h>
-#include <vistrel/forms/FormText.h>
-#include <vistrel/control/HotSpots.h>
+#include <vistrel/stream/FormText.h>
 #include <vistrel/forms/Reader.h>
 #include <vistrel/control/Vistrel.h>
 #include <vistrel/forms/Writer.h>
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
-#include <cmath>
-#include <memory>
 
 namespace {
 
-class TBenchForm : public TComponent {
-    Q_GADGET
-    VISTREL_PERSISTENT_META
-public:
-    TBenchForm() : TComponent(nullptr) {}
-};
-
-std::unique_ptr<TBenchForm> MakeForm()
-{
-    auto form = std::make_unique<TBenchForm>();
-    form->SetName(QStringLiteral("Form1"));
-    auto* control = new TVistrel(form.get());
-    control->SetName(QStringLiteral("Vistrel1"));
-    for (int i = 0; i < 1000; ++i) {
-        THotSpot* spot = control->HotSpots()->Add();
-        spot->SetShapeType(stPolygon);
-        spot->SetName(QStringLiteral("Spot %1").arg(i));
-        spot->SetID(i);
-        TPoints points;
-        for (int v = 0; v < 50; ++v) {
-            const double a = 2 * M_PI * v / 50;
-            points.push_back({100 + (i % 40) * 20 + 9.5 * std::cos(a), 100 + (i / 40) * 20 + 9.25 * std::sin(a)});
-        }
-        spot->SetPoints(points);
-    }
-    return form;
-}
-
-QByteArray Binary()
-{
-    static const QByteArray binary = [] {
-        TWriter w;
-        w.WriteRootComponent(MakeForm().get());
-        return w.Data();
-    }();
-    return binary;
-}
-
 void BM_WriteBinary(benchmark::State& state)
 {
-    const auto form = MakeForm();
+    const auto form = MakeBenchForm();
     qint64 bytes = 0;
     for (auto _ : state) {
         TWriter w;
@@ -70,7 +30,7 @@ BENCHMARK(BM_WriteBinary)->Unit(benchmark::kMillisecond);
 
 void BM_ReadBinary(benchmark::State& state)
 {
-    const QByteArray binary = Binary();
+    const QByteArray binary = BenchFormBinary();
     for (auto _ : state) {
         TBenchForm form;
         TReader(binary).ReadRootComponent(&form);
@@ -82,7 +42,7 @@ BENCHMARK(BM_ReadBinary)->Unit(benchmark::kMillisecond);
 
 void BM_WriteText(benchmark::State& state)
 {
-    const auto form = MakeForm();
+    const auto form = MakeBenchForm();
     qint64 bytes = 0;
     for (auto _ : state) {
         TWriter w;
@@ -98,7 +58,7 @@ BENCHMARK(BM_WriteText)->Unit(benchmark::kMillisecond);
 
 void BM_ReadText(benchmark::State& state)
 {
-    const QByteArray text = TFormText::BinaryToText(Binary());
+    const QByteArray text = TFormText::BinaryToText(BenchFormBinary());
     for (auto _ : state) {
         TBenchForm form;
         TReader(TFormText::TextToBinary(text)).ReadRootComponent(&form);
@@ -120,5 +80,3 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     return 0;
 }
-
-#include "form_bench.moc"

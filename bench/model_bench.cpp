@@ -81,7 +81,7 @@ std::vector<QPoint> ProbePoints(const THotSpotShape& shape)
 {
     std::vector<QPoint> points;
     for (int i = 0; i < 1024; ++i)
-        points.emplace_back(shape.X + (i * 37) % (shape.Width + 1), shape.Y + (i * 53) % (shape.Height + 1));
+        points.emplace_back(shape.X() + (i * 37) % (shape.Width() + 1), shape.Y() + (i * 53) % (shape.Height() + 1));
     return points;
 }
 
@@ -113,11 +113,8 @@ BENCHMARK(BM_PolygonHitTest153);
 void BM_EllipseHitTest(benchmark::State& state)
 {
     THotSpotShape shape(stEllipse);
-    shape.X = 100;
-    shape.Y = 80;
-    shape.Width = 300;
-    shape.Height = 200;
-    shape.Angle = 30;
+    shape.SetExtents(100, 80, 300, 200);
+    shape.AssumeAngle(30);
     shape.MakeEllipse();
     RunHitTests(state, shape);
 }

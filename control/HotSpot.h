@@ -4,26 +4,17 @@
 #include <vistrel/core/CollectionItem.h>
 #include <vistrel/graphics/Color.h>
 #include <vistrel/core/Filer.h>
+#include "ClippedLooks.h"
 #include "HotSpotShape.h"
 #include <vistrel/graphics/Picture.h>
 #include "SpotShapeType.h"
 
 #include <QRect>
-#include <QRegion>
 #include <QString>
 #include <memory>
-#include <optional>
 
 class THotSpotOwner;
 class THotSpots;
-
-/** Copies the area Source of Picture (in the picture's pixels), drawn as on a fresh 24-bit
-    bitmap, into Target's whole rectangle, scaled nearest-pixel. Parts of Source beyond the
-    picture leave Target's pixels as they were. */
-using TBackgroundCopy = void (*)(const TPicture& Picture, const QRect& Source, TBitmap& Target);
-/** The background copy of every build: works on Source's pixels only, whatever the picture's
-    size. */
-void CopyPictureArea(const TPicture& Picture, const QRect& Source, TBitmap& Target);
 
 /** One clickable region of a control's picture, with its four state looks. */
 class THotSpot : public TCollectionItem {
@@ -76,30 +67,30 @@ public:
     void DefineProperties(TFiler& Filer) override;
 
     // Outline
-    TSpotShapeType ShapeType() const { return FShape->ShapeType; }
+    TSpotShapeType ShapeType() const { return FShape->ShapeType(); }
     void SetShapeType(TSpotShapeType Value);
-    int X() const { return FShape->X; }
+    int X() const { return FShape->X(); }
     void SetX(int Value);
-    int Y() const { return FShape->Y; }
+    int Y() const { return FShape->Y(); }
     void SetY(int Value);
-    int Width() const { return FShape->Width; }
+    int Width() const { return FShape->Width(); }
     void SetWidth(int Value);
-    int Height() const { return FShape->Height; }
+    int Height() const { return FShape->Height(); }
     void SetHeight(int Value);
-    int Angle() const { return FShape->Angle; }
+    int Angle() const { return FShape->Angle(); }
     void SetAngle(int Value) { FShape->Rotate(Value); }
-    int Right() const { return ClampToInt(int64_t{FShape->X} + FShape->Width); }
+    int Right() const { return FShape->Right(); }
     void SetRight(int Value) { SetWidth(ClampToInt(int64_t{Value} - X())); }
-    int Bottom() const { return ClampToInt(int64_t{FShape->Y} + FShape->Height); }
+    int Bottom() const { return FShape->Bottom(); }
     void SetBottom(int Value) { SetHeight(ClampToInt(int64_t{Value} - Y())); }
     QRect GetBounds() const { return QRect(X(), Y(), Width(), Height()); }
     /** The extents' box the right way round: Right written left of X (or Bottom above Y)
         leaves Width (Height) negative, and the box then runs from Right to X. */
-    QRect ExtentsBox() const;
+    QRect ExtentsBox() const { return FShape->ExtentsBox(); }
     /** Rebuilds a rectangle or ellipse from two opposite corners; a polygon is left alone. */
-    void SetBounds(int X1, int Y1, int X2, int Y2);
+    void SetBounds(int X1, int Y1, int X2, int Y2) { FShape->SetBounds(X1, Y1, X2, Y2); }
     /** The outline's own vertex array (not a copy). */
-    const TPoints& GetPoints() const { return FShape->Points; }
+    const TPoints& GetPoints() const { return FShape->Points(); }
     void SetPoints(const TPoints& Value) { FShape->SetPoints(Value); }
     THotSpotShape& Shape() { return *FShape; }
     const THotSpotShape& Shape() const { return *FShape; }
@@ -184,6 +175,9 @@ public:
     void RebuildSelectBitmap();
     void RebuildBlinkBitmap();
     void RebuildClippedBitmaps();
+    /** False when the outline has changed since the four looks were last built together (an
+        outline write stores only; the control rebuilds before it shows a look). */
+    bool LooksFollowOutline() const;
     /** Takes the control's picture as background when none (or an empty one) is bound. */
     void BindBackground();
     /** The control of this hot spot's collection, or null; "Invalid class typecast" when the
@@ -210,9 +204,6 @@ protected:
 
 private:
     void ResizeAxis(bool Horizontal, int Value);
-    std::optional<QRegion> ClipRegion(int W, int H) const;
-    void ReadPolyPoints(TReader& Reader);
-    void WritePolyPoints(TWriter& Writer) const;
 
     std::unique_ptr<TPicture> FHoverImage;
     std::unique_ptr<TPicture> FClickImage;
@@ -222,6 +213,9 @@ private:
     std::unique_ptr<TBitmap> FSelectClippedBitmap;
     std::unique_ptr<TBitmap> FBlinkClippedBitmap;
     std::unique_ptr<THotSpotShape> FShape;
+    // The outline the four looks were last built for.
+    QRect FLooksBox;
+    TPoints FLooksPoints;
     QString FHint;
     QString FName;
     int FID = 0;

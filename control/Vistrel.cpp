@@ -1,10 +1,9 @@
 #include "Vistrel.h"
 
 #include "VistrelAccessible.h"
-
-#include <vistrel/widgets/BoundCall.h>
-
-#include <QMetaMethod>
+#include "VistrelFocus.h"
+#include "VistrelGestures.h"
+#include "VistrelRenderer.h"
 
 // The model's view of the control. A separate object because the model's plain reset of the
 // hovered hot spot shares its name with the control's own SetHoverIndex, which raises events.
@@ -17,18 +16,18 @@ public:
     void DrawSelectedState(int Index) override
     {
         C.DrawSelectedState(Index);
-        C.AnnounceSelection(Index);
+        C.FFocus->AnnounceSelection(Index);
     }
     void RestoreHotSpot(int Index) override
     {
         C.RestoreHotSpot(Index);
-        C.AnnounceSelection(Index);
+        C.FFocus->AnnounceSelection(Index);
     }
     void EnableBlinkTimer() override { C.FBlinkTimer->SetEnabled(true); }
     TSelectionMode SelectionMode() const override { return C.FSelectionMode; }
     TComponentState ComponentState() const override { return C.ComponentState(); }
-    void SetHoverIndex(int Value) override { C.FHoverIndex = Value; }
-    void SetPressedIndex(int Value) override { C.FPressedIndex = Value; }
+    void SetHoverIndex(int Value) override { C.FGestures->PutHover(Value); }
+    void SetPressedIndex(int Value) override { C.FGestures->PutPressed(Value); }
     TPicture* Picture() const override { return C.FPicture.get(); }
     bool Stretch() const override { return C.FStretch; }
     int Width() const override { return C.Width(); }
@@ -46,7 +45,10 @@ TVistrel::TVistrel(TComponent* AOwner)
 }
 
 TVistrel::TVistrel(TComponent* AOwner, const QMetaObject* ItemClass, TCollection::ItemFactory MakeItem)
-    : TCustomControl(AOwner)
+    : TCustomControl(AOwner),
+      FRenderer(std::make_unique<TRenderer>(*this)),
+      FGestures(std::make_unique<TGestures>(*this)),
+      FFocus(std::make_unique<TFocus>(*this))
 {
     FPicture = std::make_unique<TPicture>();
     FPicture->OnChange = [this](TPicture*) { PictureChanged(); };
@@ -56,9 +58,6 @@ TVistrel::TVistrel(TComponent* AOwner, const QMetaObject* ItemClass, TCollection
     FHotSpots->OnChange = [this](TCollectionItem* Item) {
         if (!Item) HotSpotsChanged();
     };
-    FHoverIndex = -1;
-    FPressedIndex = -1;
-    FBackgroundCopy = std::make_unique<TBitmap>();
     FSelectionMode = smSingleSelect;
     FBlinkInterval = 100;
     FBlinkPhase = 0;
@@ -77,7 +76,7 @@ TVistrel::~TVistrel()
     if (FImages) FImages->RemoveFreeNotification(FImagesNotification);
     FHotSpots.reset();
     FPicture.reset();
-    FBackgroundCopy.reset();
+    FRenderer.reset();
     FBlinkTimer.reset();
 }
 
@@ -102,8 +101,7 @@ void TVistrel::SetColor(TColor Value)
 void TVistrel::SetHotSpots(THotSpots* Value)
 {
     FHotSpots->Assign(Value);
-    FHoverIndex = -1;
-    FPressedIndex = -1;
+    FGestures->Forget();
     Repaint();
 }
 
@@ -127,6 +125,15 @@ void TVistrel::SetPicture(TPicture* Value)
         spot->RebuildClippedBitmaps();
     }
     Repaint();
+}
+
+void TVistrel::SetImage(const QImage& Image)
+{
+    TBitmap bitmap;
+    bitmap.AssignImage(Image);
+    TPicture picture;
+    picture.SetGraphic(&bitmap);
+    SetPicture(&picture);
 }
 
 void TVistrel::PictureChanged()
@@ -195,94 +202,23 @@ void TVistrel::Loaded()
 
 void TVistrel::HotSpotsChanged()
 {
-    // A removal shifts the positions after it: the hovered or pressed index would name another
-    // hot spot, or none at all, so both are dropped, as at the end of a batch update.
     const int count = FHotSpots->Count();
-    if (count < FKnownCount) {
-        FHoverIndex = -1;
-        FPressedIndex = -1;
-    }
-    FKnownCount = count;
-    SyncKeyboard();
-    ResyncAnnouncedSelection();
-    if (FClipCache.size() > static_cast<std::size_t>(2 * count + 16)) FClipCache.clear();
+    FGestures->ListChanged(count);
+    FFocus->Sync();
+    FFocus->ResyncAnnouncedSelection();
+    FRenderer->PruneClipCache(count);
 }
 
-void TVistrel::DropStaleIndexes()
+const TEventTable& TVistrel::Events() const
 {
-    if (!ValidIndex(FHoverIndex)) FHoverIndex = -1;
-    if (!ValidIndex(FPressedIndex)) FPressedIndex = -1;
-}
-
-void TVistrel::RaiseHotSpot(const THotSpotEvent& Event, void (TVistrel::*Signal)(int), int Index)
-{
-    if (!ValidIndex(Index)) return;
-    const uint64_t serial = SerialAt(Index);
-    const QPointer<TVistrel> alive(this);
-    if (Event) {
-        const THotSpotEvent handler = Event;  // the handler may rebind the event
-        handler(this, Spot(Index));
-        if (!alive) return;
-    }
-    // The signal names the hot spot where the handler left it, and only while it exists.
-    const int now = IndexOfSerial(serial, Index);
-    if (now >= 0) (this->*Signal)(now);
-}
-
-// --- form data events ----------------------------------------------------------------------
-
-namespace {
-
-// The control's own events, after the inherited ones in stream order.
-const QStringList& VistrelEvents()
-{
-    static const QStringList names{
-        QStringLiteral("OnHotSpotExit"),   QStringLiteral("OnHotSpotEnter"),
-        QStringLiteral("OnHotSpotClick"),  QStringLiteral("OnHotSpotRightClick"),
-        QStringLiteral("OnHotSpotDblClick"), QStringLiteral("OnPaint"),
-    };
-    return names;
-}
-
-}  // namespace
-
-QStringList TVistrel::EventNames() const
-{
-    return TCustomControl::EventNames() + VistrelEvents();
-}
-
-bool TVistrel::SetEventHandler(const QString& Event, TComponent* Root, const QString& Method)
-{
-    const int which = VistrelEvents().indexOf(Event);
-    if (which < 0) return TCustomControl::SetEventHandler(Event, Root, Method);
-    THotSpotEvent* hotSpotEvents[] = {&OnHotSpotExit, &OnHotSpotEnter, &OnHotSpotClick,
-                                      &OnHotSpotRightClick, &OnHotSpotDblClick};
-    if (Method.isEmpty()) {  // "OnX = nil": no handler
-        if (which < 5) *hotSpotEvents[which] = nullptr;
-        else OnPaint = nullptr;
-        RecordEventHandler(Event, Method);
-        return true;
-    }
-    QObject* root = Root ? Root->AsQObject() : nullptr;
-    if (!root) return false;
-    const bool hotSpotArg = Event.startsWith(QLatin1String("OnHotSpot"));
-    const auto method = FindEventHandler(root, Method, hotSpotArg ? QList<QByteArray>{"THotSpot*"}
-                                                                  : QList<QByteArray>{});
-    if (!method) return false;
-    const TBoundCall call{root, method->methodIndex()};
-    // Arguments are passed as the method's own declared pointer types.
-    void* const sender = SenderArgument(*method);
-    if (hotSpotArg) {
-        *hotSpotEvents[which] = [call, sender](TVistrel*, THotSpot* HotSpot) {
-            void* s = sender;
-            call({&s, &HotSpot});
-        };
-    } else {
-        OnPaint = [call, sender](TComponent*) {
-            void* s = sender;
-            call({&s});
-        };
-    }
-    RecordEventHandler(Event, Method);
-    return true;
+    static const TEventTable events = ExtendEvents(
+        TCustomControl::Events(), {
+            EventRow("OnHotSpotExit", {"THotSpot*"}, &TVistrel::OnHotSpotExit),
+            EventRow("OnHotSpotEnter", {"THotSpot*"}, &TVistrel::OnHotSpotEnter),
+            EventRow("OnHotSpotClick", {"THotSpot*"}, &TVistrel::OnHotSpotClick),
+            EventRow("OnHotSpotRightClick", {"THotSpot*"}, &TVistrel::OnHotSpotRightClick),
+            EventRow("OnHotSpotDblClick", {"THotSpot*"}, &TVistrel::OnHotSpotDblClick),
+            EventRow("OnPaint", {}, &TVistrel::OnPaint),
+        });
+    return events;
 }

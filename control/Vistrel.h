@@ -13,10 +13,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 
 class TVistrel;
 
@@ -61,6 +58,9 @@ public:
     void SetImages(TCustomImageList* Value);
     TPicture* Picture() const { return FPicture.get(); }
     void SetPicture(TPicture* Value);
+    /** Shows Image as the picture: a 32-bit TBitmap with its alpha, stored as such in form
+        data. Hot spots keep their outlines and get their looks from it at once. */
+    void SetImage(const QImage& Image);
     TSelectionMode SelectionMode() const { return FSelectionMode; }
     void SetSelectionMode(TSelectionMode Value) { FSelectionMode = Value; }
     Q_INVOKABLE bool SelectionModeStored() const { return FSelectionMode != smSingleSelect; }
@@ -74,15 +74,9 @@ public:
     /** Packed version, most significant byte first: 0x01050000 is 1.5.0.0. */
     virtual uint32_t VersionNumber() const { return 0x01050000u; }
 
-    // State offered to the rest of the control and to its tests
-    int HoverIndex() const { return FHoverIndex; }
-    int PressedIndex() const { return FPressedIndex; }
-    bool ReleaseHandled() const { return FReleaseHandled; }
-    bool SkipNextPress() const { return FSkipNextPress; }
-    TCursor NormalCursor() const { return FNormalCursor; }
-    int BlinkPhase() const { return FBlinkPhase; }
-    TBitmap* BackgroundCopy() const { return FBackgroundCopy.get(); }
-    TTimer* BlinkTimer() const { return FBlinkTimer.get(); }
+    // The current and the pressed hot spot; -1 for none.
+    int HoverIndex() const;
+    int PressedIndex() const;
 
     // In a Qt layout (VistrelLayout.cpp)
     /** The picture's size; without a picture, the size last given through SetBounds. */
@@ -122,10 +116,6 @@ public:
     /** The blink timer's tick. */
     void BlinkStep();
 
-    /** The inherited control events, then the hot-spot events and OnPaint. */
-    QStringList EventNames() const override;
-    bool SetEventHandler(const QString& Event, TComponent* Root, const QString& Method) override;
-
     THotSpotEvent OnHotSpotExit;
     THotSpotEvent OnHotSpotEnter;
     THotSpotEvent OnHotSpotClick;
@@ -148,6 +138,12 @@ protected:
     TVistrel(TComponent* AOwner, const QMetaObject* ItemClass, TCollection::ItemFactory MakeItem);
     /** Draws the hot spots' states on the frame of a full paint. */
     virtual void DrawStates(TCanvas& Frame);
+    /** The inherited control events, then the hot-spot events and OnPaint. */
+    const TEventTable& Events() const override;
+
+    /** True from a release's start until the next press: the pending press is being
+        released. */
+    bool ReleaseHandled() const;
 
     // Switches of the demo's smaller variant (TVistrelLite).
     /** A primary press toggles the pressed hot spot's selection. */
@@ -173,84 +169,29 @@ protected:
     void leaveEvent(QEvent* Event) override;
 
 private:
-    class TOwnerLink;
-    struct TClipCache {
-        TSpotShapeType Type;
-        TPoints Points;
-        QRect Box;
-        std::optional<QRegion> Region;
-        std::vector<QRect> Rects;  // the region's rectangles, top to bottom
-        QRect Bounds;              // the region's bounding rectangle
-    };
-    // What the background copy was last drawn from, to skip drawing it again unchanged.
-    struct TBackgroundSource {
-        qint64 Picture = 0;  // the picture copy's QImage::cacheKey
-        QSize Size;
-        bool Stretch = false;
-        qint64 Made = 0;  // the background copy's cacheKey once drawn
-        bool operator==(const TBackgroundSource&) const = default;
-    };
-    using TStateBitmap = TBitmap* (THotSpot::*)() const;
-    using TStateImage = TPicture* (THotSpot::*)() const;
+    friend class TVistrelProbe;
+    // The control's state by owner, each declared in its own private header.
+    class TOwnerLink;  // the model's view of the control (Vistrel.cpp)
+    class TRenderer;   // background copy, device twin, clip cache, frame (VistrelRenderer.h)
+    class TGestures;   // hover, press, serials and the raised events (VistrelGestures.h)
+    class TFocus;      // keyboard focus, focus outline and announcements (VistrelFocus.h)
 
     bool Designing() const { return ComponentState() & csDesigning; }
     bool ValidIndex(int Index) const { return Index >= 0 && Index < FHotSpots->Count(); }
     THotSpot* Spot(int Index) const { return FHotSpots->Items(Index); }
-    /** Raises Event for hot spot Index through a copy of the handler, which may rebind the
-        event or free the control while it runs, then emits Signal for that hot spot where the
-        handler left it (not when it removed it). */
-    void RaiseHotSpot(const THotSpotEvent& Event, void (TVistrel::*Signal)(int), int Index);
-    void RaiseEnter(int Index) { RaiseHotSpot(OnHotSpotEnter, &TVistrel::hotSpotEntered, Index); }
-    void RaiseExit(int Index) { RaiseHotSpot(OnHotSpotExit, &TVistrel::hotSpotExited, Index); }
-    void RaiseClick(int Index) { RaiseHotSpot(OnHotSpotClick, &TVistrel::hotSpotClicked, Index); }
-    void RaiseRightClick(int Index) { RaiseHotSpot(OnHotSpotRightClick, &TVistrel::hotSpotRightClicked, Index); }
-    void RaiseDblClick(int Index) { RaiseHotSpot(OnHotSpotDblClick, &TVistrel::hotSpotDoubleClicked, Index); }
-    /** The serial of hot spot Index, 0 for none. */
-    uint64_t SerialAt(int Index) const;
-    /** Where the hot spot of that serial is now (Guess first), or -1 once it is gone. */
-    int IndexOfSerial(uint64_t Serial, int Guess) const;
     void HotSpotsChanged();
     void UpdateSizePolicy();
-    void SyncKeyboard();
-    void MoveKeyboardTo(int Index);
-    void LeaveKeyboard();
-    void DropKeyboardLook();
-    void KeyboardFollowsCurrent();
-    int KeyboardNeighbour(int Step) const;
-    void DrawFocusOutline();
-    void AnnounceFocus();
-    void AnnounceSelection(int Index);
-    void ResyncAnnouncedSelection();
-    void DropStaleIndexes();
-    void DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStateImage Image);
-    const TClipCache& ClipRegion(const THotSpot& Spot, int W, int H);
-    void PutImage(TCanvas& Target, const QRect& Dest, const QImage& Source, const TClipCache* Clip);
-    void ComposeFrame(QImage& Frame, const QImage& PictureCopy);
-    bool FramesOnBackgroundCopy(const QImage& PictureCopy) const;
-    void ComposeOnBackgroundCopy(qint64 SurfaceBase);
-    void DrawLooks(TCanvas& Frame);
-    void DrawCurrentHover();
-    void DrawOutlines(TCanvas& Frame);
-    QImage MakePictureCopy(const TGraphic& Graphic);
-    void RefreshBackgroundCopy(const QImage& PictureCopy);
-    void RefreshControlBackground(const QImage& PictureCopy);
-    void RefreshDeviceBackground(const QImage& PictureCopy);
-    /** What full paints and RestoreHotSpot copy from: the background copy, or on a HiDPI
-        screen its device-pixel twin. */
-    const QImage& PaintBackground() const;
-    int TargetForPress(int X, int Y);
-    void ArmPress(int Target);
-    void EndPress(bool Over);
 
     std::unique_ptr<TOwnerLink> FOwnerLink;
     std::unique_ptr<THotSpots> FHotSpots;
     std::unique_ptr<TPicture> FPicture;
-    int FHoverIndex = -1;
-    int FPressedIndex = -1;
-    std::unique_ptr<TBitmap> FBackgroundCopy;
+    std::unique_ptr<TRenderer> FRenderer;
+    std::unique_ptr<TGestures> FGestures;
+    std::unique_ptr<TFocus> FFocus;
+    std::unique_ptr<TTimer> FBlinkTimer;
+    int FBlinkPhase = 0;
+    // Published properties
     TColor FColor = clBlack;
-    bool FReleaseHandled = false;
-    bool FSkipNextPress = false;
     bool FTransparent = false;
     bool FAutoSize = false;
     bool FStretch = false;
@@ -259,20 +200,7 @@ private:
     TCustomImageList* FImages = nullptr;
     int FImagesNotification = 0;
     TSelectionMode FSelectionMode = smSingleSelect;
-    std::unique_ptr<TTimer> FBlinkTimer;
     int FBlinkInterval = 100;
-    int FBlinkPhase = 0;
-    int FKnownCount = 0;
-    QSize FAskedSize;
-    uint64_t FKeyboardSerial = 0;  // the hot spot the keyboard made current; 0 for none
+    QSize FAskedSize;  // the size last given through SetBounds
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
-    std::unordered_set<uint64_t> FAnnouncedSelected;  // serials of the selected, as last announced
-    std::unordered_map<const THotSpot*, TClipCache> FClipCache;
-    TBackgroundSource FBackgroundSource;
-    // On a HiDPI screen: the background copy at the surface's device pixels, the picture
-    // scaled into it smoothly; made from the background copy whose cacheKey is recorded.
-    QImage FDeviceBackground;
-    qint64 FDeviceBackgroundOf = 0;
-    // The background copy (its cacheKey) the surface was last composed on; 0 for none.
-    qint64 FSurfaceBase = 0;
 };

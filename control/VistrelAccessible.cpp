@@ -124,36 +124,3 @@ QAccessibleInterface* TVistrelAccessible::focusChild() const
     if (!control || !control->hasFocus() || !control->KeyboardCurrent()) return nullptr;
     return child(control->HoverIndex());
 }
-
-// --- announcements ---------------------------------------------------------------------------
-
-void TVistrel::AnnounceFocus()
-{
-    if (!Announcing() || !hasFocus() || !KeyboardCurrent()) return;
-    QAccessibleEvent event(this, QAccessible::Focus);
-    event.setChild(FHoverIndex);
-    Announce(event);
-}
-
-void TVistrel::AnnounceSelection(int Index)
-{
-    if (!ValidIndex(Index)) return;
-    const THotSpot* spot = Spot(Index);
-    // The model also redraws a selected hot spot whose colour changed: only a change counts.
-    const bool known = FAnnouncedSelected.count(spot->Serial()) != 0;
-    if (known == spot->Selected()) return;
-    if (spot->Selected()) FAnnouncedSelected.insert(spot->Serial());
-    else FAnnouncedSelected.erase(spot->Serial());
-    if (!Announcing()) return;
-    QAccessibleEvent event(this, spot->Selected() ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
-    event.setChild(Index);
-    Announce(event);
-}
-
-void TVistrel::ResyncAnnouncedSelection()
-{
-    // Copied or removed hot spots change the selection without the model's calls.
-    FAnnouncedSelected.clear();
-    for (int i = 0; i < FHotSpots->Count(); ++i)
-        if (Spot(i)->Selected()) FAnnouncedSelected.insert(Spot(i)->Serial());
-}

@@ -1,38 +1,19 @@
-// TVistrel and the keyboard: focus, moving the current hot spot with keys, clicking it with
-// Enter or Space, and the focus outline. The pointer and the keyboard share the one current
-// hot spot (HoverIndex); FKeyboardSerial names the one the keyboard chose, so that a change
-// made by anything else (pointer, program, a removal) ends the keyboard's hold at once.
+// TVistrel and the keyboard: focus, moving the current hot spot with keys and clicking it with
+// Enter or Space. The keyboard's hold on the current hot spot is TFocus's (VistrelFocus.h).
 #include "Vistrel.h"
+
+#include "VistrelFocus.h"
+#include "VistrelGestures.h"
 
 #include <vistrel/core/Rounding.h>
 
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
-#include <QtMath>
 #include <algorithm>
 #include <optional>
 
 namespace {
-
-// The outline as a path in control coordinates, unrounded: a polygon's vertices joined, or
-// an ellipse's Bezier segments.
-QPainterPath OutlinePath(const THotSpotShape& Shape)
-{
-    QPainterPath path;
-    const TPoints& v = Shape.Points;
-    if (v.empty()) return path;
-    path.moveTo(v[0]);
-    if (Shape.ShapeType == stEllipse) {
-        for (std::size_t i = 1; i + 2 < v.size(); i += 3) path.cubicTo(v[i], v[i + 1], v[i + 2]);
-    } else {
-        for (std::size_t i = 1; i < v.size(); ++i) path.lineTo(v[i]);
-    }
-    path.closeSubpath();
-    return path;
-}
 
 // A point whose hit test hits Spot: the middle of its box, the mean of its vertices, or the
 // first hit of a grid over its box (at most 129 x 129 tests). None for an outline without
@@ -69,66 +50,20 @@ bool IsNavigationKey(int Key)
 
 }  // namespace
 
-void TVistrel::SyncKeyboard()
-{
-    // Reachable with Tab (and by clicking, as Qt controls are) only when there is a hot spot to
-    // reach.
-    setFocusPolicy(FHotSpots->Count() > 0 ? Qt::StrongFocus : Qt::NoFocus);
-    KeyboardFollowsCurrent();
-}
 
-bool TVistrel::KeyboardCurrent() const
-{
-    return FKeyboardSerial != 0 && SerialAt(FHoverIndex) == FKeyboardSerial;
-}
 
-void TVistrel::KeyboardFollowsCurrent()
-{
-    if (FKeyboardSerial != 0 && !KeyboardCurrent()) DropKeyboardLook();
-}
 
-int TVistrel::KeyboardNeighbour(int Step) const
-{
-    // From the current hot spot, or from just outside the list's end the step comes from.
-    const int from = ValidIndex(FHoverIndex) ? FHoverIndex : (Step > 0 ? -1 : FHotSpots->Count());
-    return from + Step;
-}
 
-void TVistrel::MoveKeyboardTo(int Index)
-{
-    if (!ValidIndex(Index)) return;
-    const QPointer<TVistrel> alive(this);
-    FKeyboardSerial = SerialAt(Index);  // first: the change of current hot spot is the keyboard's
-    SetHoverIndex(Index);
-    if (!alive) return;
-    // An enter handler may have moved on.
-    if (!KeyboardCurrent()) FKeyboardSerial = 0;
-    AnnounceFocus();
-    // The full paint puts the old focus outline away and draws the new one.
-    Invalidate();
-}
 
-void TVistrel::DropKeyboardLook()
-{
-    if (FKeyboardSerial == 0) return;
-    FKeyboardSerial = 0;
-    Invalidate();
-}
 
-void TVistrel::LeaveKeyboard()
-{
-    const bool current = KeyboardCurrent();
-    DropKeyboardLook();
-    if (current) SetHoverIndex(-1);
-}
 
 void TVistrel::ClickHotSpot(int Index)
 {
-    DropStaleIndexes();
-    if (!ValidIndex(Index) || FPressedIndex != -1 || Designing()) return;
+    FGestures->DropStaleIndexes();
+    if (!ValidIndex(Index) || FGestures->PressedIndex() != -1 || Designing()) return;
     const QPointer<TVistrel> self(this);
     SetHoverIndex(Index);
-    if (!self || FHoverIndex != Index) return;  // an exit or enter handler changed things
+    if (!self || FGestures->HoverIndex() != Index) return;  // an exit or enter handler changed things
     const std::optional<QPoint> at = PointInside(*Spot(Index));
     if (!at) return;
     // Exactly the platform's notifications of a primary click there, so the events, their
@@ -144,24 +79,24 @@ void TVistrel::ClickHotSpot(int Index)
 void TVistrel::keyPressEvent(QKeyEvent* Event)
 {
     const int key = Event->key();
-    const bool idle = !Designing() && FPressedIndex == -1 && FHotSpots->Count() > 0;
+    const bool idle = !Designing() && FGestures->PressedIndex() == -1 && FHotSpots->Count() > 0;
     if (idle && IsNavigationKey(key)) {
         const int target = key == Qt::Key_Home  ? 0
                            : key == Qt::Key_End ? FHotSpots->Count() - 1
-                           : KeyboardNeighbour(key == Qt::Key_Right || key == Qt::Key_Down ? 1 : -1);
-        MoveKeyboardTo(std::clamp(target, 0, FHotSpots->Count() - 1));
+                           : FFocus->Neighbour(key == Qt::Key_Right || key == Qt::Key_Down ? 1 : -1);
+        FFocus->MoveTo(std::clamp(target, 0, FHotSpots->Count() - 1));
         return;
     }
     const bool activate = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
-    if (idle && activate && KeyboardCurrent()) {
+    if (idle && activate && FFocus->KeyboardCurrent()) {
         if (Event->isAutoRepeat()) return;
         const QPointer<TVistrel> self(this);
-        ClickHotSpot(FHoverIndex);
+        ClickHotSpot(FGestures->HoverIndex());
         if (self) Invalidate();  // the focus outline over the click's final looks
         return;
     }
-    if (key == Qt::Key_Escape && KeyboardCurrent()) {
-        LeaveKeyboard();
+    if (key == Qt::Key_Escape && FFocus->KeyboardCurrent()) {
+        FFocus->Leave();
         return;
     }
     // Anything else goes on to the parent (a dialog's default button, say).
@@ -170,13 +105,13 @@ void TVistrel::keyPressEvent(QKeyEvent* Event)
 
 bool TVistrel::focusNextPrevChild(bool Next)
 {
-    if (hasFocus() && !Designing() && FPressedIndex == -1) {
-        const int target = KeyboardNeighbour(Next ? 1 : -1);
+    if (hasFocus() && !Designing() && FGestures->PressedIndex() == -1) {
+        const int target = FFocus->Neighbour(Next ? 1 : -1);
         if (ValidIndex(target)) {
-            MoveKeyboardTo(target);
+            FFocus->MoveTo(target);
             return true;
         }
-        LeaveKeyboard();  // past the last (or first) hot spot: on to the next control
+        FFocus->Leave();  // past the last (or first) hot spot: on to the next control
     }
     return TCustomControl::focusNextPrevChild(Next);
 }
@@ -184,13 +119,13 @@ bool TVistrel::focusNextPrevChild(bool Next)
 void TVistrel::focusInEvent(QFocusEvent* Event)
 {
     TCustomControl::focusInEvent(Event);
-    if (Designing() || FPressedIndex != -1) return;
+    if (Designing() || FGestures->PressedIndex() != -1) return;
     // Tabbing in lands on the first hot spot, back-tabbing on the last.
-    if (Event->reason() == Qt::TabFocusReason) MoveKeyboardTo(0);
-    else if (Event->reason() == Qt::BacktabFocusReason) MoveKeyboardTo(FHotSpots->Count() - 1);
-    else if (KeyboardCurrent()) {
+    if (Event->reason() == Qt::TabFocusReason) FFocus->MoveTo(0);
+    else if (Event->reason() == Qt::BacktabFocusReason) FFocus->MoveTo(FHotSpots->Count() - 1);
+    else if (FFocus->KeyboardCurrent()) {
         Invalidate();  // back from another window: the outline again
-        AnnounceFocus();
+        FFocus->AnnounceFocus();
     }
 }
 
@@ -201,17 +136,17 @@ void TVistrel::focusOutEvent(QFocusEvent* Event)
     // while: the keyboard's hot spot stays, without its outline, until the focus comes back.
     const Qt::FocusReason reason = Event->reason();
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
-        if (KeyboardCurrent()) Invalidate();
+        if (FFocus->KeyboardCurrent()) Invalidate();
         return;
     }
-    LeaveKeyboard();
+    FFocus->Leave();
 }
 
 void TVistrel::mousePressEvent(QMouseEvent* Event)
 {
-    if (KeyboardCurrent()) {
+    if (FFocus->KeyboardCurrent()) {
         // The press acts on what lies under the pointer, not on the keyboard's hot spot.
-        DropKeyboardLook();
+        FFocus->DropLook();
         const QPoint p = PointOf(Event);
         SetHoverIndex(HotSpotAt(p.x(), p.y()));
     }
@@ -221,27 +156,9 @@ void TVistrel::mousePressEvent(QMouseEvent* Event)
 void TVistrel::leaveEvent(QEvent* Event)
 {
     // The pointer leaving does not take away the hot spot the keyboard chose.
-    if (KeyboardCurrent()) QWidget::leaveEvent(Event);
+    if (FFocus->KeyboardCurrent()) QWidget::leaveEvent(Event);
     else TCustomControl::leaveEvent(Event);
 }
 
-void TVistrel::DrawFocusOutline()
-{
-    if (!KeyboardCurrent() || !hasFocus() || Designing()) return;
-    QImage* surface = Canvas().Target();
-    if (!surface || surface->isNull()) return;
-    const QPainterPath path = OutlinePath(Spot(FHoverIndex)->Shape());
-    if (path.isEmpty()) return;
-    const QPen wide(Qt::white, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-    {
-        // A black dash over a wide white line: visible on any picture, and crisp (no blending).
-        QPainter painter(surface);
-        painter.strokePath(path, wide);
-        painter.strokePath(path, QPen(Qt::black, 1, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin));
-    }
-    // At a sharp corner the wide pen's mitre reaches up to its limit (in pen widths) beyond
-    // the path; a full paint on the background copy puts back what was drawn since the last one.
-    const int reach = qCeil(wide.widthF() * wide.miterLimit()) + 1;
-    Canvas().Changed(path.boundingRect().toAlignedRect().adjusted(-reach, -reach, reach, reach)
-                     & LogicalRect(*surface));
-}
+
+bool TVistrel::KeyboardCurrent() const { return FFocus->KeyboardCurrent(); }

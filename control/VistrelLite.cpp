@@ -1,9 +1,5 @@
 #include "VistrelLite.h"
 
-namespace {
-const QString PaintEvent = QStringLiteral("OnPaint");
-}
-
 TVistrelLite::TVistrelLite(TComponent* AOwner)
     : TVistrel(AOwner, &THotSpotLite::staticMetaObject, [](TCollection* c) { return new THotSpotLite(c); })
 {
@@ -13,17 +9,14 @@ TVistrelLite::TVistrelLite(TComponent* AOwner)
     TVistrel::SetBlinkInterval(0);
 }
 
-QStringList TVistrelLite::EventNames() const
+const TEventTable& TVistrelLite::Events() const
 {
-    QStringList names = TVistrel::EventNames();
-    names.removeAll(PaintEvent);
-    return names;
-}
-
-bool TVistrelLite::SetEventHandler(const QString& Event, TComponent* Root, const QString& Method)
-{
-    if (Event == PaintEvent) return false;
-    return TVistrel::SetEventHandler(Event, Root, Method);
+    static const TEventTable events = [this] {
+        TEventTable all = TVistrel::Events();
+        std::erase_if(all, [](const TEventRow& e) { return e.Name == QLatin1String("OnPaint"); });
+        return all;
+    }();
+    return events;
 }
 
 void TVistrelLite::DrawStates(TCanvas& Frame)

@@ -16,11 +16,9 @@ class TVistrelLite : public TVistrel {
 public:
     explicit TVistrelLite(TComponent* AOwner);
 
-    /** The control's events without OnPaint. */
-    QStringList EventNames() const override;
-    bool SetEventHandler(const QString& Event, TComponent* Root, const QString& Method) override;
-
 protected:
+    /** The control's events without OnPaint. */
+    const TEventTable& Events() const override;
     void DrawStates(TCanvas& Frame) override;
 
 private:

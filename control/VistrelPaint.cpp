@@ -1,341 +1,44 @@
-// TVistrel's full paint and the single-hot-spot painters.
+// TVistrel's painting entry points; the renderer does the work.
 #include "Vistrel.h"
 
-#include <vistrel/graphics/Region.h>
-
-#include <QPainter>
-#include <QtMath>
-#include <algorithm>
-#include <cstring>
-#include <utility>
-
-namespace {
-
-// Opaque copy of Source onto Target at (0, 0), scaled to Dest when given; QPainter's blit is
-// the fast path for the whole-frame copies, which dominate a full paint. Onto a target of
-// device pixels (a HiDPI screen) the picture is scaled smoothly.
-void Blit(QImage& Target, const QImage& Source, const QRect* Dest = nullptr)
-{
-    QPainter p(&Target);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, Target.devicePixelRatio() != 1);
-    if (Dest) p.drawImage(*Dest, Source);
-    else p.drawImage(0, 0, Source);
-}
-
-bool CoversOpaquely(const QImage& Image)
-{
-    return Image.format() == QImage::Format_RGB32;
-}
-
-// The pixels of an image of that device pixel ratio under Logical (control coordinates).
-QRect PixelRect(const QRect& Logical, qreal Ratio)
-{
-    if (Ratio == 1) return Logical;
-    return QRect(QPoint(qFloor(Logical.left() * Ratio), qFloor(Logical.top() * Ratio)),
-                 QPoint(qCeil((Logical.right() + 1) * Ratio) - 1, qCeil((Logical.bottom() + 1) * Ratio) - 1));
-}
-
-}  // namespace
-
-namespace {
-
-// Bitwise equality: a difference only in the sign of a zero merely rebuilds a region.
-bool SamePoints(const TPoints& A, const TPoints& B)
-{
-    return A.size() == B.size()
-        && (A.empty() || std::memcmp(A.data(), B.data(), A.size() * sizeof(QPointF)) == 0);
-}
-
-}  // namespace
-
-const TVistrel::TClipCache& TVistrel::ClipRegion(const THotSpot& Spot, int W, int H)
-{
-    // The region depends on the outline alone, so an entry is reused only when the outline it
-    // was made from is unchanged; a stale entry is simply rebuilt.
-    TClipCache& entry = FClipCache[&Spot];
-    const TSpotShapeType type = Spot.ShapeType();
-    bool rebuilt = false;
-    if (type == stEllipse) {
-        const QRect box(Spot.X(), Spot.Y(), W, H);
-        if (entry.Type != stEllipse || entry.Box != box || !entry.Points.empty()) {
-            entry = {stEllipse, {}, box,
-                     CreateEllipticRgn(box.x(), box.y(), ClampToInt(int64_t{box.x()} + W),
-                                       ClampToInt(int64_t{box.y()} + H)), {}, {}};
-            rebuilt = true;
-        }
-    } else if (entry.Type == stEllipse || !SamePoints(entry.Points, Spot.GetPoints())) {
-        entry = {type, Spot.GetPoints(), QRect(), CreatePolygonRgn(RoundVertices(Spot.GetPoints())), {}, {}};
-        rebuilt = true;
-    }
-    if (rebuilt && entry.Region) {
-        entry.Rects.assign(entry.Region->begin(), entry.Region->end());
-        entry.Bounds = entry.Region->boundingRect();
-    }
-    return entry;
-}
-
-namespace {
-
-bool SameBits(QImage::Format From, QImage::Format To)
-{
-    const bool to32 = To == QImage::Format_RGB32 || To == QImage::Format_ARGB32_Premultiplied
-        || To == QImage::Format_ARGB32;
-    return to32 && (From == To || (From == QImage::Format_RGB32 && To != QImage::Format_RGB32));
-}
-
-}  // namespace
-
-// Puts Source unscaled and opaque into Dest, inside Clip's region when given. The pointer
-// feedback path: whole rows are copied within the cached region's rectangles, so a change of
-// hot spot costs little more than the pixels it moves. Anything unusual goes through the canvas.
-void TVistrel::PutImage(TCanvas& Target, const QRect& Dest, const QImage& Source,
-                        const TClipCache* Clip)
-{
-    if (Source.isNull() || Dest.isEmpty()) return;
-    QImage* target = Target.Target();
-    if (!target || target->isNull() || Target.ClipRegion() || !SameBits(Source.format(), target->format())
-        || target->devicePixelRatio() != 1) {
-        if (Clip) Target.SetClipRegion(&*Clip->Region);
-        Target.CopyImage(Dest, Source, QRect(QPoint(0, 0), Dest.size()));
-        if (Clip) Target.SetClipRegion(nullptr);
-        return;
-    }
-    const QRect inside = Source.rect().translated(Dest.topLeft()) & Dest & target->rect();
-    const qsizetype inStride = Source.bytesPerLine(), outStride = target->bytesPerLine();
-    const uchar* in0 = Source.constBits();
-    uchar* out0 = target->bits();
-    auto copy = [&](int left, int top, int right, int bottom) {  // inclusive edges
-        const uchar* in = in0 + (top - Dest.top()) * inStride + (left - Dest.left()) * 4;
-        uchar* out = out0 + top * outStride + left * 4;
-        const std::size_t bytes = std::size_t(right - left + 1) * 4;
-        for (int y = top; y <= bottom; ++y, in += inStride, out += outStride) std::memcpy(out, in, bytes);
-    };
-    if (!inside.isEmpty()) {
-        if (!Clip) {
-            copy(inside.left(), inside.top(), inside.right(), inside.bottom());
-        } else {
-            for (const QRect& c : Clip->Rects) {
-                if (c.top() > inside.bottom()) break;
-                const int l = std::max(c.left(), inside.left()), r = std::min(c.right(), inside.right());
-                const int t = std::max(c.top(), inside.top()), b = std::min(c.bottom(), inside.bottom());
-                if (l <= r && t <= b) copy(l, t, r, b);
-            }
-        }
-    }
-    Target.Changed(Clip ? Overlap(inside, Clip->Bounds) : inside);
-}
-
-void TVistrel::DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStateImage Image)
-{
-    if (!ValidIndex(Index)) return;
-    const THotSpot& spot = *Spot(Index);
-    TCanvas& target = ACanvas ? *ACanvas : Canvas();
-    const QImage& picture = (spot.*Bitmap)()->Image();
-    const TClipCache* clip = nullptr;
-    const QRect box = spot.ExtentsBox();
-    if (spot.Clipped()) {
-        int w = box.width(), h = box.height();
-        const TPicture* image = (spot.*Image)();
-        // An elliptic cut follows the state image's size, bounded by the control's.
-        if (!FStretch && !IsEmptyPicture(image)) {
-            w = std::min(image->Width(), Width());
-            h = std::min(image->Height(), Height());
-        }
-        clip = &ClipRegion(spot, w, h);
-        if (!clip->Region) clip = nullptr;  // no region: unclipped
-    }
-    PutImage(target, QRect(box.x(), box.y(), picture.width(), picture.height()), picture, clip);
-}
+#include "VistrelFocus.h"
+#include "VistrelGestures.h"
+#include "VistrelRenderer.h"
 
 void TVistrel::DrawHoverState(int Index, TCanvas* ACanvas)
 {
     if (!ValidIndex(Index) || Spot(Index)->Selected() || Spot(Index)->Blink()) return;
-    DrawState(Index, ACanvas, &THotSpot::HoverClippedBitmap, &THotSpot::HoverImage);
+    FRenderer->DrawState(Index, ACanvas, &THotSpot::HoverClippedBitmap, &THotSpot::HoverImage);
 }
 
 void TVistrel::DrawClickState(int Index, TCanvas* ACanvas)
 {
-    DrawState(Index, ACanvas, &THotSpot::ClickClippedBitmap, &THotSpot::ClickImage);
+    FRenderer->DrawState(Index, ACanvas, &THotSpot::ClickClippedBitmap, &THotSpot::ClickImage);
 }
 
 void TVistrel::DrawSelectedState(int Index, TCanvas* ACanvas)
 {
-    DrawState(Index, ACanvas, &THotSpot::SelectClippedBitmap, &THotSpot::SelectedImage);
+    FRenderer->DrawState(Index, ACanvas, &THotSpot::SelectClippedBitmap, &THotSpot::SelectedImage);
 }
 
 void TVistrel::DrawBlinkState(int Index, TCanvas* ACanvas)
 {
-    DrawState(Index, ACanvas, &THotSpot::BlinkClippedBitmap, &THotSpot::BlinkImage);
+    FRenderer->DrawState(Index, ACanvas, &THotSpot::BlinkClippedBitmap, &THotSpot::BlinkImage);
 }
 
 void TVistrel::RestoreHotSpot(int Index)
 {
-    // Callers pass valid indexes; the test keeps a stale one from reading past the list.
-    if (!ValidIndex(Index)) return;
-    const THotSpot& spot = *Spot(Index);
-    if (spot.Down() || (spot.Selected() && !spot.Blink())) return;
-    const QRect bounds = spot.ExtentsBox();
-    const TClipCache* clip = nullptr;
-    if (spot.Clipped()) {
-        int w = bounds.width(), h = bounds.height();
-        if (!FStretch) {
-            const TPicture* image = !IsEmptyPicture(spot.HoverImage())      ? spot.HoverImage()
-                                    : !IsEmptyPicture(spot.SelectedImage()) ? spot.SelectedImage()
-                                                                            : nullptr;
-            if (image) {
-                w = std::min(w, image->Width());
-                h = std::min(h, image->Height());
-            }
-        }
-        clip = &ClipRegion(spot, w, h);
-        if (!clip->Region) clip = nullptr;
-    }
-    const QImage& background = PaintBackground();
-    if (background.isNull() || bounds.isEmpty()) return;
-    if (background.depth() != 32 || background.devicePixelRatio() != 1) {
-        if (clip) Canvas().SetClipRegion(&*clip->Region);
-        Canvas().CopyImage(bounds, background, PixelRect(bounds, background.devicePixelRatio()));
-        if (clip) Canvas().SetClipRegion(nullptr);
-        return;
-    }
-    // The background's part under the hot spot, as a shallow view (no pixels copied).
-    const QRect part = bounds & background.rect();
-    if (part.isEmpty()) return;
-    const QImage view(background.constScanLine(part.top()) + part.left() * 4, part.width(), part.height(),
-                      background.bytesPerLine(), background.format());
-    PutImage(Canvas(), part, view, clip);
-}
-
-QImage TVistrel::MakePictureCopy(const TGraphic& Graphic)
-{
-    const QImage& raster = Graphic.Image();
-    // An opaque raster drawn over the fill covers it: the copy is the raster itself (shared).
-    if (!FTransparent && !Graphic.Transparent() && !Graphic.Empty() && CoversOpaquely(raster))
-        return raster;
-    const QSize size = Graphic.Empty() ? QSize(Width(), Height()) : QSize(Graphic.Width(), Graphic.Height());
-    QImage copy(size, QImage::Format_RGB32);
-    copy.fill(ToQColor(FColor));
-    TCanvas canvas(&copy);
-    canvas.Draw(0, 0, Graphic);
-    return copy;
-}
-
-void TVistrel::RefreshBackgroundCopy(const QImage& PictureCopy)
-{
-    RefreshControlBackground(PictureCopy);
-    if (Surface().devicePixelRatio() != 1) RefreshDeviceBackground(PictureCopy);
-    else if (!FDeviceBackground.isNull()) FDeviceBackground = QImage();  // back on a plain screen
-}
-
-void TVistrel::RefreshControlBackground(const QImage& PictureCopy)
-{
-    if (!FStretch && PictureCopy.size() == QSize(Width(), Height())) {
-        FBackgroundCopy->MutableImage() = PictureCopy;
-        FBackgroundCopy->Modified();
-        return;
-    }
-    // The same picture drawn the same way onto an untouched copy would give the same pixels.
-    const TBackgroundSource source{PictureCopy.cacheKey(), QSize(Width(), Height()), FStretch,
-                                   FBackgroundCopy->Image().cacheKey()};
-    if (source == FBackgroundSource) return;
-    FBackgroundCopy->SetSize(Width(), Height());
-    const QRect target = FStretch ? QRect(0, 0, Width(), Height()) : PictureCopy.rect();
-    if (FBackgroundCopy->Image().isNull() || target.isEmpty()) return;
-    Blit(*FBackgroundCopy->MutableImage(), PictureCopy, &target);
-    FBackgroundCopy->Modified();
-    FBackgroundSource = {PictureCopy.cacheKey(), QSize(Width(), Height()), FStretch,
-                         FBackgroundCopy->Image().cacheKey()};
-}
-
-void TVistrel::RefreshDeviceBackground(const QImage& PictureCopy)
-{
-    // The picture is scaled to the device pixels once, smoothly, from the picture itself (not
-    // the background copy, which may be scaled already), and only copied after.
-    const qreal ratio = Surface().devicePixelRatio();
-    const qint64 made = FBackgroundCopy->Image().cacheKey();
-    if (made == FDeviceBackgroundOf && FDeviceBackground.devicePixelRatio() == ratio
-        && LogicalRect(FDeviceBackground) == ClientRect())
-        return;
-    FDeviceBackground = QImage(qCeil(Width() * ratio), qCeil(Height() * ratio), QImage::Format_RGB32);
-    FDeviceBackground.setDevicePixelRatio(ratio);
-    FDeviceBackground.fill(Qt::white);  // as a freshly sized background copy
-    const QRect target = FStretch ? ClientRect() : PictureCopy.rect();
-    if (!FDeviceBackground.isNull() && !target.isEmpty()) Blit(FDeviceBackground, PictureCopy, &target);
-    FDeviceBackgroundOf = made;
-}
-
-const QImage& TVistrel::PaintBackground() const
-{
-    return Surface().devicePixelRatio() == 1 ? FBackgroundCopy->Image() : FDeviceBackground;
-}
-
-bool TVistrel::FramesOnBackgroundCopy(const QImage& PictureCopy) const
-{
-    // Without keying, outlines or a margin of Color, the frame under the hot-spot looks is the
-    // picture laid out exactly as in the background copy.
-    const bool covers = FStretch || (PictureCopy.width() >= Width() && PictureCopy.height() >= Height());
-    const QImage& background = PaintBackground();
-    return !FTransparent && !Designing() && covers && LogicalRect(background) == ClientRect()
-        && background.format() == QImage::Format_RGB32;
-}
-
-void TVistrel::ComposeFrame(QImage& Frame, const QImage& PictureCopy)
-{
-    const QRect frameRect = LogicalRect(Frame);
-    const bool covers = FStretch || (PictureCopy.width() >= frameRect.width()
-                                     && PictureCopy.height() >= frameRect.height());
-    if (FTransparent) {
-        Frame.fill(ToQColor(FColor));
-    } else if (!covers) {
-        // The picture covers the rest: only the margin beyond it shows Color.
-        TCanvas frame(&Frame);
-        frame.Brush().SetStyle(bsSolid);
-        frame.Brush().SetColor(FColor);
-        for (const QRect& r : QRegion(frameRect) - QRegion(PictureCopy.rect())) frame.FillRect(r);
-    }
-    if (FTransparent) {
-        // The picture's key-colour pixels leave the Color fill showing.
-        TCanvas frame(&Frame);
-        const QRect target = FStretch ? frameRect : PictureCopy.rect();
-        if (!PictureCopy.isNull())
-            frame.CopyImage(target, PictureCopy, PictureCopy.rect(),
-                            PictureCopy.pixel(0, PictureCopy.height() - 1));
-    } else if (FStretch) {
-        Blit(Frame, PictureCopy, &frameRect);
-    } else {
-        Blit(Frame, PictureCopy);
-    }
-}
-
-void TVistrel::DrawLooks(TCanvas& Frame)
-{
-    if (Designing()) DrawOutlines(Frame);
-    else DrawStates(Frame);
-}
-
-void TVistrel::ComposeOnBackgroundCopy(qint64 SurfaceBase)
-{
-    // The surface shows the background copy it was last composed on, except where it has been
-    // drawn on since: only that area is put back, then the looks go on top.
-    const QImage& background = PaintBackground();
-    const QRegion stale = SurfaceBase == background.cacheKey() ? DrawnArea() : QRegion(ClientRect());
-    TCanvas surface(Canvas().Target());
-    const qreal ratio = background.devicePixelRatio();
-    for (const QRect& r : stale) surface.CopyImage(r, background, PixelRect(r, ratio));
-    ForgetDrawnArea();
-    FSurfaceBase = background.cacheKey();
-    surface.OnAreaChange = [this](const QRect& Area) { NoteDrawn(Area); };
-    DrawStates(surface);
+    FRenderer->RestoreArea(Index);
 }
 
 void TVistrel::DrawStates(TCanvas& Frame)
 {
-    if (ValidIndex(FHoverIndex) && FPressedIndex == -1) {
-        const THotSpot& hovered = *Spot(FHoverIndex);
-        if (!hovered.ShowClick() && !hovered.Selected()) DrawHoverState(FHoverIndex, &Frame);
+    const int hovered = FGestures->HoverIndex(), pressed = FGestures->PressedIndex();
+    if (ValidIndex(hovered) && pressed == -1) {
+        const THotSpot& spot = *Spot(hovered);
+        if (!spot.ShowClick() && !spot.Selected()) DrawHoverState(hovered, &Frame);
     }
-    if (FPressedIndex != -1) DrawClickState(FPressedIndex, &Frame);
+    if (pressed != -1) DrawClickState(pressed, &Frame);
     for (int i = 0; i < FHotSpots->Count(); ++i) {
         const THotSpot& spot = *Spot(i);
         if (spot.Down() || spot.ShowClick()) DrawClickState(i, &Frame);
@@ -343,46 +46,9 @@ void TVistrel::DrawStates(TCanvas& Frame)
     }
 }
 
-void TVistrel::DrawOutlines(TCanvas& Frame)
-{
-    Frame.Pen().SetStyle(psDot);
-    Frame.Pen().SetWidth(1);
-    Frame.Pen().SetColor(clBlack);
-    Frame.Pen().SetMode(pmNotXor);
-    Frame.Brush().SetStyle(bsClear);
-    for (int i = 0; i < FHotSpots->Count(); ++i) Spot(i)->DrawOutline(Frame);
-}
-
 void TVistrel::Paint()
 {
-    TCanvas& canvas = Canvas();
-    const TGraphic* graphic = FPicture->Graphic();
-    const qint64 surfaceBase = std::exchange(FSurfaceBase, 0);
-    if (!graphic) {
-        canvas.Pen().SetStyle(psDash);
-        canvas.Pen().SetColor(FColor);
-        canvas.Brush().SetStyle(bsClear);
-        canvas.Rectangle(QRect(0, 0, Width(), Height()));
-        canvas.Pen().SetStyle(psSolid);
-    } else if (Width() > 0 && Height() > 0) {
-        const QImage pictureCopy = MakePictureCopy(*graphic);
-        if (!Designing()) RefreshBackgroundCopy(pictureCopy);
-        if (FTransparent) {
-            QImage frame(Width(), Height(), QImage::Format_RGB32);
-            ComposeFrame(frame, pictureCopy);
-            TCanvas frameCanvas(&frame);
-            DrawLooks(frameCanvas);
-            canvas.CopyImage(frame.rect(), frame, frame.rect(), frame.pixel(0, frame.height() - 1));
-        } else if (FramesOnBackgroundCopy(pictureCopy)) {
-            ComposeOnBackgroundCopy(surfaceBase);
-        } else {
-            // Without keying the frame would be copied whole onto the surface, which is itself
-            // off screen until the paint ends, so the frame is composed there directly.
-            ComposeFrame(*canvas.Target(), pictureCopy);
-            TCanvas surface(canvas.Target());
-            DrawLooks(surface);
-        }
-    }
-    DrawFocusOutline();
+    FRenderer->PaintFrame();
+    FFocus->DrawFocusOutline();
     if (OnPaint) OnPaint(this);
 }

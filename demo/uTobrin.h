@@ -1,6 +1,11 @@
 #pragma once
 // TForm1: the motherboard demo's window: the photograph with its ten parts, a caption label and
-// the status panel.
+// the status panel. The components keep the form data's names; which is which:
+//   Label1     the caption above the photograph ("Explore the motherboard ...")
+//   Vistrel1   the photograph with the ten parts as hot spots; its handlers fill Panel1 and
+//              open the click message
+//   Panel1     the status panel under the photograph: the description of the part pointed at,
+//              "Motherboard" when none is
 #include <vistrel/widgets/Form.h>
 #include <vistrel/widgets/Label.h>
 #include <vistrel/widgets/Panel.h>

@@ -44,7 +44,7 @@ void TForm2::FormCreate(TComponent*)
 {
     Randomize();
     CountryNames = {"Norway",    "Sweden",   "Finland",     "Estonia",   "Latvia",
-                    "Lithaunia", "Belarus",  "Ukraine",     "Moldava",   "Romania",
+                    "Lithuania", "Belarus",  "Ukraine",     "Moldava",   "Romania",
                     "Bulgaria",  "Greece",   "Albania",     "Serbia",    "Bosnia",
                     "Croatia",   "Italia",   "Swiss",       "Austria",   "Germany",
                     "Netherlands", "Luxemburg", "Belgium",  "France",    "Spain",

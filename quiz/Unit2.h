@@ -1,5 +1,12 @@
 #pragma once
 // TForm2: the country quiz window: the map, the start button, the question, score and credit.
+// The components keep the form data's names; which is which, top to bottom:
+//   Button2      "Start new quiz": Button2Click starts a quiz
+//   lblQuestion  the question ("Click on country : ..."), empty until a quiz starts
+//   Vistrel1     the map with the 34 country hot spots; Vistrel1HotSpotClick judges an answer
+//   Label2       the caption "Score:"; lblScore beside it, the score ("12/34")
+//   Label1       the credit's text ("Demo for TVistrel by")
+//   Label3       the credit link, its caption from the settings; Label3Click opens its address
 #include <vistrel/widgets/Button.h>
 #include <vistrel/widgets/Form.h>
 #include <vistrel/widgets/Label.h>

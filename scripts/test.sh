@@ -2,9 +2,22 @@
 # Sets up the machine, then builds and runs every test: once plain, once under
 # AddressSanitizer and UndefinedBehaviorSanitizer. Any failure or sanitizer report fails the run.
 set -euo pipefail
+usage="Usage: test.sh [--skip-setup]
+  Installs the packages the build and tests need (scripts/setup.sh), then builds and runs every
+  test, plain and sanitized, and the extra checks of scripts/test.d.
+  --skip-setup  install nothing: for machines whose packages are managed otherwise (the same as
+                VISTREL_SKIP_SETUP=1 in the environment)"
+skip_setup=${VISTREL_SKIP_SETUP:-0}
+for arg in "$@"; do
+  case $arg in
+    --skip-setup) skip_setup=1 ;;
+    -h|--help) echo "$usage"; exit 0 ;;
+    *) echo "test.sh: unknown argument $arg" >&2; echo "$usage" >&2; exit 2 ;;
+  esac
+done
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash scripts/setup.sh
+if [ "$skip_setup" = 1 ]; then echo "== setup skipped: packages are taken as installed"; else bash scripts/setup.sh; fi
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1

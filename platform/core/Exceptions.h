@@ -18,10 +18,22 @@ class EListError : public Exception { public: using Exception::Exception; };
 class EInvalidCast : public Exception { public: using Exception::Exception; };
 /** Form data that cannot be read or written. */
 class EFilerError : public Exception { public: using Exception::Exception; };
-/** Malformed form data ("Invalid property value", truncated streams and the like). */
-class EReadError : public EFilerError { public: using EFilerError::EFilerError; };
+/** Malformed form data ("Invalid property value", truncated streams and the like). Located when
+    the message already names where in the stream it went wrong, so no caller adds a second place. */
+class EReadError : public EFilerError {
+public:
+    enum class TPlace { Unnamed, Named };
+    explicit EReadError(const QString& message, TPlace place = TPlace::Unnamed)
+        : EFilerError(message), FLocated(place == TPlace::Named) {}
+    bool Located() const { return FLocated; }
+
+private:
+    bool FLocated;
+};
 /** A stream that ends before the data it promises. */
 class EStreamError : public EFilerError { public: using EFilerError::EFilerError; };
+/** A file that cannot be opened ("Cannot open file "%s". %s"). */
+class EFOpenError : public EStreamError { public: using EStreamError::EStreamError; };
 /** A picture file that cannot be decoded or an unknown graphic class. */
 class EInvalidGraphic : public Exception { public: using Exception::Exception; };
 /** A call that the object's state does not allow. */

@@ -82,6 +82,34 @@ TPixelFormat PixelFormatOfDepth(int bits)
     }
 }
 
+// A 32-bit BMP without bit masks keeps its alpha in each pixel's fourth byte, which the
+// decoder drops; all-zero fourth bytes are mere padding of an opaque picture. Called only for
+// files CheckBmpHeader accepted, so every row lies inside the file.
+QImage WithStoredAlpha(const QImage& Decoded, const QByteArray& File)
+{
+    const BmpHeader h(File);
+    if (h.U32(14) == 12 || h.U16(28) != 32 || h.U32(30) != 0) return Decoded;
+    const quint32 offBits = h.U32(10);
+    const bool bottomUp = qint32(h.U32(22)) > 0;
+    const int w = Decoded.width(), rows = Decoded.height();
+    const qint64 rowBytes = qint64(w) * 4;
+    auto fileRow = [&](int y) {
+        return reinterpret_cast<const uchar*>(File.constData()) + offBits
+            + (bottomUp ? rows - 1 - y : y) * rowBytes;
+    };
+    bool anyAlpha = false;
+    for (int y = 0; y < rows && !anyAlpha; ++y)
+        for (int x = 0; x < w && !anyAlpha; ++x) anyAlpha = fileRow(y)[4 * x + 3] != 0;
+    if (!anyAlpha) return Decoded;
+    QImage withAlpha = Decoded.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < rows; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(withAlpha.scanLine(y));
+        const uchar* in = fileRow(y);
+        for (int x = 0; x < w; ++x) line[x] = qRgba(in[4 * x + 2], in[4 * x + 1], in[4 * x], in[4 * x + 3]);
+    }
+    return withAlpha;
+}
+
 void Put16(QByteArray& b, int at, quint16 v) { qToLittleEndian(v, b.data() + at); }
 void Put32(QByteArray& b, int at, quint32 v) { qToLittleEndian(v, b.data() + at); }
 
@@ -175,7 +203,15 @@ void TBitmap::LoadFromData(const QByteArray& FileBytes)
     if (!decoded.loadFromData(FileBytes, "BMP") || decoded.isNull())
         Corrupt(QStringLiteral("the pixel data cannot be read"));
     FPixelFormat = PixelFormatOfDepth(bits);
-    TakeRaster(decoded);
+    TakeRaster(WithStoredAlpha(decoded, FileBytes));
+    Changed();
+}
+
+void TBitmap::AssignImage(const QImage& Image)
+{
+    if (!Image.isNull()) CheckGraphicSize(Image.width(), Image.height());
+    FPixelFormat = pf32bit;
+    TakeRaster(Image);
     Changed();
 }
 

@@ -67,7 +67,11 @@ public:
     /** Reports an edit made through MutableImage. */
     void Modified() { Changed(); }
 
+    /** A BMP file; a 32-bit one keeps its alpha unless every alpha byte is 0 (mere padding). */
     void LoadFromData(const QByteArray& FileBytes) override;
+    /** Takes Image as a 32-bit bitmap, alpha kept (a null image empties the bitmap); sizes
+        beyond the graphics limits raise EInvalidGraphic. */
+    void AssignImage(const QImage& Image);
     /** A BMP file: 32 bits per pixel for pf32bit, otherwise 24. */
     QByteArray SaveToData() const override;
     std::unique_ptr<TGraphic> Clone() const override;

@@ -6,6 +6,10 @@
 #include "Graphic.h"
 #include "JPEGImage.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
 #include <QtEndian>
 
 namespace {
@@ -13,6 +17,29 @@ namespace {
 [[noreturn]] void BadData(const QString& why)
 {
     throw EReadError(QStringLiteral("Invalid picture data: %1").arg(why));
+}
+
+// Far beyond the largest picture file the graphics limits let through; refused before reading.
+constexpr qint64 MaxPictureFileBytes = 1LL << 30;
+
+// Any format Qt's image readers know (PNG, GIF, WebP with its plug-in...), as a 32-bit bitmap
+// with its alpha.
+std::unique_ptr<TGraphic> DecodeByQt(const QByteArray& FileBytes)
+{
+    QBuffer buffer;
+    buffer.setData(FileBytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!reader.canRead()) throw EInvalidGraphic(QStringLiteral("Unknown picture file format"));
+    // The size is checked before the pixels are allocated, where the header tells it.
+    if (const QSize size = reader.size(); size.isValid()) CheckGraphicSize(size.width(), size.height());
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw EInvalidGraphic(QStringLiteral("Invalid %1 picture: %2")
+                                  .arg(QString::fromLatin1(reader.format().toUpper()), reader.errorString()));
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->AssignImage(image);
+    return bitmap;
 }
 
 }  // namespace
@@ -61,9 +88,25 @@ void TPicture::LoadFromData(const QByteArray& FileBytes)
     std::unique_ptr<TGraphic> graphic;
     if (FileBytes.startsWith("BM")) graphic = std::make_unique<TBitmap>();
     else if (FileBytes.startsWith("\xFF\xD8")) graphic = std::make_unique<TJPEGImage>();
-    else throw EInvalidGraphic(QStringLiteral("Unknown picture file format"));
+    else return Replace(DecodeByQt(FileBytes));
     graphic->LoadFromData(FileBytes);
     Replace(std::move(graphic));
+}
+
+void TPicture::LoadFromFile(const QString& Path)
+{
+    QFile file(Path);
+    const QString name = QDir::toNativeSeparators(Path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(name, file.errorString()));
+    if (file.size() > MaxPictureFileBytes)
+        throw EInvalidGraphic(QStringLiteral("%1: picture file too large (%2 bytes)").arg(name).arg(file.size()));
+    const QByteArray bytes = file.readAll();
+    try {
+        LoadFromData(bytes);
+    } catch (const EInvalidGraphic& e) {
+        throw EInvalidGraphic(QStringLiteral("%1: %2").arg(name, e.Message()));
+    }
 }
 
 void TPicture::DefineProperties(TFiler& Filer)

@@ -3,6 +3,7 @@
 #include <vistrel/core/Persistent.h>
 
 #include <QByteArray>
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -29,8 +30,13 @@ public:
 
     /** From a TPicture: its graphic (or none); from a TGraphic: a copy; null: none. */
     void Assign(const TPersistent* Source) override;
-    /** Reads a BMP or JPEG file, chosen by its signature; EInvalidGraphic otherwise. */
+    /** Reads a picture file: BMP and JPEG by their own readers, any other format Qt's image
+        readers know (PNG, GIF, ...) as a 32-bit TBitmap with its alpha; EInvalidGraphic for
+        unknown or corrupt data. */
     void LoadFromData(const QByteArray& FileBytes);
+    /** LoadFromData on the file's bytes; EFOpenError when it cannot be read, EInvalidGraphic
+        naming the file when its content is refused. On error the picture is unchanged. */
+    void LoadFromFile(const QString& Path);
 
     /** Streams the binary property "Data" whenever a graphic is held. */
     void DefineProperties(TFiler& Filer) override;

@@ -368,29 +368,30 @@ void TControl::hideEvent(QHideEvent* Event)
 
 // --- form data events ----------------------------------------------------------------------
 
-namespace {
-
-struct TEventSpec {
-    QString Name;
-    QList<QByteArray> Parameters;  // after the sender
-};
-
-const std::vector<TEventSpec>& ControlEvents()
+const TEventTable& TControl::Events() const
 {
     static const QList<QByteArray> mouse{"TMouseButton", "TShiftState", "int", "int"};
     static const QList<QByteArray> drop{"TComponent*", "int", "int"};
-    static const std::vector<TEventSpec> events{
-        {QStringLiteral("OnClick"), {}},
-        {QStringLiteral("OnDblClick"), {}},
-        {QStringLiteral("OnMouseMove"), {"TShiftState", "int", "int"}},
-        {QStringLiteral("OnMouseDown"), mouse},
-        {QStringLiteral("OnMouseUp"), mouse},
-        {QStringLiteral("OnDragDrop"), drop},
-        {QStringLiteral("OnDragOver"), {"TComponent*", "int", "int", "TDragState", "bool&"}},
-        {QStringLiteral("OnEndDrag"), drop},
-        {QStringLiteral("OnStartDrag"), {"TDragObject*&"}},
+    static const TEventTable events{
+        EventRow("OnClick", {}, &TControl::OnClick),
+        EventRow("OnDblClick", {}, &TControl::OnDblClick),
+        EventRow("OnMouseMove", {"TShiftState", "int", "int"}, &TControl::OnMouseMove),
+        EventRow("OnMouseDown", mouse, &TControl::OnMouseDown),
+        EventRow("OnMouseUp", mouse, &TControl::OnMouseUp),
+        EventRow("OnDragDrop", drop, &TControl::OnDragDrop),
+        EventRow("OnDragOver", {"TComponent*", "int", "int", "TDragState", "bool&"}, &TControl::OnDragOver),
+        EventRow("OnEndDrag", drop, &TControl::OnEndDrag),
+        EventRow("OnStartDrag", {"TDragObject*&"}, &TControl::OnStartDrag),
     };
     return events;
+}
+
+namespace {
+
+const TEventRow* FindEvent(const TEventTable& Events, const QString& Name)
+{
+    const auto row = std::find_if(Events.begin(), Events.end(), [&](const TEventRow& e) { return e.Name == Name; });
+    return row == Events.end() ? nullptr : &*row;
 }
 
 }  // namespace
@@ -398,7 +399,7 @@ const std::vector<TEventSpec>& ControlEvents()
 QStringList TControl::EventNames() const
 {
     QStringList names;
-    for (const TEventSpec& e : ControlEvents()) names << e.Name;
+    for (const TEventRow& e : Events()) names << e.Name;
     return names;
 }
 
@@ -440,72 +441,25 @@ void* TControl::SenderArgument(const QMetaMethod& Handler)
 
 void TControl::ClearControlEvent(const QString& Event)
 {
-    if (Event == QLatin1String("OnClick")) OnClick = nullptr;
-    else if (Event == QLatin1String("OnDblClick")) OnDblClick = nullptr;
-    else if (Event == QLatin1String("OnMouseMove")) OnMouseMove = nullptr;
-    else if (Event == QLatin1String("OnMouseDown")) OnMouseDown = nullptr;
-    else if (Event == QLatin1String("OnMouseUp")) OnMouseUp = nullptr;
-    else if (Event == QLatin1String("OnDragDrop")) OnDragDrop = nullptr;
-    else if (Event == QLatin1String("OnDragOver")) OnDragOver = nullptr;
-    else if (Event == QLatin1String("OnEndDrag")) OnEndDrag = nullptr;
-    else if (Event == QLatin1String("OnStartDrag")) OnStartDrag = nullptr;
+    if (const TEventRow* row = FindEvent(Events(), Event)) row->Clear(*this);
 }
 
 bool TControl::SetEventHandler(const QString& Event, TComponent* Root, const QString& Method)
 {
-    const auto& events = ControlEvents();
-    const auto entry = std::find_if(events.begin(), events.end(),
-                                   [&](const TEventSpec& e) { return e.Name == Event; });
-    if (entry == events.end()) return false;
+    const TEventRow* row = FindEvent(Events(), Event);
+    if (!row) return false;
     if (Method.isEmpty()) {  // "OnX = nil": no handler
-        ClearControlEvent(Event);
+        row->Clear(*this);
         RecordEventHandler(Event, Method);
         return true;
     }
     QObject* root = Root ? Root->AsQObject() : nullptr;
     if (!root) return false;
-    const auto method = FindEventHandler(root, Method, entry->Parameters);
+    std::optional<QMetaMethod> method;
+    for (const QList<QByteArray>& parameters : row->Signatures)
+        if (!method) method = FindEventHandler(root, Method, parameters);
     if (!method) return false;
-    const TBoundCall call{root, method->methodIndex()};
-    void* const sender = SenderArgument(*method);
-    // The control is always the sender, whatever the raiser passes as Sender.
-    if (Event == QLatin1String("OnClick") || Event == QLatin1String("OnDblClick")) {
-        TNotifyEvent handler = [call, sender](TComponent*) {
-            void* s = sender;
-            call({&s});
-        };
-        (Event == QLatin1String("OnClick") ? OnClick : OnDblClick) = handler;
-    } else if (Event == QLatin1String("OnMouseMove")) {
-        OnMouseMove = [call, sender](TComponent*, TShiftState Shift, int X, int Y) {
-            void* s = sender;
-            call({&s, &Shift, &X, &Y});
-        };
-    } else if (Event == QLatin1String("OnMouseDown") || Event == QLatin1String("OnMouseUp")) {
-        TMouseEvent handler = [call, sender](TComponent*, TMouseButton Button, TShiftState Shift,
-                                             int X, int Y) {
-            void* s = sender;
-            call({&s, &Button, &Shift, &X, &Y});
-        };
-        (Event == QLatin1String("OnMouseDown") ? OnMouseDown : OnMouseUp) = handler;
-    } else if (Event == QLatin1String("OnDragDrop") || Event == QLatin1String("OnEndDrag")) {
-        auto handler = [call, sender](TComponent*, TComponent* Other, int X, int Y) {
-            void* s = sender;
-            call({&s, &Other, &X, &Y});
-        };
-        if (Event == QLatin1String("OnDragDrop")) OnDragDrop = handler;
-        else OnEndDrag = handler;
-    } else if (Event == QLatin1String("OnDragOver")) {
-        OnDragOver = [call, sender](TComponent*, TComponent* Source, int X, int Y,
-                                    TDragState State, bool& Accept) {
-            void* s = sender;
-            call({&s, &Source, &X, &Y, &State, &Accept});
-        };
-    } else {
-        OnStartDrag = [call, sender](TComponent*, TDragObject*& DragObject) {
-            void* s = sender;
-            call({&s, &DragObject});
-        };
-    }
+    row->Bind(*this, TBoundCall{root, method->methodIndex()}, SenderArgument(*method));
     RecordEventHandler(Event, Method);
     return true;
 }

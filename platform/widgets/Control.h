@@ -3,6 +3,7 @@
 #include <vistrel/core/Component.h>
 #include "ControlTypes.h"
 #include "Cursor.h"
+#include "EventTable.h"
 #include "Events.h"
 #include <vistrel/graphics/Font.h>
 #include "HintInfo.h"
@@ -219,6 +220,9 @@ protected:
                                                 const QList<QByteArray>& Rest) const;
     /** This control as the sender argument Handler declares. */
     void* SenderArgument(const QMetaMethod& Handler);
+    /** The events this class binds from form data, in stream order: a class with events of
+        its own returns its base's table extended by their rows (ExtendEvents). */
+    virtual const TEventTable& Events() const;
     /** Unbinds one of the events this class binds from form data. */
     void ClearControlEvent(const QString& Event);
     /** Remembers the handler name form data writes for Event (empty: none). */

@@ -1,7 +1,6 @@
 #include "Form.h"
 
 #include "Application.h"
-#include "BoundCall.h"
 #include "ExceptionHandler.h"
 #include <vistrel/core/Exceptions.h>
 
@@ -157,45 +156,11 @@ void TForm::closeEvent(QCloseEvent* Event)
     }
 }
 
-QStringList TForm::EventNames() const
+const TEventTable& TForm::Events() const
 {
-    return TWinControl::EventNames() << QStringLiteral("OnClose") << QStringLiteral("OnCreate");
-}
-
-bool TForm::SetEventHandler(const QString& Event, TComponent* Root, const QString& Method)
-{
-    const bool close = Event == QLatin1String("OnClose");
-    if (!close && Event != QLatin1String("OnCreate"))
-        return TWinControl::SetEventHandler(Event, Root, Method);
-    if (Method.isEmpty()) {  // "OnX = nil": no handler
-        if (close) OnClose = nullptr;
-        else OnCreate = nullptr;
-        RecordEventHandler(Event, Method);
-        return true;
-    }
-    QObject* root = Root ? Root->AsQObject() : nullptr;
-    if (!root) return false;
-    std::optional<QMetaMethod> method;
-    if (close) {
-        for (const char* action : {"TCloseAction&", "PlatformTypes::TCloseAction&"})
-            if (!method) method = FindEventHandler(root, Method, {action});
-    } else {
-        method = FindEventHandler(root, Method, {});
-    }
-    if (!method) return false;
-    const TBoundCall call{root, method->methodIndex()};
-    void* const sender = SenderArgument(*method);
-    if (close) {
-        OnClose = [call, sender](TComponent*, TCloseAction& Action) {
-            void* s = sender;
-            call({&s, &Action});
-        };
-    } else {
-        OnCreate = [call, sender](TComponent*) {
-            void* s = sender;
-            call({&s});
-        };
-    }
-    RecordEventHandler(Event, Method);
-    return true;
+    static const TEventTable events = ExtendEvents(
+        TWinControl::Events(),
+        {EventRow("OnClose", {"TCloseAction&"}, &TForm::OnClose).Or({"PlatformTypes::TCloseAction&"}),
+         EventRow("OnCreate", {}, &TForm::OnCreate)});
+    return events;
 }

@@ -67,16 +67,14 @@ public:
         from the handler goes to the application's handler and creation goes on. */
     void DoCreate();
 
-    /** The control events, then OnClose and OnCreate. */
-    QStringList EventNames() const override;
-    bool SetEventHandler(const QString& Event, TComponent* Root, const QString& Method) override;
-
     TNotifyEvent OnCreate;
     TCloseEvent OnClose;
 
     void setVisible(bool Visible) override;
 
 protected:
+    /** The control events, then OnClose and OnCreate. */
+    const TEventTable& Events() const override;
     bool ShowsWithoutParent() const override { return true; }
     void closeEvent(QCloseEvent* Event) override;
 

@@ -71,9 +71,17 @@ x11_shot() {
   if [ -n "${2:-}" ]; then import -window root -crop "$2" +repage "$1"; else import -window root "$1"; fi
 }
 
-# x11_differing A B: how many pixels differ between two pictures of one size.
+# x11_differing A B [WxH+X+Y]: how many pixels differ between two pictures of one size (within
+# that part of them when given).
 x11_differing() {
-  compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true
+  local area=()
+  [ -n "${3:-}" ] && area=(-extract "$3")
+  compare -metric AE "${area[@]}" "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true
+}
+
+# x11_pixel FILE X Y: the picture's pixel at (X, Y) as "r,g,b" (8 bits each).
+x11_pixel() {
+  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -1
 }
 
 # x11_wait_change SECONDS FILE GEOMETRY: waits until that part of the screen differs from FILE.

@@ -123,10 +123,7 @@ TEST_F(ClippedBitmapTest, PolygonWithoutVerticesIsDrawnUnclipped)
 {
     THotSpot* s = owner.HotSpots.Add();
     s->SetShapeType(stPolygon);
-    s->Shape().X = 5;
-    s->Shape().Y = 5;
-    s->Shape().Width = 20;
-    s->Shape().Height = 10;
+    s->Shape().SetExtents(5, 5, 20, 10);
     s->SetBackgroundPicture(owner.Picture());
     s->SetClipped(true);
     const TBitmap& b = *s->ClickClippedBitmap();
@@ -143,7 +140,7 @@ TEST_F(ClippedBitmapTest, VertexIsRoundedBeforeTheOffsetIsSubtracted)
     s->SetClipped(true);
     const TBitmap& b = *s->ClickClippedBitmap();
     ASSERT_EQ(b.Width(), 11);
-    s->Shape().Width = 20;
+    s->Shape().SetExtents(s->X(), s->Y(), 20, s->Height());
     s->RebuildClickBitmap();
     EXPECT_EQ(PixelAt(b, 10, 5), Grey);
     EXPECT_EQ(PixelAt(b, 11, 5), PatternPixel(16, 5) & 0xFFFFFF);

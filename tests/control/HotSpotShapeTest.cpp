@@ -17,11 +17,8 @@ std::unique_ptr<THotSpotShape> MakeShape(TSpotShapeType type, const TPoints& poi
 std::unique_ptr<THotSpotShape> Ellipse(int x, int y, int w, int h, int angle = 0)
 {
     auto s = std::make_unique<THotSpotShape>(stEllipse);
-    s->X = x;
-    s->Y = y;
-    s->Width = w;
-    s->Height = h;
-    s->Angle = angle;
+    s->SetExtents(x, y, w, h);
+    s->AssumeAngle(angle);
     s->MakeEllipse();
     return s;
 }
@@ -48,15 +45,15 @@ TEST(HotSpotShape, EllipseVerticesFollowTheBezierCircle)
                               {100, 25}, {100, 38.80711874577}, {77.61423749154, 50},
                               {50, 50},  {22.38576250846, 50},  {0, 38.80711874577},
                               {0, 25}};
-    ASSERT_EQ(s.Points.size(), expected.size());
+    ASSERT_EQ(s.Points().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_NEAR(s.Points[i].x(), expected[i].x(), 1e-9) << "vertex " << i;
-        EXPECT_NEAR(s.Points[i].y(), expected[i].y(), 1e-9) << "vertex " << i;
+        EXPECT_NEAR(s.Points()[i].x(), expected[i].x(), 1e-9) << "vertex " << i;
+        EXPECT_NEAR(s.Points()[i].y(), expected[i].y(), 1e-9) << "vertex " << i;
     }
-    EXPECT_EQ(QRect(s.X, s.Y, s.Width, s.Height), QRect(0, 0, 100, 50));
-    EXPECT_DOUBLE_EQ(s.AnchorMinX, 0);
-    EXPECT_DOUBLE_EQ(s.AnchorMaxX, 100);
-    EXPECT_DOUBLE_EQ(s.AnchorMaxY, 50);
+    EXPECT_EQ(QRect(s.X(), s.Y(), s.Width(), s.Height()), QRect(0, 0, 100, 50));
+    EXPECT_DOUBLE_EQ(s.AnchorBox().left(), 0);
+    EXPECT_DOUBLE_EQ(s.AnchorBox().right(), 100);
+    EXPECT_DOUBLE_EQ(s.AnchorBox().bottom(), 50);
 }
 
 TEST(HotSpotShape, EllipseHitTestHasARimBandAndAMargin)
@@ -77,7 +74,7 @@ TEST(HotSpotShape, TurnedEllipseIsHitInItsOwnAxes)
     // Turned a quarter: the long axis now runs vertically about the same centre (50, 25).
     const auto sOwned = Ellipse(0, 0, 100, 50, 90);
     const THotSpotShape& s = *sOwned;
-    EXPECT_EQ(QRect(s.X, s.Y, s.Width, s.Height), QRect(25, -25, 50, 100));
+    EXPECT_EQ(QRect(s.X(), s.Y(), s.Width(), s.Height()), QRect(25, -25, 50, 100));
     ExpectHits(s, {{50, 25, 1}, {50, 70, 1}, {50, 75, 2}, {70, 25, 1}, {74, 25, 2}, {77, 25, 0}, {50, 77, 2}});
 }
 
@@ -91,7 +88,7 @@ TEST(HotSpotShape, DegenerateEllipsesAreNeverHit)
         TPoints points;
         for (std::size_t i = 0; i < n; ++i) points.emplace_back(i % 2 ? 0 : 100, i < n / 2 ? 0 : 50);
         s.SetPoints(points);
-        ASSERT_EQ(s.Width, 100);
+        ASSERT_EQ(s.Width(), 100);
         EXPECT_EQ(s.HitTest(50, 25), 0) << n << " vertices";
     }
 }
@@ -134,10 +131,7 @@ TEST(HotSpotShape, NegativeExtentsAreHitWithinTheirBox)
     // box runs from X + Width to X.
     for (TSpotShapeType type : {stRectangle, stPolygon}) {
         auto s = MakeShape(type, {{20, 30}, {50, 30}, {50, 60}, {20, 60}});
-        s->X = 50;
-        s->Width = -30;
-        s->Y = 60;
-        s->Height = -30;
+        s->SetExtents(50, 60, -30, -30);
         ExpectHits(*s, {{30, 40, 1}, {21, 31, 1}, {49, 59, 1}, {19, 40, 0}, {51, 40, 0}, {30, 61, 0}});
     }
 }
@@ -147,7 +141,7 @@ TEST(HotSpotShape, PolygonVerticesAreRoundedHalfToEven)
     // x 10.5 rounds to 10, so the left edge at x = 10 is hit only from its right side.
     const auto sOwned = MakeShape(stPolygon, {{10.5, 0}, {20, 0}, {20, 10}, {10.5, 10}});
     const THotSpotShape& s = *sOwned;
-    EXPECT_EQ(s.X, 10);
+    EXPECT_EQ(s.X(), 10);
     ExpectHits(s, {{10, 5, 0}, {11, 5, 1}});
 }
 
@@ -157,7 +151,7 @@ TEST(HotSpotShape, HugeCoordinatesDoNotOverflowTheHitTest)
     // Right of x = 1000, so the test segment runs leftwards across the left edge.
     const auto sOwned = MakeShape(stPolygon, {{2000, -big}, {big, -big}, {big, big}, {2000, big}});
     const THotSpotShape& s = *sOwned;
-    EXPECT_EQ(s.Height, 2147483647);  // 4e9 does not fit: the extent saturates
+    EXPECT_EQ(s.Height(), 2147483647);  // 4e9 does not fit: the extent saturates
     ExpectHits(s, {{1000000000, 0, 1}, {big - 1, 100000000, 1}, {2001, -big + 1, 1}, {1999, 0, 0}});
     EXPECT_EQ(Orientation({-big, -big}, {big, big}, {big, -big}), -1);
     EXPECT_EQ(Orientation({-big, -big}, {big, big}, {-big, big}), 1);
@@ -173,11 +167,11 @@ TEST(HotSpotShape, TurningARectangleAboutItsCentre)
     s.Rotate(90);
     const TPoints expected = {{25, 75}, {25, -25}, {75, -25}, {75, 75}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_NEAR(s.Points[i].x(), expected[i].x(), 1e-9) << "vertex " << i;
-        EXPECT_NEAR(s.Points[i].y(), expected[i].y(), 1e-9) << "vertex " << i;
+        EXPECT_NEAR(s.Points()[i].x(), expected[i].x(), 1e-9) << "vertex " << i;
+        EXPECT_NEAR(s.Points()[i].y(), expected[i].y(), 1e-9) << "vertex " << i;
     }
-    EXPECT_EQ(QRect(s.X, s.Y, s.Width, s.Height), QRect(25, -25, 50, 100));
-    EXPECT_EQ(s.Angle, 90);
+    EXPECT_EQ(QRect(s.X(), s.Y(), s.Width(), s.Height()), QRect(25, -25, 50, 100));
+    EXPECT_EQ(s.Angle(), 90);
 }
 
 TEST(HotSpotShape, WritesThatChangeNothing)
@@ -185,30 +179,30 @@ TEST(HotSpotShape, WritesThatChangeNothing)
     // The same angle again: not even the extents are recomputed.
     const auto sOwned = MakeShape(stRectangle, {{0, 0}, {100, 0}, {100, 50}, {0, 50}});
     THotSpotShape& s = *sOwned;
-    s.Width = 7;
+    s.SetExtents(s.X(), s.Y(), 7, s.Height());
     s.Rotate(0);
-    EXPECT_EQ(s.Width, 7);
+    EXPECT_EQ(s.Width(), 7);
     // Two vertices are refused by SetPoints.
-    const TPoints before = s.Points;
+    const TPoints before = s.Points();
     s.SetPoints({{1, 1}, {2, 2}});
-    EXPECT_EQ(s.Points, before);
-    EXPECT_EQ(s.Width, 7);
+    EXPECT_EQ(s.Points(), before);
+    EXPECT_EQ(s.Width(), 7);
     // Without vertices only the angle changes.
     THotSpotShape empty(stPolygon);
     empty.Rotate(30);
-    EXPECT_EQ(empty.Angle, 30);
-    EXPECT_TRUE(empty.Points.empty());
+    EXPECT_EQ(empty.Angle(), 30);
+    EXPECT_TRUE(empty.Points().empty());
 }
 
 TEST(HotSpotShape, TurnedEllipseIsGeneratedAboutTheGivenExtents)
 {
     const auto sOwned = Ellipse(0, 0, 100, 50, 90);
     const THotSpotShape& s = *sOwned;
-    EXPECT_EQ(s.Angle, 90);
-    EXPECT_NEAR(s.AnchorMinX + (s.AnchorMaxX - s.AnchorMinX) / 2, 50, 1e-9);
-    EXPECT_NEAR(s.AnchorMinY + (s.AnchorMaxY - s.AnchorMinY) / 2, 25, 1e-9);
-    EXPECT_NEAR(s.Points[0].x(), 50, 1e-9);  // the left end turned to the bottom
-    EXPECT_NEAR(s.Points[0].y(), 75, 1e-9);
+    EXPECT_EQ(s.Angle(), 90);
+    EXPECT_NEAR(s.AnchorCentre().x(), 50, 1e-9);
+    EXPECT_NEAR(s.AnchorCentre().y(), 25, 1e-9);
+    EXPECT_NEAR(s.Points()[0].x(), 50, 1e-9);  // the left end turned to the bottom
+    EXPECT_NEAR(s.Points()[0].y(), 75, 1e-9);
 }
 
 TEST(HotSpotShape, DrawingTheOutline)

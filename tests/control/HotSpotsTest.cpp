@@ -245,7 +245,7 @@ TEST(PolyPoints, WritesSmallestIntegersAndExtendedCoordinates)
     EXPECT_EQ(data.size(), 6 + 153 * 2 * 11 + 1);
 
     s->SetPoints(TPoints(93, QPointF(1, 1)));
-    s->Shape().Angle = -30;
+    s->Shape().AssumeAngle(-30);
     EXPECT_EQ(WritePolyPoints(*s).left(5), QByteArray("\x01", 1) + Int8(93) + Int8(-30));
 
     THotSpot* none = list.Add();

@@ -1,5 +1,6 @@
 // Blinking: the timer's life and each step's drawing, stepped through the timer's tick.
 #include "VistrelTesting.h"
+#include "VistrelProbe.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ struct Blinking : ::testing::Test {
         for (THotSpot* s : {a, b}) s->SetBlinkColor(clAqua);
         c.SetPicture(vt::SolidPicture(100, 100, clWhite).get());
     }
-    void Step() { c.BlinkTimer()->Tick(); }
+    void Step() { TVistrelProbe(c).BlinkTimer()->Tick(); }
     TVistrel c{nullptr};
     THotSpot* a;
     THotSpot* b;
@@ -30,7 +31,7 @@ TEST_F(Blinking, BlinkingHotSpotsAlternateInStep)
 {
     a->SetBlink(true);
     b->SetBlink(true);
-    EXPECT_TRUE(c.BlinkTimer()->Enabled());
+    EXPECT_TRUE(TVistrelProbe(c).BlinkTimer()->Enabled());
     for (TColor expected : {clAqua, clWhite, clAqua, clWhite}) {
         Step();
         EXPECT_EQ(At(c, 20, 20), expected);
@@ -46,19 +47,19 @@ TEST_F(Blinking, BlinkingHotSpotsAlternateInStep)
 TEST_F(Blinking, TimerStopsItselfWhenNothingBlinks)
 {
     c.SetBlinkInterval(500);
-    EXPECT_TRUE(c.BlinkTimer()->Enabled());
-    EXPECT_EQ(c.BlinkTimer()->Interval(), 500u);
+    EXPECT_TRUE(TVistrelProbe(c).BlinkTimer()->Enabled());
+    EXPECT_EQ(TVistrelProbe(c).BlinkTimer()->Interval(), 500u);
     Step();
-    EXPECT_FALSE(c.BlinkTimer()->Enabled());
+    EXPECT_FALSE(TVistrelProbe(c).BlinkTimer()->Enabled());
 
     a->SetBlink(true);
-    ASSERT_EQ(c.BlinkPhase(), 1);  // the empty step above flipped it
+    ASSERT_EQ(TVistrelProbe(c).BlinkPhase(), 1);  // the empty step above flipped it
     Step();
     Step();
     a->SetBlink(false);  // leaves the blink look until something repaints
-    EXPECT_TRUE(c.BlinkTimer()->Enabled());
+    EXPECT_TRUE(TVistrelProbe(c).BlinkTimer()->Enabled());
     Step();
-    EXPECT_FALSE(c.BlinkTimer()->Enabled());
+    EXPECT_FALSE(TVistrelProbe(c).BlinkTimer()->Enabled());
     EXPECT_EQ(At(c, 20, 20), clAqua);
 }
 
@@ -66,25 +67,25 @@ TEST_F(Blinking, IntervalZeroStopsAndNonZeroRestarts)
 {
     a->SetBlink(true);
     c.SetBlinkInterval(0);
-    EXPECT_FALSE(c.BlinkTimer()->Running());
+    EXPECT_FALSE(TVistrelProbe(c).BlinkTimer()->Running());
     c.SetBlinkInterval(250);
-    EXPECT_TRUE(c.BlinkTimer()->Running());
-    EXPECT_EQ(c.BlinkTimer()->Interval(), 250u);
+    EXPECT_TRUE(TVistrelProbe(c).BlinkTimer()->Running());
+    EXPECT_EQ(TVistrelProbe(c).BlinkTimer()->Interval(), 250u);
     c.SetBlinkInterval(-1);  // taken as an unsigned number of milliseconds
-    EXPECT_EQ(c.BlinkTimer()->Interval(), 0xFFFFFFFFu);
+    EXPECT_EQ(TVistrelProbe(c).BlinkTimer()->Interval(), 0xFFFFFFFFu);
 }
 
 TEST_F(Blinking, PhaseKeepsItsValueAcrossStops)
 {
     a->SetBlink(true);
     Step();
-    EXPECT_EQ(c.BlinkPhase(), 1);
+    EXPECT_EQ(TVistrelProbe(c).BlinkPhase(), 1);
     a->SetBlink(false);
     Step();  // stops the timer, still flips the phase
-    EXPECT_EQ(c.BlinkPhase(), 0);
+    EXPECT_EQ(TVistrelProbe(c).BlinkPhase(), 0);
     a->SetBlink(true);
     Step();
-    EXPECT_EQ(c.BlinkPhase(), 1);
+    EXPECT_EQ(TVistrelProbe(c).BlinkPhase(), 1);
     EXPECT_EQ(At(c, 20, 20), clAqua);
 }
 
@@ -105,7 +106,7 @@ TEST_F(Blinking, DownAndSelectedHotSpots)
     // Selected: blinks between its selected look and the plain picture.
     b->SetSelected(true);
     b->SetBlink(true);
-    while (c.BlinkPhase() != 0) Step();
+    while (TVistrelProbe(c).BlinkPhase() != 0) Step();
     Step();
     EXPECT_EQ(At(c, 60, 60), clRed);
     Step();
@@ -116,24 +117,24 @@ TEST_F(Blinking, NothingBlinksInDesignMode)
 {
     c.IncludeState(csDesigning);
     a->SetBlink(true);
-    EXPECT_FALSE(c.BlinkTimer()->Enabled());
+    EXPECT_FALSE(TVistrelProbe(c).BlinkTimer()->Enabled());
     c.SetBlinkInterval(300);
-    EXPECT_FALSE(c.BlinkTimer()->Enabled());
-    EXPECT_EQ(c.BlinkTimer()->Interval(), 100u);
+    EXPECT_FALSE(TVistrelProbe(c).BlinkTimer()->Enabled());
+    EXPECT_EQ(TVistrelProbe(c).BlinkTimer()->Interval(), 100u);
     c.Repaint();
     c.BlinkStep();
     EXPECT_EQ(At(c, 20, 20), clWhite);
-    EXPECT_EQ(c.BlinkPhase(), 0);
+    EXPECT_EQ(TVistrelProbe(c).BlinkPhase(), 0);
 }
 
 TEST_F(Blinking, HotSpotReadWithBlinkStartsOnceLoaded)
 {
     c.IncludeState(csLoading | csReading);
     a->SetBlink(true);
-    EXPECT_FALSE(c.BlinkTimer()->Enabled());
+    EXPECT_FALSE(TVistrelProbe(c).BlinkTimer()->Enabled());
     c.ExcludeState(csReading);
     c.Loaded();
-    EXPECT_TRUE(c.BlinkTimer()->Running());
+    EXPECT_TRUE(TVistrelProbe(c).BlinkTimer()->Running());
 }
 
 TEST_F(Blinking, TicksComeFromTheTimer)
@@ -144,5 +145,5 @@ TEST_F(Blinking, TicksComeFromTheTimer)
     EXPECT_TRUE(QTest::qWaitFor([&] { return At(c, 20, 20) == clAqua; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return At(c, 20, 20) == clWhite; }, 5000));
     a->SetBlink(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !c.BlinkTimer()->Running(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !TVistrelProbe(c).BlinkTimer()->Running(); }, 5000));
 }

@@ -1,5 +1,6 @@
 // The control object: defaults, layout switches, rescaling, resets of the hot-spot indexes.
 #include "VistrelTesting.h"
+#include "VistrelProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,8 @@ TEST(VistrelCore, NewControlHasThePublishedDefaults)
     EXPECT_FALSE(c.AutoSize());
     EXPECT_FALSE(c.Stretch());
     EXPECT_FALSE(c.Transparent());
-    EXPECT_FALSE(c.BlinkTimer()->Enabled());
-    EXPECT_EQ(c.BlinkTimer()->Interval(), 100u);
+    EXPECT_FALSE(TVistrelProbe(c).BlinkTimer()->Enabled());
+    EXPECT_EQ(TVistrelProbe(c).BlinkTimer()->Interval(), 100u);
     EXPECT_EQ(c.HotSpots()->Count(), 0);
     EXPECT_EQ(c.Picture()->Graphic(), nullptr);
     // Not declared opaque until Transparent is written.
@@ -215,9 +216,9 @@ TEST(VistrelCore, LoadedStartsTheTimerAndRecordsTheCursor)
         c.SetCursor(crCross);
         c.ExcludeState(csReading);
         c.Loaded();
-        EXPECT_EQ(c.BlinkTimer()->Enabled(), k.enabled) << k.interval << " " << k.designing;
-        EXPECT_EQ(c.BlinkTimer()->Interval(), uint32_t(k.interval));
-        EXPECT_EQ(c.NormalCursor(), crCross);
+        EXPECT_EQ(TVistrelProbe(c).BlinkTimer()->Enabled(), k.enabled) << k.interval << " " << k.designing;
+        EXPECT_EQ(TVistrelProbe(c).BlinkTimer()->Interval(), uint32_t(k.interval));
+        EXPECT_EQ(TVistrelProbe(c).NormalCursor(), crCross);
         EXPECT_FALSE(c.ComponentState() & csLoading);
     }
 }

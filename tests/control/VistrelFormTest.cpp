@@ -4,10 +4,11 @@
 #include <vistrel/core/Exceptions.h>
 #include <vistrel/widgets/Control.h>
 #include <vistrel/widgets/DragObject.h>
-#include <vistrel/forms/FormText.h>
+#include <vistrel/stream/FormText.h>
 #include <vistrel/widgets/PopupMenu.h>
 #include <vistrel/forms/Reader.h>
 #include "VistrelTesting.h"
+#include "VistrelProbe.h"
 #include <vistrel/forms/Writer.h>
 
 #include <gtest/gtest.h>
@@ -120,8 +121,8 @@ TEST(VistrelForm, ReadBackWithLoadedAfterTheWholeForm)
     // Loaded: the picture bound, the cursor recorded, blinking started.
     EXPECT_EQ(s->BackgroundPicture(), c->Picture());
     EXPECT_EQ(c->Picture()->Width(), 150);
-    EXPECT_EQ(c->NormalCursor(), crCross);
-    EXPECT_TRUE(c->BlinkTimer()->Running());
+    EXPECT_EQ(TVistrelProbe(*c).NormalCursor(), crCross);
+    EXPECT_TRUE(TVistrelProbe(*c).BlinkTimer()->Running());
     EXPECT_FALSE(c->ComponentState() & (csLoading | csReading));
     EXPECT_TRUE(c->ControlStyle() & csOpaque);  // Transparent is always written
 

@@ -4,11 +4,12 @@
 #include <vistrel/core/ClassRegistry.h>
 #include <vistrel/widgets/Control.h>
 #include <vistrel/core/Exceptions.h>
-#include <vistrel/forms/FormText.h>
+#include <vistrel/stream/FormText.h>
 #include <vistrel/forms/PublishedProperty.h>
 #include <vistrel/forms/Reader.h>
 #include <vistrel/control/VistrelLite.h>
 #include "VistrelTesting.h"
+#include "VistrelProbe.h"
 #include <vistrel/forms/Writer.h>
 
 #include <QTest>
@@ -199,10 +200,10 @@ TEST(VistrelLite, NeverBlinks)
     TVistrelLite c(nullptr);
     c.SetPicture(vt::SolidPicture(50, 50, clWhite).get());
     c.Loaded();
-    EXPECT_FALSE(c.BlinkTimer()->Running());
+    EXPECT_FALSE(TVistrelProbe(c).BlinkTimer()->Running());
     THotSpot* s = vt::AddRect(c, 5, 5, 20, 20);
     s->SetBlink(true);  // reachable through the base class only
-    EXPECT_FALSE(c.BlinkTimer()->Running());
+    EXPECT_FALSE(TVistrelProbe(c).BlinkTimer()->Running());
     EXPECT_TRUE(s->BlinkClippedBitmap()->Empty());
 }
 
@@ -281,7 +282,7 @@ TEST(VistrelLite, FormDataOfTheFullControlIsRefused)
         auto* c = dynamic_cast<TVistrelLite*>(form.FindComponent("Vistrel1"));
         ASSERT_NE(c, nullptr);
         ASSERT_EQ(c->HotSpots()->Count(), 1);
-        EXPECT_FALSE(c->BlinkTimer()->Running());
+        EXPECT_FALSE(TVistrelProbe(*c).BlinkTimer()->Running());
     }
     struct Case {
         QByteArray item, control, unknown;

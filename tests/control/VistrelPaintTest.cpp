@@ -1,6 +1,7 @@
 // What the control shows: the full paint's layers and state precedence, the single-hot-spot
 // painters and their clip regions, design mode and keyed transparency.
 #include "ScreenProbe.h"
+#include "VistrelProbe.h"
 #include "VistrelTesting.h"
 
 #include <QTest>
@@ -56,7 +57,7 @@ TEST(VistrelPaint, WithoutPictureOnlyADashedFrameInColor)
     int gaps = 0;
     for (int x = 0; x < 50; ++x) gaps += vt::AlphaAt(c, x, 0) == 0;
     EXPECT_GT(gaps, 0);
-    EXPECT_TRUE(c.BackgroundCopy()->Empty());
+    EXPECT_TRUE(TVistrelProbe(c).BackgroundCopy()->Empty());
     EXPECT_EQ(c.Canvas().Pen().Style(), psSolid);  // pen set back, colour and brush kept
     EXPECT_EQ(c.Canvas().Pen().Color(), clRed);
 }
@@ -253,13 +254,13 @@ TEST(VistrelPaint, PictureLayoutStretchAndBackgroundCopy)
     EXPECT_EQ(At(c, 0, 0), clRed);
     EXPECT_EQ(At(c, 1, 0), clBlue);
     EXPECT_EQ(At(c, 50, 50), clLime);  // outside the unscaled picture
-    EXPECT_EQ(c.BackgroundCopy()->Width(), 100);
+    EXPECT_EQ(TVistrelProbe(c).BackgroundCopy()->Width(), 100);
 
     c.SetStretch(true);
     c.Repaint();
     EXPECT_EQ(At(c, 25, 50), clRed);
     EXPECT_EQ(At(c, 75, 50), clBlue);
-    EXPECT_EQ(c.BackgroundCopy()->Canvas().Pixels(75, 99), clBlue);
+    EXPECT_EQ(TVistrelProbe(c).BackgroundCopy()->Canvas().Pixels(75, 99), clBlue);
 }
 
 TEST_F(Painted, DesignModeShowsInvertedOutlinesAndNoStates)
@@ -267,7 +268,7 @@ TEST_F(Painted, DesignModeShowsInvertedOutlinesAndNoStates)
     a->SetDown(true);
     Cover();
     c.Repaint();  // outside design mode the background copy is refreshed
-    c.BackgroundCopy()->Canvas().SetPixel(70, 70, clPurple);
+    TVistrelProbe(c).BackgroundCopy()->Canvas().SetPixel(70, 70, clPurple);
     c.IncludeState(csDesigning);
     c.Repaint();
     EXPECT_EQ(At(c, 15, 15), clWhite);  // no click look
@@ -276,7 +277,7 @@ TEST_F(Painted, DesignModeShowsInvertedOutlinesAndNoStates)
     for (int x = 10; x <= 30; ++x) inverted += At(c, x, 10) == clBlack;
     EXPECT_GT(inverted, 0);
     EXPECT_LT(inverted, 21);
-    EXPECT_EQ(c.BackgroundCopy()->Canvas().Pixels(70, 70), clPurple);
+    EXPECT_EQ(TVistrelProbe(c).BackgroundCopy()->Canvas().Pixels(70, 70), clPurple);
 }
 
 TEST(VistrelPaint, TransparentLeavesKeyColourPixelsUndrawn)

@@ -1,6 +1,6 @@
 // The demo window's data as read from its form: the ten outlines, the pictures' formats and
 // sizes, the photograph's encoding, and that writing it back stores only what the variant has.
-#include <vistrel/forms/FormText.h>
+#include <vistrel/stream/FormText.h>
 #include <vistrel/graphics/JPEGImage.h>
 #include "TobrinWindow.h"
 #include <vistrel/forms/Writer.h>

@@ -1,74 +1,58 @@
 #!/usr/bin/env bash
-# End to end: the built Corvella under Xvfb, driven with real X input (xdotool). Presses
-# "Start new quiz", clicks France, closes the message box, and checks in the window's
-# screenshots that the score line appeared and France turned lime (right) or purple (missed).
-# Usage: corvella_e2e.sh <path to Corvella>. Exits 77 (skipped) when the program was not built.
+# End to end: the built Corvella under a virtual X server with real X input. Presses "Start new
+# quiz", clicks France, closes the message box, and checks on the screen that the score line
+# appeared, a question is shown and France turned lime (right) or purple (missed).
+#   corvella_e2e.sh CORVELLA. Exits 77 (skipped) when the program was not built.
 set -euo pipefail
 program=${1:?path to Corvella}
 [ -x "$program" ] || { echo "skipped: $program was not built"; exit 77; }
-
+root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/scripts/lib/x11.sh"
 work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; sed -n 1,20p "$work/program.log" 2>/dev/null; cp "$work"/*.png "${E2E_KEEP:-/tmp}/" 2>/dev/null || true; exit 1; }
-
-# A private X server on a free display.
-source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
-start_xvfb "$work" || fail "Xvfb did not start"
-pids+=("$XVFB_PID")
-
-QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work "$program" >"$work/program.log" 2>&1 &
-pids+=($!)
-
-visible() { xdotool search --onlyvisible --name '^Corvella$' 2>/dev/null || true; }
-wait_for() {  # wait_for <what> <command...>: polls the command until it succeeds, 20 s at most
-  local what=$1; shift
-  for _ in $(seq 400); do "$@" && return 0; sleep 0.05; done
-  fail "timed out waiting for $what"
-}
-shot() { import -window "$window" "$work/$1.png"; }
-rgb() {  # rgb <shot> <x> <y>: the pixel as r,g,b
-  convert "$work/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -1
-}
-differing() {  # differing <shot a> <shot b> <geometry>: pixels that differ in that area
-  compare -metric AE -extract "$3" "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1 || true
+trap 'x11_stop; rm -rf "$work"' EXIT
+fail() {
+  echo "e2e Corvella: $*" >&2
+  sed -n 1,20p "$work/program.log" >&2 2>/dev/null || true
+  x11_shot "${E2E_KEEP_SCREEN:-/dev/null}" 2>/dev/null || true
+  exit 1
 }
 
-one_window() { [ "$(visible | wc -l)" -eq 1 ]; }
-wait_for "the quiz window" one_window
-window=$(visible)
-painted() { shot probe && [ "$(rgb probe 300 300)" != "0,0,0" ] && [ "$(rgb probe 4 4)" != "0,0,0" ]; }
-wait_for "the first paint" painted
-shot before
-
-# Window coordinates: the button at (8, 8) 161 x 25; the map at (8, 95); the score at (80, 512).
-score_area=120x25+80+512
+x11_start || fail "no X server started"
+# Settings from a fresh folder: the credit link's defaults, nothing of the machine's user.
+x11_run env XDG_CONFIG_HOME="$work" "$program" >"$work/program.log" 2>&1
+x11_window '^Corvella$' >/dev/null || fail "no quiz window"
+# The quiz window is the one of the form's size; no message box is open beside it yet.
+window=$(x11_window_sized '^Corvella$' 500 1000) || fail "no window of the quiz's size"
+message() { x11_window_sized '^Corvella$' 41 300; }
+! message >/dev/null || fail "a message box is open at the start"
+read -r wx wy < <(x11_origin "$window")
+# Window coordinates: the button at (8, 8) 161 x 25, the question at (8, 47), the map at (8, 95)
+# with a point of France at (136, 300) on it, the score at (80, 512).
+screen="416x568+$wx+$wy"
 france_x=$((8 + 136)) france_y=$((95 + 300))
-france_before=$(rgb before $france_x $france_y)
+shot() { x11_shot "$work/$1.png" "$screen"; }
+painted() { shot probe && [ "$(x11_pixel "$work/probe.png" 300 300)" != "0,0,0" ] && [ "$(x11_pixel "$work/probe.png" 4 4)" != "0,0,0" ]; }
+x11_wait 20 painted || fail "the window is not painted"
+shot before
+france_before=$(x11_pixel "$work/before.png" $france_x $france_y)
 
-xdotool mousemove --window "$window" 88 20 click 1
-score_shown() { shot started && [ "$(differing before started $score_area)" -gt 20 ]; }
-wait_for "the score line" score_shown
+xdotool mousemove $((wx + 88)) $((wy + 20)) click 1
+score_shown() { shot started && [ "$(x11_differing "$work/before.png" "$work/started.png" 120x25+80+512)" -gt 20 ]; }
+x11_wait 20 score_shown || fail "no score line after pressing the start button"
 
-xdotool mousemove --window "$window" $france_x $france_y click 1
-two_windows() { [ "$(visible | wc -l)" -eq 2 ]; }
-wait_for "the message box" two_windows
+xdotool mousemove $((wx + france_x)) $((wy + france_y)) click 1
+x11_wait 20 message || fail "clicking France opens no message box"
 # Its OK button answers Return once the box has the keyboard focus.
 close_box() {
   local box
-  box=$(visible | grep -vx "$window" | head -1)
-  [ -z "$box" ] && return 0
+  box=$(message) || return 0
   xdotool windowfocus --sync "$box" key --clearmodifiers Return 2>/dev/null || true
-  one_window
+  ! message
 }
-wait_for "the message box to close" close_box
+x11_wait 20 close_box || fail "the message box does not close"
 
-france_marked() { shot after && case "$(rgb after $france_x $france_y)" in 0,255,0|128,0,128) ;; *) false ;; esac; }
-wait_for "France to be marked lime or purple (it is $(rgb after $france_x $france_y 2>/dev/null), was $france_before)" france_marked
-[ "$(differing before after 300x30+8+47)" -gt 20 ] || fail "no question is shown"
-echo "PASS: started a quiz, answered with France ($(rgb after $france_x $france_y)), closed the message box"
+france_marked() { shot after && case "$(x11_pixel "$work/after.png" $france_x $france_y)" in 0,255,0|128,0,128) ;; *) false ;; esac; }
+x11_wait 20 france_marked ||
+  fail "France is not marked lime or purple (it is $(x11_pixel "$work/after.png" $france_x $france_y), was $france_before)"
+[ "$(x11_differing "$work/before.png" "$work/after.png" 300x30+8+47)" -gt 20 ] || fail "no question is shown"
+echo "e2e Corvella: started a quiz, answered with France ($(x11_pixel "$work/after.png" $france_x $france_y)), closed the message box"

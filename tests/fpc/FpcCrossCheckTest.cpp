@@ -3,8 +3,8 @@
 // The texts are compared token by token: the two writers lay out whitespace differently and
 // print floats with different digits (it always prints 21 significant digits, we print the
 // shortest that reads back exactly), so floats are compared by the 80-bit value they denote.
-#include <vistrel/forms/ExtendedText.h>
-#include <vistrel/forms/FormText.h>
+#include <vistrel/stream/ExtendedText.h>
+#include <vistrel/stream/FormText.h>
 #include <vistrel/forms/Writer.h>
 
 #include <QProcess>

@@ -8,7 +8,7 @@
 #include <vistrel/core/Component.h>
 #include <vistrel/widgets/Cursor.h>
 #include <vistrel/core/Exceptions.h>
-#include <vistrel/forms/FormText.h>
+#include <vistrel/stream/FormText.h>
 #include <vistrel/graphics/Picture.h>
 #include <vistrel/forms/Reader.h>
 

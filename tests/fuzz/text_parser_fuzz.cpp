@@ -1,7 +1,7 @@
 // Fuzz target: arbitrary bytes as a text form. Malformed text must end in an exception;
 // whatever binary comes out must convert to text and back to the same bytes.
 #include <vistrel/core/Exceptions.h>
-#include <vistrel/forms/FormText.h>
+#include <vistrel/stream/FormText.h>
 
 #include <cstdint>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 #include <vistrel/widgets/Control.h>
 #include <vistrel/core/Exceptions.h>
 #include <vistrel/widgets/ExceptionHandler.h>
-#include <vistrel/forms/FormText.h>
+#include <vistrel/stream/FormText.h>
 #include <vistrel/widgets/PopupMenu.h>
 #include <vistrel/forms/Reader.h>
 #include <vistrel/control/Vistrel.h>
@@ -73,8 +73,8 @@ void Send(QWidget* Target, QEvent::Type Type, QPoint At, Qt::MouseButton Button)
 void UseLikeAPlayer(TVistrel& C)
 {
     C.Repaint();
-    C.BlinkTimer()->Tick();
-    C.BlinkTimer()->Tick();
+    TVistrelProbe(C).BlinkTimer()->Tick();
+    TVistrelProbe(C).BlinkTimer()->Tick();
     for (int i = 0; i < C.HotSpots()->Count() && i < 64; ++i) {
         const THotSpot* s = C.HotSpots()->Items(i);
         const QPoint at(static_cast<int>((int64_t{s->X()} + s->Right()) / 2),
@@ -135,3 +135,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 }
 
 #include "window_form_fuzz.moc"
+#include "../control/support/VistrelProbe.h"

@@ -134,7 +134,7 @@ TEST(QuizGame, ClicksOutsideAQuizChangeNothingButTheMapsOwnLooks)
     EXPECT_EQ(w.ScoreCaption(), score);
 }
 
-TEST(QuizGame, QuestionFiveIsSpelledAsStoredAndLuxemburgWinsItsOverlap)
+TEST(QuizGame, QuestionFiveAsksForLithuaniaAndLuxemburgWinsItsOverlap)
 {
     TQuizWindow w;
     ASSERT_TRUE(w.Form);
@@ -156,7 +156,7 @@ TEST(QuizGame, QuestionFiveIsSpelledAsStoredAndLuxemburgWinsItsOverlap)
         const qsizetype before = w.Messages.size();
         if (n == 5) {
             fiveAsked = true;
-            EXPECT_EQ(w.Question(), "Click on country : Lithaunia");
+            EXPECT_EQ(w.Question(), "Click on country : Lithuania");
             w.ClickSpot(lithuania);
             EXPECT_EQ(w.Messages.value(before), Correct);
         } else if (n == 22) {

@@ -4,7 +4,6 @@
 #include "QuizWindow.h"
 
 #include <QHash>
-#include <QSet>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,22 +43,20 @@ QRgb At(const QImage& Picture, int X, int Y)
     return Picture.pixel(X, Y) & 0xFFFFFF;
 }
 
-// The pixels of colour Colour joined (side by side) to Seeds within Area.
-std::vector<QPoint> Blob(const QImage& Picture, QRgb Colour, const std::vector<QPoint>& Seeds, const QRect& Area)
+// The points of the hot spot's box (right and bottom edges included, as its hit test takes
+// them) that lie on the picture.
+std::vector<QPoint> BoxPoints(const THotSpot& Spot, const QImage& Picture)
 {
-    std::vector<QPoint> blob, stack = Seeds;
-    QSet<quint64> seen;
-    auto key = [](const QPoint& p) { return (quint64(quint32(p.x())) << 32) | quint32(p.y()); };
-    while (!stack.empty()) {
-        const QPoint p = stack.back();
-        stack.pop_back();
-        if (!Area.contains(p) || seen.contains(key(p)) || At(Picture, p.x(), p.y()) != Colour) continue;
-        seen.insert(key(p));
-        blob.push_back(p);
-        for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) stack.push_back(p + d);
-    }
-    return blob;
+    std::vector<QPoint> points;
+    for (int y = Spot.Y(); y <= Spot.Y() + Spot.Height(); ++y)
+        for (int x = Spot.X(); x <= Spot.X() + Spot.Width(); ++x)
+            if (Picture.rect().contains(x, y)) points.emplace_back(x, y);
+    return points;
 }
+
+// Islets, and the odd pixel where a border is rounded to whole pixels, may be left out; a piece
+// of land the player can see and aim at may not.
+constexpr int MaxLeftOut = 32;
 
 }  // namespace
 
@@ -101,15 +98,12 @@ TEST(QuizMapData, HotSpotsFollowTheQuizTable)
         EXPECT_NEAR(maxX, row.x + row.width, slack);
         EXPECT_NEAR(maxY, row.y + row.height, slack);
         EXPECT_EQ(whole, row.id != 21);
-        // The hot spot with ID n answers question n: its name is the question's country.
-        if (row.id != 5) {
-            EXPECT_EQ(s->Name(), quiz::CountryTable()[row.id]);
-        }
+        // The hot spot with ID n answers question n: its name is the country the question asks.
+        EXPECT_EQ(s->Name(), w.Form->CountryNames[row.id]);
     }
     EXPECT_EQ(vertices, 1688);
     // The point the end-to-end test clicks lies in France.
     EXPECT_EQ(w.Map()->HotSpotAt(136, 300), w.IndexOfId(23));
-    EXPECT_EQ(quiz::CountryTable()[5], "Lithaunia");
 }
 
 TEST(QuizMapData, EachOutlineTracesOneCountryOnThePicture)
@@ -126,32 +120,41 @@ TEST(QuizMapData, EachOutlineTracesOneCountryOnThePicture)
     for (int y = 0; y < picture.height(); ++y) ++edge[At(picture, 0, y)];
     const QRgb sea = std::max_element(edge.begin(), edge.end()).key();
 
+    // Each country's colour: the commonest one under its outline.
+    std::vector<QRgb> colour(w.Count());
     for (int i = 0; i < w.Count(); ++i) {
         THotSpot* s = w.Spot(i);
         QHash<QRgb, int> inside;
         int total = 0;
-        for (int y = s->Y(); y <= s->Y() + s->Height(); ++y)
-            for (int x = s->X(); x <= s->X() + s->Width(); ++x)
-                if (x < picture.width() && y < picture.height() && s->HitTest(x, y)) {
-                    ++inside[At(picture, x, y)];
-                    ++total;
-                }
+        for (const QPoint& p : BoxPoints(*s, picture))
+            if (s->HitTest(p.x(), p.y())) {
+                ++inside[At(picture, p.x(), p.y())];
+                ++total;
+            }
         const auto land = std::max_element(inside.begin(), inside.end());
-        const double share = double(land.value()) / total, seaShare = double(inside.value(sea)) / total;
-        // The country drawn in that colour lies within the outline: few of its pixels are outside.
-        std::vector<QPoint> seeds;
-        for (int y = s->Y(); y <= s->Y() + s->Height(); ++y)
-            for (int x = s->X(); x <= s->X() + s->Width(); ++x)
-                if (x < picture.width() && y < picture.height() && s->HitTest(x, y) && At(picture, x, y) == land.key())
-                    seeds.emplace_back(x, y);
-        const QRect around = QRect(s->X(), s->Y(), s->Width() + 1, s->Height() + 1).adjusted(-10, -10, 10, 10) & picture.rect();
-        const auto blob = Blob(picture, land.key(), seeds, around);
-        const auto within = std::count_if(blob.begin(), blob.end(), [&](const QPoint& p) { return s->HitTest(p.x(), p.y()) != 0; });
+        colour[i] = land.key();
         SCOPED_TRACE(s->Name().toStdString());
         EXPECT_NE(land.key(), sea);
         // Luxemburg's 9 interior pixels are half border line.
-        EXPECT_GE(share, s->ID() == 21 ? 0.5 : 0.7);
-        EXPECT_LE(seaShare, 0.1);
-        EXPECT_GE(double(within) / blob.size(), 0.9);
+        EXPECT_GE(double(land.value()) / total, s->ID() == 21 ? 0.5 : 0.7);
+        EXPECT_LE(double(inside.value(sea)) / total, 0.1);
+    }
+    // The land drawn in a country's colour inside its box answers a click: a pixel of that
+    // colour is left out when no outline of a country of that colour takes it in (countries far
+    // apart share colours, and their boxes overlap).
+    for (int i = 0; i < w.Count(); ++i) {
+        THotSpot* s = w.Spot(i);
+        std::vector<QPoint> leftOut;
+        for (const QPoint& p : BoxPoints(*s, picture)) {
+            if (At(picture, p.x(), p.y()) != colour[i]) continue;
+            bool taken = false;
+            for (int j = 0; j < w.Count() && !taken; ++j)
+                taken = colour[j] == colour[i] && w.Spot(j)->HitTest(p.x(), p.y()) != 0;
+            if (!taken) leftOut.push_back(p);
+        }
+        const QPoint first = leftOut.empty() ? QPoint(-1, -1) : leftOut.front();
+        EXPECT_LE(static_cast<int>(leftOut.size()), MaxLeftOut)
+            << s->Name().toStdString() << ": " << leftOut.size() << " pixels of its colour left out, the first at ("
+            << first.x() << ", " << first.y() << ")";
     }
 }

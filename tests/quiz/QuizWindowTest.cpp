@@ -1,7 +1,7 @@
 // The quiz window as read from its form data: layout and looks, the credit link and its
 // settings, and the form data written back as it was read.
 #include <vistrel/widgets/ApplicationFonts.h>
-#include <vistrel/forms/FormText.h>
+#include <vistrel/stream/FormText.h>
 #include "QuizWindow.h"
 #include <vistrel/forms/Writer.h>
 

@@ -10,21 +10,18 @@ TBoardPart Polygon(const char* Hint, const char* Name, std::initializer_list<QPo
 {
     THotSpotShape shape(stPolygon);
     shape.SetPoints(TPoints(Vertices));
-    return {QString::fromLatin1(Hint), QString::fromLatin1(Name), stPolygon, shape.Points,
-            QRect(shape.X, shape.Y, shape.Width, shape.Height)};
+    return {QString::fromLatin1(Hint), QString::fromLatin1(Name), stPolygon, shape.Points(),
+            QRect(shape.X(), shape.Y(), shape.Width(), shape.Height())};
 }
 
 // The battery's outline is the control's own 13-vertex ellipse inscribed in its box.
 TBoardPart Ellipse(const char* Hint, const QRect& Box)
 {
     THotSpotShape shape(stEllipse);
-    shape.X = Box.x();
-    shape.Y = Box.y();
-    shape.Width = Box.width();
-    shape.Height = Box.height();
+    shape.SetExtents(Box.x(), Box.y(), Box.width(), Box.height());
     shape.MakeEllipse();
-    return {QString::fromLatin1(Hint), QString(), stEllipse, shape.Points,
-            QRect(shape.X, shape.Y, shape.Width, shape.Height)};
+    return {QString::fromLatin1(Hint), QString(), stEllipse, shape.Points(),
+            QRect(shape.X(), shape.Y(), shape.Width(), shape.Height())};
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "DemoFormText.h"
 
 #include <vistrel/graphics/Bitmap.h>
-#include <vistrel/forms/ExtendedText.h>
-#include <vistrel/forms/FormText.h>
+#include <vistrel/stream/ExtendedText.h>
+#include <vistrel/stream/FormText.h>
 #include <vistrel/graphics/Picture.h>
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 // formconv: converts a form file between the binary stream and its text notation.
 #include <vistrel/core/Exceptions.h>
-#include <vistrel/forms/FormText.h>
+#include <vistrel/stream/FormText.h>
 
 #include <QByteArray>
 #include <QFile>

@@ -48,10 +48,46 @@ function LargestRing(polygons) {
   return best;
 }
 
+// Each polygon of the features named Name as a topology object of its own (for merging) with
+// its coordinates.
+function PolygonPieces(countries, name) {
+  return countries.geometriesNamed(name).flatMap((g) => {
+    const arcs = g.type === 'MultiPolygon' ? g.arcs : g.type === 'Polygon' ? [g.arcs] : [];
+    return arcs.map((polygonArcs) => {
+      const object = { type: 'Polygon', arcs: polygonArcs };
+      return { object, polygon: topojson.feature(countries.topology, object).geometry.coordinates };
+    });
+  });
+}
+
+// The arcs (by index, either direction) the topology objects' borders run along.
+function ArcsOf(objects) {
+  const arcs = new Set();
+  const walk = (a) => (Array.isArray(a) ? a.forEach(walk) : arcs.add(a < 0 ? ~a : a));
+  for (const o of objects) walk(o.arcs);
+  return arcs;
+}
+
+function CentreWithin(polygon, box) {
+  if (!box) return true;
+  const [lon, lat] = d3.geoCentroid({ type: 'Polygon', coordinates: polygon });
+  return lon >= box[0] && lat >= box[1] && lon <= box[2] && lat <= box[3];
+}
+
+// The polygon of Merged (a merge of topology objects) that holds Ring's centre.
+function Holder(merged, ring, name) {
+  const inside = d3.geoCentroid({ type: 'Polygon', coordinates: [ring] });
+  const holder = AsMultiPolygon(merged).find((p) => d3.geoContains({ type: 'Polygon', coordinates: [p[0]] }, inside));
+  if (!holder) throw new Error(`${name}: no merged ring holds its own land`);
+  return holder;
+}
+
 /**
- * The land of each quiz country as drawn (a list of polygons, lon/lat) and the ring its hot
- * spot traces: the largest ring of its first feature, or, where several features count as one
- * country, the ring of their union that holds that largest ring.
+ * The land of each quiz country as drawn (a list of polygons, lon/lat), the ring the map is
+ * fitted and deformed to (the largest ring of its first feature, or, where several features
+ * count as one country, the ring of their union that holds that largest ring), and the ring
+ * its hot spot traces: that ring with the land drawn in its colour that joins it (Crimea), and
+ * its other land.
  */
 export function QuizLand(countries, quiz) {
   return quiz.map((c) => {
@@ -59,24 +95,24 @@ export function QuizLand(countries, quiz) {
     const ownPolygons = AsMultiPolygon(topojson.merge(countries.topology, own));
     let ring = LargestRing(ownPolygons);
     let polygons = ownPolygons;
+    const features = c.features.flatMap(countries.geometriesNamed);
     if (c.features.length > 1) {
-      const merged = AsMultiPolygon(
-        topojson.merge(countries.topology, c.features.flatMap(countries.geometriesNamed)));
-      const inside = d3.geoCentroid({ type: 'Polygon', coordinates: [ring] });
-      const holder = merged.find((p) => d3.geoContains({ type: 'Polygon', coordinates: [p[0]] }, inside));
-      if (!holder) throw new Error(`${c.name}: no merged ring holds its own land`);
+      const holder = Holder(topojson.merge(countries.topology, features), ring, c.name);
       ring = holder[0];
       // The other features add only the part that shares the country's land.
       polygons = [...ownPolygons.filter((p) => p[0] !== LargestRing(ownPolygons)), holder];
     }
-    for (const { feature, centreWithin } of c.drawnAlso ?? []) {
-      for (const polygon of AsMultiPolygon(topojson.merge(countries.topology, countries.geometriesNamed(feature)))) {
-        const [lon, lat] = d3.geoCentroid({ type: 'Polygon', coordinates: polygon });
-        if (!centreWithin || (lon >= centreWithin[0] && lat >= centreWithin[1] &&
-            lon <= centreWithin[2] && lat <= centreWithin[3])) polygons = [...polygons, polygon];
-      }
-    }
-    return { country: c, polygons, ring };
+    const also = (c.drawnAlso ?? []).flatMap(({ feature, centreWithin }) =>
+      PolygonPieces(countries, feature).filter((piece) => CentreWithin(piece.polygon, centreWithin)));
+    polygons = [...polygons, ...also.map((piece) => piece.polygon)];
+    const borders = ArcsOf(features);
+    const joined = also.filter((piece) => [...ArcsOf([piece.object])].some((arc) => borders.has(arc)));
+    const traced = joined.length
+      ? Holder(topojson.merge(countries.topology, [...features, ...joined.map((piece) => piece.object)]), ring, c.name)[0]
+      : ring;
+    // Its other land (islands): candidates for taking into its outline.
+    const pieces = polygons.filter((p) => p[0] !== ring && !joined.some((piece) => piece.polygon === p));
+    return { country: c, polygons, ring, traced, pieces };
   });
 }
 

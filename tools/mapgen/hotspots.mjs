@@ -1,12 +1,13 @@
 // The quiz's hot-spot outlines, cut from the countries' traced rings, and the extents the control
 // derives from them.
+import { BridgeFaults } from './bridges.mjs';
 import { SelfContacts, Simplify, StartAtTop, ToPixels } from './outline.mjs';
 
 // Fractional vertices are kept to this fraction of a pixel: exact in binary, so the stored
 // coordinates are short decimals that survive every float conversion unchanged.
 const Fraction = 64;
 
-function RoundHalfEven(v) {
+export function RoundHalfEven(v) {
   const r = Math.round(v);
   return (Math.abs(v % 1) === 0.5 && r % 2 !== 0 ? r - 1 : r) + 0; // + 0: no negative zero
 }
@@ -20,7 +21,7 @@ export function OutlineExtents(points) {
   return [X, Y, RoundHalfEven(Math.max(...xs)) - X, RoundHalfEven(Math.max(...ys)) - Y];
 }
 
-function WithoutClosingPoint(ring) {
+export function WithoutClosingPoint(ring) {
   const last = ring[ring.length - 1];
   return last[0] === ring[0][0] && last[1] === ring[0][1] ? ring.slice(0, -1) : ring;
 }
@@ -28,7 +29,7 @@ function WithoutClosingPoint(ring) {
 // Rounding a cut-down ring to whole pixels can merge neighbouring vertices or make it touch
 // itself where land is under a pixel wide. Cut to a few vertices more than wanted, round,
 // tidy, then cut the pixel ring to the count; the first that comes out simple is taken.
-function WholePixelOutline(ring, count, box) {
+export function WholePixelOutline(ring, count, box) {
   for (let spare = 0; spare <= 40; spare++) {
     const pixels = ToPixels(Simplify(ring, count + spare));
     if (pixels.length < count) continue;
@@ -70,8 +71,7 @@ export function OutlineFaults(outlines) {
       const q = vertices[(k + 1) % vertices.length];
       if (p[0] === q[0] && p[1] === q[1]) say(`vertex ${k} repeats the next`);
     });
-    const contacts = SelfContacts(vertices);
-    if (contacts.length) say(`outline touches itself at edges ${contacts.map((c) => c.join('/')).join(', ')}`);
+    for (const fault of BridgeFaults(vertices)) say(fault);
   }
   return faults;
 }

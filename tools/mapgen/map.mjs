@@ -21,8 +21,9 @@ function NearCentre(polygon) {
 }
 
 /**
- * Builds the map: the fitted projection, the deformation, each quiz country's traced ring in
- * map pixels, the region grid and the picture's palette indexes.
+ * Builds the map: the fitted projection, the deformation, each quiz country's ring the map is
+ * fitted to, the ring its outline traces and its other land in map pixels, the region grid,
+ * the picture's palette indexes and which pixels are drawn in each quiz country's tint.
  */
 export function BuildMap(quiz) {
   const countries = LoadCountries();
@@ -37,6 +38,8 @@ export function BuildMap(quiz) {
     return outside ? p : warp.apply(p);
   };
   const rings = quizLand.map((l) => l.ring.map(place));
+  const traced = quizLand.map((l) => l.traced.map(place));
+  const pieces = quizLand.map((l) => l.pieces.filter(NearCentre).map((p) => p[0].map(place)));
 
   const grid = RegionGrid(MapWidth, MapHeight);
   const quizNames = new Set(quiz.map((c) => c.features[0]));
@@ -58,7 +61,10 @@ export function BuildMap(quiz) {
     return tint.has(region) ? PaletteIndex.firstTint + tint.get(region) : PaletteIndex.otherLand;
   };
   const pixels = Colourise(grid, colourOf, { border: PaletteIndex.border, coast: PaletteIndex.coast });
-  return { fit, warp, rings, grid, pixels };
+  // Pixel (x, y) in country i's tint (its coast and border lines are not).
+  const own = (i) => (x, y) => x >= 0 && y >= 0 && x < MapWidth && y < MapHeight &&
+    grid.cells[y * MapWidth + x] === QuizRegion(i) && pixels[y * MapWidth + x] >= PaletteIndex.firstTint;
+  return { fit, warp, rings, traced, pieces, grid, pixels, own };
 }
 
 export function QuizRegion(index) {

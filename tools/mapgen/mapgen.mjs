@@ -7,6 +7,7 @@ import { FourBitBmp } from './bmp.mjs';
 import { QuizCountries } from './countries.mjs';
 import { ErrorSummary } from './geography.mjs';
 import { BuildOutlines, OutlineFaults } from './hotspots.mjs';
+import { LeftOutCounts, MostLeftOut, TakeInIslands } from './islands.mjs';
 import { BuildMap, MapHeight, MapWidth } from './map.mjs';
 import { Palette } from './palette.mjs';
 import { RgbPng } from './png.mjs';
@@ -79,8 +80,13 @@ function OutlinePreview(pixels, outlines, scale) {
 function Main() {
   const options = ParseArguments(process.argv.slice(2));
   const map = BuildMap(QuizCountries);
-  const outlines = BuildOutlines(map.rings, QuizCountries);
-  const faults = OutlineFaults(outlines);
+  const outlines = TakeInIslands(BuildOutlines(map.traced, QuizCountries), map.traced, map.pieces, map.own);
+  const leftOut = LeftOutCounts(outlines, map.own);
+  const faults = [
+    ...OutlineFaults(outlines),
+    ...outlines.flatMap(({ country }, i) => (leftOut[i] > MostLeftOut
+      ? [`${country.name}: leaves out ${leftOut[i]} pixels of its colour inside its box, more than ${MostLeftOut}`] : [])),
+  ];
   if (faults.length) throw new Error(`the outlines are not what the quiz needs:\n  ${faults.join('\n  ')}`);
 
   const fitted = ErrorSummary(map.fit.errors);
@@ -89,6 +95,7 @@ function Main() {
   console.log(`box edges after the projection: mean ${fitted.mean.toFixed(2)} px, rms ${fitted.rms.toFixed(2)}, max ${fitted.max.toFixed(2)}`);
   console.log(`box edges after the deformation: max ${traced.max.toFixed(3)} px; smallest local area ratio ${map.warp.smallestJacobian(MapWidth, MapHeight).toFixed(2)}`);
   console.log(`outlines: ${outlines.length}, ${outlines.reduce((n, o) => n + o.vertices.length, 0)} vertices`);
+  console.log(`pixels of its colour in its box each outline leaves out: ${outlines.map(({ country }, i) => `${country.name} ${leftOut[i]}`).join(', ')}`);
 
   const bmp = FourBitBmp(MapWidth, MapHeight, map.pixels, Palette);
   fs.writeFileSync(options.form, QuizFormText(outlines, bmp));

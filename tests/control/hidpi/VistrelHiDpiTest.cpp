@@ -3,6 +3,7 @@
 // device resolution, hit tests on rounded control coordinates. Pixels are read from the
 // surface (device coordinates) and from what the window shows.
 #include "VistrelTesting.h"
+#include "VistrelProbe.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -94,10 +95,10 @@ TEST_F(HiDpi, ThePictureIsScaledOnceAndSmoothly)
     // The background copy keeps control pixels (what it offers stays as on any screen), and
     // further full paints neither remake it nor change a device pixel.
     const QImage before = s.copy();
-    const qint64 made = c->BackgroundCopy()->Image().cacheKey();
-    EXPECT_EQ(c->BackgroundCopy()->Image().size(), QSize(200, 200));
+    const qint64 made = TVistrelProbe(*c).BackgroundCopy()->Image().cacheKey();
+    EXPECT_EQ(TVistrelProbe(*c).BackgroundCopy()->Image().size(), QSize(200, 200));
     c->Repaint();
-    EXPECT_EQ(c->BackgroundCopy()->Image().cacheKey(), made);
+    EXPECT_EQ(TVistrelProbe(*c).BackgroundCopy()->Image().cacheKey(), made);
     EXPECT_EQ(c->Surface(), before);
     // A look over the seam, taken away again, puts back the smooth device pixels exactly.
     vt::AddRect(*c, 40, 90, 60, 110)->SetHoverColor(clRed);

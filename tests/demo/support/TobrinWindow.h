@@ -4,6 +4,7 @@
 #include <vistrel/widgets/Application.h>
 #include <vistrel/widgets/MessageBox.h>
 #include "uTobrin.h"
+#include "../../control/support/VistrelProbe.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -86,7 +87,7 @@ struct TobrinWindow {
     bool ShowsPlain(int Index) const
     {
         const QRect box = Part(Index)->GetBounds() & C->Surface().rect();
-        const QImage& background = C->BackgroundCopy()->Image();
+        const QImage& background = TVistrelProbe(*C).BackgroundCopy()->Image();
         for (int y = box.top(); y <= box.bottom(); ++y)
             for (int x = box.left(); x <= box.right(); ++x)
                 if (C->HotSpotAt(x, y) == Index
@@ -101,7 +102,7 @@ struct TobrinWindow {
         const QPoint inPicture = at - Part(Index)->GetBounds().topLeft();
         const QRgb hover = Part(Index)->HoverClippedBitmap()->Image().pixel(inPicture) & 0xFFFFFF;
         return (C->Surface().pixel(at) & 0xFFFFFF) == hover
-            && (C->BackgroundCopy()->Image().pixel(at) & 0xFFFFFF) != hover;
+            && (TVistrelProbe(*C).BackgroundCopy()->Image().pixel(at) & 0xFFFFFF) != hover;
     }
 
     QStringList Panel;

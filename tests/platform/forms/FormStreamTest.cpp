@@ -8,7 +8,7 @@
 #include <vistrel/widgets/Control.h>
 #include <vistrel/widgets/Cursor.h>
 #include <vistrel/core/Exceptions.h>
-#include <vistrel/forms/FormText.h>
+#include <vistrel/stream/FormText.h>
 #include <vistrel/forms/IntegerIdents.h>
 #include <vistrel/graphics/Picture.h>
 #include <vistrel/forms/PublishedProperty.h>
@@ -491,7 +491,9 @@ TEST_P(FormStreamErrors, SayWhatAndWhere)
     } catch (const EReadError& e) {
         EXPECT_TRUE(e.Message().contains(QLatin1String(GetParam().Message)))
             << e.Message().toStdString();
-        EXPECT_TRUE(e.Message().contains(QLatin1String("offset "))) << e.Message().toStdString();
+        // Named once: an error that already says where passes through every level unchanged.
+        EXPECT_EQ(e.Message().count(QLatin1String("offset ")), 1) << e.Message().toStdString();
+        EXPECT_TRUE(e.Located());
     }
     for (int i = 0; i < form.ComponentCount(); ++i)
         EXPECT_EQ(form.Components(i)->ComponentState() & (csLoading | csReading), 0u);

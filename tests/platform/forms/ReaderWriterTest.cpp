@@ -1,8 +1,8 @@
 // Single values of the binary form stream: encodings, the 80-bit float conversion, and the
 // reader's refusal of malformed or truncated input.
 #include <vistrel/core/Exceptions.h>
-#include <vistrel/forms/Extended.h>
-#include <vistrel/forms/FormText.h>
+#include <vistrel/stream/Extended.h>
+#include <vistrel/stream/FormText.h>
 #include <vistrel/forms/Reader.h>
 #include <vistrel/forms/Writer.h>
 

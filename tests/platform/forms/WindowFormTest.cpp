@@ -4,7 +4,7 @@
 #include <vistrel/widgets/Button.h>
 #include <vistrel/core/Exceptions.h>
 #include <vistrel/forms/FormResource.h>
-#include <vistrel/forms/FormText.h>
+#include <vistrel/stream/FormText.h>
 #include <vistrel/widgets/Label.h>
 #include <vistrel/widgets/MessageBox.h>
 #include <vistrel/widgets/Panel.h>

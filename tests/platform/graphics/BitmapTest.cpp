@@ -99,6 +99,55 @@ TEST(Bitmap, ReadsEveryDepthAndWritesItBack)
     }
 }
 
+TEST(Bitmap, A32BitFileKeepsItsAlphaUnlessEveryAlphaByteIsZero)
+{
+    // 3 x 2, rows bottom-up or (negative height) top-down; the fourth byte of every pixel set
+    // by Alpha(x, y) after the file is made.
+    const struct {
+        const char* name;
+        bool topDown;
+        std::function<uchar(int, int)> alpha;
+        std::function<int(int, int)> expected;
+    } cases[] = {
+        {"padding only", false, [](int, int) { return uchar(0); }, [](int, int) { return 255; }},
+        {"alpha", false, [](int x, int y) { return uchar(x * 100 + y * 20); },
+         [](int x, int y) { return x * 100 + y * 20; }},
+        {"alpha, top-down", true, [](int x, int y) { return uchar(x * 100 + y * 20); },
+         [](int x, int y) { return x * 100 + y * 20; }},
+    };
+    const int w = 3, h = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray file = MakeBmp(32, w, h, {}, [](int x, int y) { return quint32(0x204060 + x * 16 + y); });
+        if (c.topDown) {
+            // The same pixels, rows in the other order.
+            QByteArray rows = file.mid(54);
+            for (int y = 0; y < h; ++y) file.replace(54 + y * w * 4, w * 4, rows.mid((h - 1 - y) * w * 4, w * 4));
+            qToLittleEndian(qint32(-h), file.data() + 22);
+        }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int fileRow = c.topDown ? y : h - 1 - y;
+                file[54 + fileRow * w * 4 + x * 4 + 3] = char(c.alpha(x, y));
+            }
+        TBitmap bmp;
+        bmp.LoadFromData(file);
+        EXPECT_EQ(bmp.PixelFormat(), pf32bit);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const QRgb p = bmp.Image().pixelColor(x, y).rgba();  // unpremultiplied
+                EXPECT_EQ(qAlpha(p), c.expected(x, y)) << x << "," << y;
+                if (qAlpha(p) > 0) {
+                    EXPECT_NEAR(qBlue(p), 0x60 + x * 16 + y, 255 / qAlpha(p) + 1) << x << "," << y;
+                }
+            }
+        // Written back, read back: the same pixels.
+        TBitmap again;
+        again.LoadFromData(bmp.SaveToData());
+        EXPECT_EQ(again.Image(), bmp.Image());
+    }
+}
+
 TEST(Bitmap, WritesAStandardFileHeader)
 {
     auto bmp = SolidBitmap(3, 2, clRed);

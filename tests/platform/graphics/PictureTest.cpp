@@ -1,4 +1,5 @@
-// Pictures: change notifications, class choice on load, and the binary "Data" property.
+// Pictures: change notifications, class choice on load, files of any format Qt reads, and the
+// binary "Data" property.
 #include <vistrel/graphics/Bitmap.h>
 #include <vistrel/core/Exceptions.h>
 #include <vistrel/core/Filer.h>
@@ -6,8 +7,13 @@
 #include <vistrel/graphics/JPEGImage.h>
 #include <vistrel/graphics/Picture.h>
 
+#include <QBuffer>
+#include <QDir>
+#include <QImageWriter>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QtEndian>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -194,5 +200,137 @@ TEST(Picture, DamagedFilesLoadOrFailWithTheGraphicsError)
             } catch (const EInvalidGraphic&) {
             }
         }
+    }
+}
+
+namespace {
+
+// 4 x 2: opaque red, green, blue and white above a fully transparent pixel, two half-transparent
+// ones and an opaque black one.
+QImage AlphaImage()
+{
+    QImage image(4, 2, QImage::Format_ARGB32);
+    const QRgb pixels[] = {qRgba(255, 0, 0, 255), qRgba(0, 255, 0, 255), qRgba(0, 0, 255, 255),
+                           qRgba(255, 255, 255, 255), qRgba(0, 0, 0, 0), qRgba(200, 40, 10, 128),
+                           qRgba(10, 90, 250, 64), qRgba(0, 0, 0, 255)};
+    for (int i = 0; i < 8; ++i) image.setPixel(i % 4, i / 4, pixels[i]);
+    return image;
+}
+
+// The image with each pixel fully opaque or fully transparent.
+QImage AllOrNothing(QImage image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            image.setPixel(x, y, qRgba(qRed(p), qGreen(p), qBlue(p), qAlpha(p) >= 128 ? 255 : 0));
+        }
+    return image;
+}
+
+// Unpremultiplied, with every fully transparent pixel as transparent black: how a format may
+// store a colour nobody sees is its own business.
+QRgb Seen(QRgb p)
+{
+    return qAlpha(p) == 0 ? 0 : p;
+}
+
+void ExpectSamePixels(const QImage& expected, const QImage& actual, int tolerance)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb e = Seen(expected.pixelColor(x, y).rgba()), a = Seen(actual.pixelColor(x, y).rgba());
+            const int want[] = {qRed(e), qGreen(e), qBlue(e), qAlpha(e)};
+            const int got[] = {qRed(a), qGreen(a), qBlue(a), qAlpha(a)};
+            for (int c = 0; c < 4; ++c) EXPECT_NEAR(got[c], want[c], tolerance) << "channel " << c << " at " << x << "," << y;
+        }
+}
+
+}  // namespace
+
+TEST(PictureFiles, EveryFormatQtReadsIsA32BitBitmapWhoseFormDataKeepsItsAlpha)
+{
+    // Written by Qt's writer for the format, or (GIF: Qt only reads it) a data file of the same
+    // pixels. GIF keeps only all-or-nothing transparency; WebP is read and written by a plug-in.
+    const struct {
+        const char* format;
+        QImage image;
+        const char* dataFile;
+        int tolerance;  // per channel: premultiplied storage rounds half-transparent colours
+    } cases[] = {
+        {"png", AlphaImage(), nullptr, 2},
+        {"gif", AllOrNothing(AlphaImage()), "alpha.gif", 0},
+        {"webp", AlphaImage(), nullptr, 2},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        QString path = QStringLiteral(TEST_DATA_DIR "/graphics/") + QLatin1String(c.dataFile);
+        if (!c.dataFile) {
+            if (!QImageWriter::supportedImageFormats().contains(c.format)) {
+                std::printf("no image writer for %s here: not checked\n", c.format);
+                continue;
+            }
+            path = dir.filePath(QStringLiteral("picture.") + QLatin1String(c.format));
+            QImageWriter writer(path, c.format);
+            writer.setQuality(100);  // lossless where the format has a choice
+            ASSERT_TRUE(writer.write(c.image)) << writer.errorString().toStdString();
+        }
+
+        TPicture picture;
+        picture.LoadFromFile(path);
+        const auto* bitmap = dynamic_cast<const TBitmap*>(picture.Graphic());
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(bitmap->PixelFormat(), pf32bit);
+        ExpectSamePixels(c.image, bitmap->Image(), c.tolerance);
+
+        // Stored as the standard bitmap data and read back unchanged, alpha included.
+        const QByteArray data = picture.WriteData();
+        EXPECT_TRUE(data.startsWith("\x07TBitmap")) << data.left(16).toStdString();
+        TPicture back;
+        back.ReadData(data);
+        ASSERT_NE(back.Graphic(), nullptr);
+        EXPECT_EQ(back.Graphic()->Image(), bitmap->Image());
+    }
+}
+
+TEST(PictureFiles, UnreadableFilesRaiseAnErrorNamingTheFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    AlphaImage().save(&png, "PNG");
+    const struct {
+        const char* name;
+        QByteArray content;  // null: no file at all
+        bool openError;      // EFOpenError, else EInvalidGraphic
+    } cases[] = {
+        {"missing.png", QByteArray(), true},
+        {"text.png", QByteArray("not a picture at all"), false},
+        {"cut.png", png.data().left(40), false},
+        {"empty.gif", QByteArray(""), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QLatin1String(c.name));
+        if (!c.content.isNull()) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        TPicture picture;
+        picture.SetGraphic(SolidBitmap(5, 5, clWhite).get());
+        try {
+            picture.LoadFromFile(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const Exception& e) {
+            EXPECT_EQ(dynamic_cast<const EFOpenError*>(&e) != nullptr, c.openError) << e.what();
+            EXPECT_EQ(dynamic_cast<const EInvalidGraphic*>(&e) != nullptr, !c.openError) << e.what();
+            EXPECT_TRUE(e.Message().contains(QDir::toNativeSeparators(path))) << e.what();
+        }
+        EXPECT_EQ(picture.Width(), 5);
     }
 }

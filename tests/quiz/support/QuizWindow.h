@@ -20,7 +20,7 @@ namespace quiz {
 inline const QStringList& CountryTable()
 {
     static const QStringList names{
-        "Norway", "Sweden", "Finland", "Estonia", "Latvia", "Lithaunia", "Belarus", "Ukraine",
+        "Norway", "Sweden", "Finland", "Estonia", "Latvia", "Lithuania", "Belarus", "Ukraine",
         "Moldava", "Romania", "Bulgaria", "Greece", "Albania", "Serbia", "Bosnia", "Croatia",
         "Italia", "Swiss", "Austria", "Germany", "Netherlands", "Luxemburg", "Belgium", "France",
         "Spain", "United Kingdom", "Ireland", "Iceland", "Macedonia", "Slovakia",

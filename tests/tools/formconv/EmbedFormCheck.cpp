@@ -1,5 +1,5 @@
 // The build's embedded form is formconv's binary stream of the text form file.
-#include <vistrel/forms/FormText.h>
+#include <vistrel/stream/FormText.h>
 
 #include <QFile>
 #include <cstdio>

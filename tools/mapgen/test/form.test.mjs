@@ -5,9 +5,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
+import { BridgeFaults, SplitBridges } from '../bridges.mjs';
 import { QuizCountries } from '../countries.mjs';
+import { HitTester } from '../coverage.mjs';
 import { OutlineExtents } from '../hotspots.mjs';
-import { SelfContacts } from '../outline.mjs';
 import { PaletteIndex } from '../palette.mjs';
 import { ReadForm } from './formreader.mjs';
 
@@ -40,18 +41,6 @@ function PixelReader(file) {
     const byte = file[offBits + (height - 1 - y) * rowBytes + (x >> 1)];
     return x & 1 ? byte & 15 : byte >> 4;
   };
-}
-
-// Even-odd test of pixel (x, y) against an outline with its vertices rounded, as the control
-// hit-tests polygons (a vertex on the pixel's row counts as above it).
-function Inside(points, x, y) {
-  const v = points.map(([px, py]) => [Math.round(px), Math.round(py)]);
-  let inside = false;
-  for (let k = 0; k < v.length; k++) {
-    const [ax, ay] = v[k], [bx, by] = v[(k + 1) % v.length];
-    if ((ay > y) !== (by > y) && x < ax + ((y - ay) * (bx - ax)) / (by - ay)) inside = !inside;
-  }
-  return inside;
 }
 
 test('window and components as the quiz lays them out', () => {
@@ -88,17 +77,20 @@ test('every stored box is what the control derives from the outline', () => {
   }
 });
 
-test('outlines are simple polygons on whole pixels, except Luxemburg', () => {
+test('outlines are simple polygons, or simple rings joined by bridges, on whole pixels, except Luxemburg', () => {
   for (const item of items) {
     const name = item.get('Name').string;
     const { points, angle, floats } = Outline(item);
     assert.equal(angle, 0, name);
     assert.ok(floats, `${name}: coordinates stored as floats`);
     points.forEach((p, k) => assert.notDeepEqual(p, points[(k + 1) % points.length], `${name}: vertex ${k} repeated`));
-    assert.deepEqual(SelfContacts(points), [], `${name} touches itself`);
+    assert.deepEqual(BridgeFaults(points), [], name);
     const whole = points.every(([x, y]) => Number.isInteger(x) && Number.isInteger(y));
     assert.equal(whole, name !== 'Luxemburg', name);
   }
+  // Islands taken in: Sardinia into Italy's outline. Crimea, joined to the mainland, needs none.
+  const bridged = items.filter((item) => SplitBridges(Outline(item).points).bridges.length).map((item) => item.get('Name').string);
+  assert.deepEqual(bridged, ['Italia']);
   const [x, y] = Outline(items[33]).points[0];
   assert.ok(Math.abs(x - 165.14) < 1 && Math.abs(y - 251.75) < 0.25, `Luxemburg starts at (${x}, ${y})`);
 });
@@ -137,9 +129,10 @@ test('each outline lies on one country drawn in one tint, and touching ones diff
     const counts = new Map();
     let covered = 0;
     const [X, Y, W, H] = ['X', 'Y', 'Width', 'Height'].map((p) => item.get(p));
+    const hit = HitTester(points);
     for (let y = Y; y <= Y + H; y++) {
       for (let x = X; x <= X + W; x++) {
-        if (!Inside(points, x, y)) continue;
+        if (!hit(x, y)) continue;
         covered++;
         counts.set(pixel(x, y), (counts.get(pixel(x, y)) ?? 0) + 1);
       }
@@ -164,6 +157,7 @@ test('each outline lies on one country drawn in one tint, and touching ones diff
 test("Luxemburg's outline overlaps Belgium's", () => {
   const belgium = Outline(items[21]).points, luxemburg = Outline(items[33]).points;
   let shared = 0;
-  for (let y = 250; y <= 258; y++) for (let x = 162; x <= 170; x++) shared += Inside(belgium, x, y) && Inside(luxemburg, x, y);
+  const inBelgium = HitTester(belgium), inLuxemburg = HitTester(luxemburg);
+  for (let y = 250; y <= 258; y++) for (let x = 162; x <= 170; x++) shared += inBelgium(x, y) && inLuxemburg(x, y);
   assert.ok(shared > 0);
 });

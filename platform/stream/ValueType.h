@@ -32,3 +32,10 @@ constexpr uint8_t MaxValueType = static_cast<uint8_t>(TValueType::vaDouble);
 
 /** The tag's name ("vaInt8"), or "#n" for a byte that is not a value kind. */
 const char* ValueTypeName(uint8_t Tag);
+
+/** True for vaInt8, vaInt16, vaInt32 and vaInt64. */
+constexpr bool IsIntegerKind(TValueType Tag)
+{
+    return Tag == TValueType::vaInt8 || Tag == TValueType::vaInt16 || Tag == TValueType::vaInt32 ||
+           Tag == TValueType::vaInt64;
+}

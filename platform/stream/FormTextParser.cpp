@@ -55,7 +55,8 @@ QByteArray TFormTextParser::Convert()
 
 void TFormTextParser::Error(const QString& Message) const
 {
-    throw EReadError(QStringLiteral("%1 at line %2, column %3").arg(Message).arg(FTokenLine).arg(FTokenColumn));
+    throw EReadError(QStringLiteral("%1 at line %2, column %3").arg(Message).arg(FTokenLine).arg(FTokenColumn),
+                     EReadError::TPlace::Named);
 }
 
 QString TFormTextParser::Describe() const

@@ -1,8 +1,8 @@
 // The text notation of form data: exact round trips both ways, the notation of each value
 // kind, and parse errors with their line and column.
 #include <vistrel/core/Exceptions.h>
-#include <vistrel/forms/FormText.h>
-#include <vistrel/forms/Writer.h>
+#include <vistrel/stream/FormText.h>
+#include <vistrel/stream/ValueWriter.h>
 
 #include <gtest/gtest.h>
 
@@ -134,7 +134,7 @@ TEST(FormText, ChoosesTheStringKindTheWriterWould)
     };
     for (const auto& c : cases) {
         const QByteArray binary = TFormText::TextToBinary(QByteArray("object A: B\nS = ") + c.Text + "\nend\n");
-        TWriter w;
+        TValueWriter w;
         w.WriteSignature();
         w.WriteStr("B");
         w.WriteStr("A");

@@ -1,6 +1,6 @@
 // Floats in the text notation: the fewest digits that read back to the same 80-bit value,
 // exactly as the trial conversions through the C library write them.
-#include <vistrel/forms/ExtendedText.h>
+#include <vistrel/stream/ExtendedText.h>
 #include "ExtendedTextByTrial.h"
 
 #include <QRandomGenerator64>

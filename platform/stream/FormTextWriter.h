@@ -1,6 +1,6 @@
 #pragma once
 // TFormTextWriter: writes the text notation of a binary form stream.
-#include "Reader.h"
+#include "ValueReader.h"
 
 #include <QByteArray>
 
@@ -24,6 +24,6 @@ private:
     void WriteCurrency();
     void WriteQuoted(const QString& Text);
 
-    TReader FReader;
+    TValueReader FReader;
     QByteArray FOut;
 };

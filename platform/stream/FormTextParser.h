@@ -1,6 +1,6 @@
 #pragma once
 // TFormTextParser: reads the text notation of a form and writes the binary form stream.
-#include "Writer.h"
+#include "ValueWriter.h"
 
 #include <QByteArray>
 #include <QString>
@@ -45,5 +45,5 @@ private:
     QChar FChar;
     int FTokenLine = 1;
     qsizetype FTokenColumn = 1;
-    TWriter FOut;
+    TValueWriter FOut;
 };

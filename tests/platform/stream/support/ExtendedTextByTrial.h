@@ -2,7 +2,7 @@
 // The text writer's reference for floats: the shortest decimal found by trial conversions
 // through the C library's correctly rounded long double printf and strtold, as the writer once
 // did it. Tests hold the fast writer to it value for value.
-#include <vistrel/forms/Extended.h>
+#include <vistrel/stream/Extended.h>
 
 #include <QByteArray>
 #include <optional>

@@ -1,0 +1,76 @@
+#pragma once
+// TVistrel::TRenderer: what the control paints from and how a frame is composed.
+#include "Vistrel.h"
+
+#include <QImage>
+#include <QRegion>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+/** Owns the background copy (the picture laid out at the control's size), its device-pixel
+    twin on a HiDPI screen, the clip regions of the clipped hot spots, and what the surface was
+    last composed on. Paints full frames and single hot-spot looks. */
+class TVistrel::TRenderer {
+public:
+    using TStateBitmap = TBitmap* (THotSpot::*)() const;
+    using TStateImage = TPicture* (THotSpot::*)() const;
+
+    explicit TRenderer(TVistrel& Control);
+
+    TBitmap* BackgroundCopy() const { return FBackgroundCopy.get(); }
+    /** The full paint of the picture and the looks (not the focus outline, not OnPaint). */
+    void PaintFrame();
+    /** Puts hot spot Index's look, Bitmap cut to its outline when clipped, on ACanvas (null:
+        the control's own). */
+    void DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStateImage Image);
+    /** Puts hot spot Index's area back to the background copy. */
+    void RestoreArea(int Index);
+    /** Draws every hot spot's outline (the designer's view). */
+    void DrawOutlines(TCanvas& Frame);
+    /** Drops clip regions once there are far more than hot spots (removed ones linger). */
+    void PruneClipCache(int HotSpotCount);
+
+private:
+    struct TClipCache {
+        TSpotShapeType Type;
+        TPoints Points;
+        QRect Box;
+        std::optional<QRegion> Region;
+        std::vector<QRect> Rects;  // the region's rectangles, top to bottom
+        QRect Bounds;              // the region's bounding rectangle
+    };
+    // What the background copy was last drawn from, to skip drawing it again unchanged.
+    struct TBackgroundSource {
+        qint64 Picture = 0;  // the picture copy's QImage::cacheKey
+        QSize Size;
+        bool Stretch = false;
+        qint64 Made = 0;  // the background copy's cacheKey once drawn
+        bool operator==(const TBackgroundSource&) const = default;
+    };
+
+    const TClipCache& ClipRegion(const THotSpot& Spot, int W, int H);
+    void PutImage(TCanvas& Target, const QRect& Dest, const QImage& Source, const TClipCache* Clip);
+    void ComposeFrame(QImage& Frame, const QImage& PictureCopy);
+    bool FramesOnBackgroundCopy(const QImage& PictureCopy) const;
+    void ComposeOnBackgroundCopy(qint64 SurfaceBase);
+    void DrawLooks(TCanvas& Frame);
+    QImage MakePictureCopy(const TGraphic& Graphic);
+    void RefreshBackgroundCopy(const QImage& PictureCopy);
+    void RefreshControlBackground(const QImage& PictureCopy);
+    void RefreshDeviceBackground(const QImage& PictureCopy);
+    /** What full paints and RestoreArea copy from: the background copy, or on a HiDPI screen
+        its device-pixel twin. */
+    const QImage& PaintBackground() const;
+
+    TVistrel& C;
+    std::unique_ptr<TBitmap> FBackgroundCopy;
+    TBackgroundSource FBackgroundSource;
+    // On a HiDPI screen: the background copy at the surface's device pixels, the picture
+    // scaled into it smoothly; made from the background copy whose cacheKey is recorded.
+    QImage FDeviceBackground;
+    qint64 FDeviceBackgroundOf = 0;
+    // The background copy (its cacheKey) the surface was last composed on; 0 for none.
+    qint64 FSurfaceBase = 0;
+    std::unordered_map<const THotSpot*, TClipCache> FClipCache;
+};

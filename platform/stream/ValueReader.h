@@ -1,0 +1,97 @@
+#pragma once
+// TValueReader: reads the tagged values of a binary form stream.
+#include "ValueType.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+/** Bounds-checked reader over one form stream held in memory, value by value. Every malformed
+    input raises EReadError naming what was wrong, the property path being read and the byte
+    offset (a located error: no caller adds a second place). */
+class TValueReader {
+public:
+    explicit TValueReader(const QByteArray& Data);
+    virtual ~TValueReader();
+    TValueReader(const TValueReader&) = delete;
+    TValueReader& operator=(const TValueReader&) = delete;
+
+    /** The platform's message for a value of the wrong kind or range. */
+    inline static const QString InvalidValue = QStringLiteral("Invalid property value");
+
+    /** The next value's kind, not consumed. */
+    TValueType NextValue();
+    /** Consumes and returns a kind byte; a byte that is no kind raises. */
+    TValueType ReadValue();
+    /** Consumes a kind byte that must be Expected, else "Invalid property value". */
+    void CheckValue(TValueType Expected);
+    void ReadListBegin();
+    void ReadListEnd();
+    /** True when the next byte ends the current list (vaNull), not consumed. */
+    bool EndOfList();
+    /** vaInt8/16/32; anything else is "Invalid property value". */
+    int32_t ReadInteger();
+    /** Any integer kind, vaInt64 included. */
+    int64_t ReadInt64();
+    /** vaExtended (rounded to the nearest double), vaDouble, vaSingle and the integer kinds. */
+    double ReadFloat();
+    /** vaString and vaLString (bytes as Latin-1), vaWString (UTF-16), vaUTF8String. */
+    QString ReadString();
+    QString ReadIdent();
+    bool ReadBoolean();
+    QByteArray ReadBinary();
+    /** The member identifiers of a vaSet. */
+    QStringList ReadSet();
+    /** Skips one value of any kind, nested lists and collections included. */
+    void SkipValue();
+    /** A length-prefixed short string without a kind byte (class, component and property names). */
+    QByteArray ReadStr();
+    /** Count raw bytes (a value's payload), bounds-checked. */
+    QByteArray ReadBytes(qint64 Count);
+    /** The 32-bit length of a long string, wide string or binary value; a length whose
+        UnitSize-byte units do not fit in what is left raises before anything is allocated. */
+    uint32_t ReadLength(qint64 UnitSize);
+    /** Reads the "TPF0" signature. */
+    void ReadSignature();
+
+    /** Offset of the next unread byte. */
+    qint64 Position() const { return FPos; }
+    bool AtEnd() const { return FPos >= FData.size(); }
+    const QByteArray& Data() const { return FData; }
+
+    /** Where the reader is, as "Form1.Vistrel1.HotSpots[2].PolyPoints". */
+    QString PropertyPath() const;
+    /** Raises EReadError with Message, the property path and the current offset. */
+    [[noreturn]] void Error(const QString& Message) const;
+    [[noreturn]] void Error(const QString& Message, qint64 Offset) const;
+
+protected:
+    /** Counts one level of nesting while it lives; too deep a level raises. */
+    class DepthGuard {
+    public:
+        explicit DepthGuard(TValueReader& Reader);
+        ~DepthGuard();
+        DepthGuard(const DepthGuard&) = delete;
+        DepthGuard& operator=(const DepthGuard&) = delete;
+
+    private:
+        TValueReader& FReader;
+    };
+
+    static QString KindName(TValueType Kind);
+    /** Forgets the path and nesting after a failed read. */
+    void ResetPlace();
+
+    QByteArray FData;
+    qint64 FPos = 0;
+    QStringList FPath;
+
+private:
+    const char* Take(qint64 Count);
+    uint8_t ReadByte();
+    void Enter();
+    void Leave() { --FDepth; }
+
+    int FDepth = 0;
+};

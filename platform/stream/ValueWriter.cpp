@@ -1,0 +1,141 @@
+#include "ValueWriter.h"
+
+#include <vistrel/core/Exceptions.h>
+#include "Extended.h"
+
+#include <cmath>
+
+namespace {
+
+bool IsAscii(const QString& s)
+{
+    for (QChar c : s)
+        if (c.unicode() > 127) return false;
+    return true;
+}
+
+} // namespace
+
+TValueWriter::~TValueWriter() = default;
+
+void TValueWriter::WriteBuffer(const void* Data, qint64 Count)
+{
+    FData.append(static_cast<const char*>(Data), static_cast<qsizetype>(Count));
+}
+
+namespace {
+template <class T>
+void AppendLittleEndian(QByteArray& out, T value)
+{
+    auto v = static_cast<std::make_unsigned_t<T>>(value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+} // namespace
+
+void TValueWriter::WriteValue(TValueType Value)
+{
+    FData.append(static_cast<char>(Value));
+}
+
+void TValueWriter::WriteListBegin()
+{
+    WriteValue(TValueType::vaList);
+}
+
+void TValueWriter::WriteListEnd()
+{
+    WriteValue(TValueType::vaNull);
+}
+
+void TValueWriter::WriteInteger(int64_t Value)
+{
+    if (Value >= INT8_MIN && Value <= INT8_MAX) {
+        WriteValue(TValueType::vaInt8);
+        AppendLittleEndian(FData, static_cast<int8_t>(Value));
+    } else if (Value >= INT16_MIN && Value <= INT16_MAX) {
+        WriteValue(TValueType::vaInt16);
+        AppendLittleEndian(FData, static_cast<int16_t>(Value));
+    } else if (Value >= INT32_MIN && Value <= INT32_MAX) {
+        WriteValue(TValueType::vaInt32);
+        AppendLittleEndian(FData, static_cast<int32_t>(Value));
+    } else {
+        WriteValue(TValueType::vaInt64);
+        AppendLittleEndian(FData, Value);
+    }
+}
+
+void TValueWriter::WriteFloat(double Value)
+{
+    // Readers refuse NaN and infinities, so they are never written either.
+    if (!std::isfinite(Value)) throw EFilerError(QStringLiteral("Invalid floating point value"));
+    WriteValue(TValueType::vaExtended);
+    const TExtended e = TExtended::FromDouble(Value);
+    WriteBuffer(e.Bytes.data(), 10);
+}
+
+void TValueWriter::WriteString(const QString& Value)
+{
+    // Plain ASCII as a byte string; anything else as UTF-16, as the text notation's
+    // #n escapes above 127 read back.
+    if (IsAscii(Value)) {
+        const QByteArray bytes = Value.toLatin1();
+        if (bytes.size() <= 255) {
+            WriteValue(TValueType::vaString);
+            FData.append(static_cast<char>(bytes.size()));
+        } else {
+            WriteValue(TValueType::vaLString);
+            AppendLittleEndian(FData, static_cast<uint32_t>(bytes.size()));
+        }
+        FData.append(bytes);
+        return;
+    }
+    WriteValue(TValueType::vaWString);
+    AppendLittleEndian(FData, static_cast<uint32_t>(Value.size()));
+    for (QChar c : Value) AppendLittleEndian(FData, c.unicode());
+}
+
+void TValueWriter::WriteStr(const QByteArray& Value)
+{
+    if (Value.size() > 255)
+        throw EFilerError(QStringLiteral("Name too long for form data: %1").arg(QString::fromLatin1(Value.left(40))));
+    FData.append(static_cast<char>(Value.size()));
+    FData.append(Value);
+}
+
+void TValueWriter::WriteIdent(const QString& Value)
+{
+    WriteValue(TValueType::vaIdent);
+    WriteStr(Value.toLatin1());
+}
+
+void TValueWriter::WriteBoolean(bool Value)
+{
+    WriteValue(Value ? TValueType::vaTrue : TValueType::vaFalse);
+}
+
+void TValueWriter::WriteBinary(const QByteArray& Value)
+{
+    WriteValue(TValueType::vaBinary);
+    AppendLittleEndian(FData, static_cast<uint32_t>(Value.size()));
+    FData.append(Value);
+}
+
+void TValueWriter::WriteSet(const QStringList& Members)
+{
+    WriteValue(TValueType::vaSet);
+    for (const QString& m : Members) WriteStr(m.toLatin1());
+    WriteStr(QByteArray());
+}
+
+void TValueWriter::WriteNil()
+{
+    WriteValue(TValueType::vaNil);
+}
+
+// --- components -----------------------------------------------------------------------------
+
+void TValueWriter::WriteSignature()
+{
+    FData.append("TPF0", 4);
+}
+

@@ -1,0 +1,46 @@
+#pragma once
+// TValueWriter: writes the tagged values of a binary form stream.
+#include "ValueType.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+/** Appends form data to an in-memory stream, value by value. */
+class TValueWriter {
+public:
+    TValueWriter() = default;
+    virtual ~TValueWriter();
+    TValueWriter(const TValueWriter&) = delete;
+    TValueWriter& operator=(const TValueWriter&) = delete;
+
+    /** The bytes written so far. */
+    const QByteArray& Data() const { return FData; }
+    qint64 Position() const { return FData.size(); }
+
+    void WriteSignature();
+    void WriteValue(TValueType Value);
+    void WriteListBegin();
+    void WriteListEnd();
+    /** The smallest of vaInt8/16/32/64 that holds Value. */
+    void WriteInteger(int64_t Value);
+    /** vaExtended, converted exactly from the double. */
+    void WriteFloat(double Value);
+    /** vaString (up to 255 chars) or vaLString when every char is ASCII, else vaWString. */
+    void WriteString(const QString& Value);
+    /** vaIdent; an identifier is at most 255 bytes. */
+    void WriteIdent(const QString& Value);
+    void WriteBoolean(bool Value);
+    void WriteBinary(const QByteArray& Value);
+    /** vaSet with these member identifiers. */
+    void WriteSet(const QStringList& Members);
+    void WriteNil();
+    /** A length-prefixed short string without a kind byte (at most 255 bytes). */
+    void WriteStr(const QByteArray& Value);
+    /** Raw bytes, no kind byte. */
+    void WriteBuffer(const void* Data, qint64 Count);
+
+private:
+    QByteArray FData;
+};
