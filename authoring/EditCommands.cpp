@@ -1,0 +1,176 @@
+#include "EditCommands.h"
+
+#include <vistrel/graphics/Picture.h>
+
+#include <QMetaProperty>
+#include <algorithm>
+#include <stdexcept>
+
+std::unique_ptr<THotSpot> CopyHotSpot(const THotSpot& Spot)
+{
+    auto copy = std::make_unique<THotSpot>(nullptr);
+    RestoreHotSpot(*copy, Spot);
+    return copy;
+}
+
+void RestoreHotSpot(THotSpot& Target, const THotSpot& Source)
+{
+    // Assign leaves the two press flags out: they are state, but form data stores them.
+    Target.Assign(&Source);
+    Target.SetDown(Source.Down());
+    Target.SetShowClick(Source.ShowClick());
+}
+
+namespace {
+// Moves the hot spot at From to To as one change of the list.
+void Relocate(THotSpots& Spots, int From, int To)
+{
+    if (From == To) return;
+    const std::unique_ptr<THotSpot> moving = CopyHotSpot(*Spots.Items(From));
+    Spots.BeginUpdate();
+    Spots.Delete(From);
+    RestoreHotSpot(*static_cast<THotSpot*>(Spots.Insert(To)), *moving);
+    Spots.EndUpdate();
+}
+
+QMetaProperty WritableProperty(const THotSpot& Spot, const QByteArray& Name)
+{
+    const QMetaObject* meta = Spot.MetaObject();
+    const int index = meta->indexOfProperty(Name.constData());
+    if (index < 0 || !meta->property(index).isWritable())
+        throw std::invalid_argument("A hot spot has no writable property " + Name.toStdString());
+    return meta->property(index);
+}
+
+bool IsPicture(const QMetaProperty& Property)
+{
+    return Property.metaType() == QMetaType::fromType<TPicture*>();
+}
+}  // namespace
+
+// --- adding ----------------------------------------------------------------------------------
+
+TAddHotSpotCommand::TAddHotSpotCommand(THotSpots& Spots, const THotSpotOutline& Outline,
+                                       const QString& Text)
+    : QUndoCommand(Text), FSpots(Spots), FOutline(Outline)
+{
+}
+
+void TAddHotSpotCommand::redo()
+{
+    FSpots.BeginUpdate();
+    THotSpot* spot = FSpots.Add();
+    FOutline.ApplyTo(*spot);
+    FSpots.EndUpdate();
+    FIndex = FSpots.Count() - 1;
+}
+
+void TAddHotSpotCommand::undo()
+{
+    FSpots.Delete(FIndex);
+}
+
+// --- removing --------------------------------------------------------------------------------
+
+TRemoveHotSpotsCommand::TRemoveHotSpotsCommand(THotSpots& Spots, std::vector<int> Indexes)
+    : QUndoCommand(Indexes.size() == 1 ? QStringLiteral("Delete hot spot")
+                                       : QStringLiteral("Delete %1 hot spots").arg(Indexes.size())),
+      FSpots(Spots), FIndexes(std::move(Indexes))
+{
+    std::sort(FIndexes.begin(), FIndexes.end());
+    FIndexes.erase(std::unique(FIndexes.begin(), FIndexes.end()), FIndexes.end());
+}
+
+TRemoveHotSpotsCommand::~TRemoveHotSpotsCommand() = default;
+
+void TRemoveHotSpotsCommand::redo()
+{
+    FRemoved.clear();
+    for (int index : FIndexes) FRemoved.push_back(CopyHotSpot(*FSpots.Items(index)));
+    FSpots.BeginUpdate();
+    for (auto it = FIndexes.rbegin(); it != FIndexes.rend(); ++it) FSpots.Delete(*it);
+    FSpots.EndUpdate();
+}
+
+void TRemoveHotSpotsCommand::undo()
+{
+    // Ascending, so every hot spot before an index is back when it is inserted there.
+    FSpots.BeginUpdate();
+    for (std::size_t i = 0; i < FIndexes.size(); ++i)
+        RestoreHotSpot(*static_cast<THotSpot*>(FSpots.Insert(FIndexes[i])), *FRemoved[i]);
+    FSpots.EndUpdate();
+    FRemoved.clear();
+}
+
+// --- outline ---------------------------------------------------------------------------------
+
+TChangeOutlineCommand::TChangeOutlineCommand(THotSpots& Spots, int Index, THotSpotOutline Before,
+                                             THotSpotOutline After, const QString& Text,
+                                             QUndoCommand* Parent)
+    : QUndoCommand(Text, Parent), FSpots(Spots), FIndex(Index), FBefore(std::move(Before)),
+      FAfter(std::move(After))
+{
+}
+
+void TChangeOutlineCommand::redo() { FAfter.ApplyTo(*FSpots.Items(FIndex)); }
+
+void TChangeOutlineCommand::undo() { FBefore.ApplyTo(*FSpots.Items(FIndex)); }
+
+// --- order -----------------------------------------------------------------------------------
+
+TReorderHotSpotCommand::TReorderHotSpotCommand(THotSpots& Spots, int From, int To)
+    : QUndoCommand(QStringLiteral("Reorder hot spots")), FSpots(Spots), FFrom(From), FTo(To)
+{
+}
+
+void TReorderHotSpotCommand::redo() { Relocate(FSpots, FFrom, FTo); }
+
+void TReorderHotSpotCommand::undo() { Relocate(FSpots, FTo, FFrom); }
+
+// --- properties ------------------------------------------------------------------------------
+
+TSetPropertyCommand::TSetPropertyCommand(THotSpots& Spots, std::vector<int> Indexes,
+                                         const QByteArray& Property, const QVariant& Value)
+    : QUndoCommand(QStringLiteral("Set %1").arg(QString::fromLatin1(Property))), FSpots(Spots),
+      FIndexes(std::move(Indexes)), FProperty(Property)
+{
+    for (int index : FIndexes) {
+        THotSpot* spot = FSpots.Items(index);
+        const QMetaProperty property = WritableProperty(*spot, FProperty);
+        FOld.push_back(Stored(property.readOnGadget(spot->MetaInstance())));
+        if (FNew.isValid()) continue;
+        QVariant converted = Value;
+        if (IsPicture(property) && !Value.isValid()) converted = QVariant::fromValue<TPicture*>(nullptr);
+        if (!converted.convert(property.metaType()))
+            throw std::invalid_argument("Invalid property value for " + FProperty.toStdString());
+        FNew = Stored(converted);
+    }
+}
+
+TSetPropertyCommand::~TSetPropertyCommand() = default;
+
+QVariant TSetPropertyCommand::Stored(const QVariant& Value)
+{
+    if (Value.metaType() != QMetaType::fromType<TPicture*>()) return Value;
+    // A picture value is the hot spot's own picture: keep a copy the command owns.
+    auto copy = std::make_unique<TPicture>();
+    copy->Assign(Value.value<TPicture*>());
+    FPictures.push_back(std::move(copy));
+    return QVariant::fromValue(FPictures.back().get());
+}
+
+void TSetPropertyCommand::Write(int Index, const QVariant& Value)
+{
+    THotSpot* spot = FSpots.Items(Index);
+    WritableProperty(*spot, FProperty).writeOnGadget(spot->MetaInstance(), Value);
+}
+
+void TSetPropertyCommand::redo()
+{
+    for (int index : FIndexes) Write(index, FNew);
+}
+
+void TSetPropertyCommand::undo()
+{
+    for (std::size_t i = 0; i < FIndexes.size(); ++i) Write(FIndexes[i], FOld[i]);
+}

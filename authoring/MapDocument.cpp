@@ -1,0 +1,285 @@
+#include "MapDocument.h"
+
+#include "FormObjectText.h"
+
+#include <vistrel/control/Vistrel.h>
+#include <vistrel/control/VistrelLite.h>
+#include <vistrel/core/ClassRegistry.h>
+#include <vistrel/core/Exceptions.h>
+#include <vistrel/forms/FormText.h>
+#include <vistrel/forms/Reader.h>
+#include <vistrel/forms/Writer.h>
+#include <vistrel/graphics/Bitmap.h>
+#include <vistrel/graphics/JPEGImage.h>
+#include <vistrel/widgets/Form.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QMetaProperty>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace {
+
+/** The stand-in window a map's control is read into. It has no methods and no other
+    components, so the control's event bindings and references to the window's components are
+    set aside as text and written back unchanged. */
+class TMapHost : public TComponent {
+    Q_GADGET
+    VISTREL_PERSISTENT_META
+public:
+    TMapHost() : TComponent(nullptr) { SetName(QStringLiteral("MapHost")); }
+};
+
+bool IsVistrelClass(const QString& ClassName)
+{
+    return ClassName.compare(QLatin1String("TVistrel"), Qt::CaseInsensitive) == 0 ||
+           ClassName.compare(QLatin1String("TVistrelLite"), Qt::CaseInsensitive) == 0;
+}
+
+void RegisterVistrelClasses()
+{
+    RegisterClass<TVistrel>();
+    RegisterClass<TVistrelLite>();
+}
+
+[[noreturn]] void Fail(const QString& Path, const QString& What)
+{
+    throw EFilerError(QStringLiteral("%1: %2").arg(Path, What));
+}
+
+QByteArray ReadWholeFile(const QString& Path)
+{
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadOnly)) Fail(Path, file.errorString());
+    return file.readAll();
+}
+
+// The form's text as formconv writes it, whichever notation the file is in.
+QStringList CanonicalFormLines(const QString& Path, const QByteArray& Bytes, bool& Binary)
+{
+    Binary = TFormText::IsBinary(Bytes);
+    try {
+        const QByteArray binary = Binary ? Bytes : TFormText::TextToBinary(Bytes);
+        QStringList lines = QString::fromUtf8(TFormText::BinaryToText(binary)).split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+        return lines;
+    } catch (const std::exception& e) {
+        Fail(Path, QString::fromUtf8(e.what()));
+    }
+}
+
+// Lines the stand-in window cannot read: event bindings (methods of the real window), the
+// control's place in its window, and references to the window's other components.
+bool IsSetAside(const QString& Name, const QString& Value)
+{
+    if (Name.size() > 2 && Name.startsWith(QLatin1String("On")) && Name[2].isUpper()) return true;
+    if (Name == QLatin1String("Left") || Name == QLatin1String("Top")) return true;
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][\\w.]*$"));
+    const QMetaObject& meta = TVistrel::staticMetaObject;
+    const int index = meta.indexOfProperty(Name.toLatin1().constData());
+    return index >= 0 && QByteArray(meta.property(index).typeName()).endsWith('*') &&
+           identifier.match(Value).hasMatch();
+}
+
+QByteArray WriteRoot(TComponent* Root)
+{
+    TWriter writer;
+    writer.WriteRootComponent(Root);
+    return TFormText::BinaryToText(writer.Data());
+}
+
+}  // namespace
+
+/** The form's text around the control's object, the control itself read into a stand-in
+    window, and the control's lines that stand-in could not read. */
+class TMapDocument::TImpl {
+public:
+    QString Path;
+    bool Binary = false;
+    QStringList Before;
+    QStringList After;
+    int Indent = 0;
+    std::optional<TPreservedObjectText> Own;
+    std::unique_ptr<TMapHost> Host;
+    TVistrel* Control = nullptr;
+
+    /** Reads the form Lines (from Source) and takes the control named VistrelName out of it. */
+    static std::unique_ptr<TImpl> Load(const QString& Source, const QStringList& Lines,
+                                       const QString& VistrelName);
+    QByteArray FormBytes(bool AsBinary) const;
+    /** The control's text as written now, at indent 0. */
+    QStringList WrittenControl() const;
+};
+
+std::unique_ptr<TMapDocument::TImpl> TMapDocument::TImpl::Load(const QString& Source,
+                                                               const QStringList& Lines,
+                                                               const QString& VistrelName)
+{
+    const QList<TFormObjectSpan> spans = FormObjectSpans(Lines);
+    const auto chosen = std::find_if(spans.begin(), spans.end(), [&](const TFormObjectSpan& s) {
+        return IsVistrelClass(s.ClassName) && !s.Name.isEmpty() &&
+               (VistrelName.isEmpty() || s.Name.compare(VistrelName, Qt::CaseInsensitive) == 0);
+    });
+    if (chosen == spans.end())
+        Fail(Source, VistrelName.isEmpty()
+                         ? QStringLiteral("the form holds no TVistrel")
+                         : QStringLiteral("the form holds no TVistrel named %1").arg(VistrelName));
+    auto impl = std::make_unique<TImpl>();
+    impl->Indent = chosen->Indent;
+    impl->Before = Lines.mid(0, chosen->First);
+    impl->After = Lines.mid(chosen->Last + 1);
+    const QStringList own = ShiftIndent(Lines.mid(chosen->First, chosen->Last - chosen->First + 1),
+                                        -chosen->Indent);
+    impl->Own.emplace(own, IsSetAside);
+    QStringList hostText{QStringLiteral("object MapHost: TMapHost")};
+    hostText << ShiftIndent(impl->Own->Remaining(), 2) << QStringLiteral("end");
+    RegisterVistrelClasses();
+    impl->Host = std::make_unique<TMapHost>();
+    try {
+        const QByteArray form = TFormText::TextToBinary(hostText.join(QLatin1Char('\n')).toUtf8());
+        TReader(form).ReadRootComponent(impl->Host.get());
+    } catch (const std::exception& e) {
+        Fail(Source, QString::fromUtf8(e.what()));
+    }
+    impl->Control = dynamic_cast<TVistrel*>(impl->Host->FindComponent(chosen->Name));
+    if (!impl->Control) Fail(Source, QStringLiteral("%1 could not be read").arg(chosen->Name));
+    try {
+        impl->Own->SetBaseline(impl->WrittenControl());
+    } catch (const std::exception& e) {
+        Fail(Source, QString::fromUtf8(e.what()));
+    }
+    return impl;
+}
+
+QStringList TMapDocument::TImpl::WrittenControl() const
+{
+    QStringList written = QString::fromUtf8(WriteRoot(Host.get())).split(QLatin1Char('\n'));
+    if (!written.isEmpty() && written.last().isEmpty()) written.removeLast();
+    // Without the stand-in window's own first and last line.
+    return ShiftIndent(written.mid(1, written.size() - 2), -2);
+}
+
+QByteArray TMapDocument::TImpl::FormBytes(bool AsBinary) const
+{
+    QStringList lines = Before;
+    lines << ShiftIndent(Own->Restore(WrittenControl()), Indent) << After;
+    const QByteArray text = lines.join(QLatin1Char('\n')).toUtf8() + '\n';
+    return AsBinary ? TFormText::TextToBinary(text) : text;
+}
+
+TMapDocument::TMapDocument() : Impl(std::make_unique<TImpl>()) {}
+
+TMapDocument::~TMapDocument() = default;
+
+QStringList TMapDocument::VistrelNames(const QString& path)
+{
+    bool binary = false;
+    QStringList names;
+    for (const TFormObjectSpan& span : FormObjectSpans(CanonicalFormLines(path, ReadWholeFile(path), binary)))
+        if (IsVistrelClass(span.ClassName) && !span.Name.isEmpty()) names << span.Name;
+    return names;
+}
+
+void TMapDocument::Open(const QString& path, const QString& vistrelName)
+{
+    bool binary = false;
+    const QStringList lines = CanonicalFormLines(path, ReadWholeFile(path), binary);
+    auto next = TImpl::Load(path, lines, vistrelName);
+    next->Path = path;
+    next->Binary = binary;
+    Impl = std::move(next);
+}
+
+namespace {
+
+// The picture as the control will store it: a JPEG keeps its own bytes, anything else
+// becomes a bitmap (32 bits when it has transparency).
+std::unique_ptr<TGraphic> ReadPicture(const QString& Path)
+{
+    const QByteArray bytes = ReadWholeFile(Path);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    QImage image = reader.read();
+    if (image.isNull()) Fail(Path, QStringLiteral("not a picture Qt can read (%1)").arg(reader.errorString()));
+    try {
+        if (format == "jpeg") {
+            auto jpeg = std::make_unique<TJPEGImage>();
+            jpeg->LoadFromData(bytes);
+            return jpeg;
+        }
+        auto bitmap = std::make_unique<TBitmap>();
+        bitmap->SetPixelFormat(image.hasAlphaChannel() ? pf32bit : pf24bit);
+        bitmap->MutableImage() = image;
+        return bitmap;
+    } catch (const std::exception& e) {
+        Fail(Path, QString::fromUtf8(e.what()));
+    }
+}
+
+// A window holding one control with the picture, as form text.
+QStringList NewMapForm(const QString& Path, const TGraphic& Picture)
+{
+    try {
+        TForm form(nullptr);
+        form.SetName(QStringLiteral("Form1"));
+        form.SetCaption(QStringLiteral("Hot spots"));
+        form.SetClientWidth(Picture.Width());
+        form.SetClientHeight(Picture.Height());
+        auto* control = new TVistrel(&form);
+        control->SetName(QStringLiteral("Vistrel1"));
+        control->SetParent(&form);
+        control->SetBounds(0, 0, Picture.Width(), Picture.Height());
+        control->Picture()->SetGraphic(&Picture);
+        QStringList lines = QString::fromUtf8(WriteRoot(&form)).split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+        return lines;
+    } catch (const std::exception& e) {
+        Fail(Path, QString::fromUtf8(e.what()));
+    }
+}
+
+}  // namespace
+
+void TMapDocument::NewFromPicture(const QString& picturePath)
+{
+    const std::unique_ptr<TGraphic> picture = ReadPicture(picturePath);
+    auto next = TImpl::Load(picturePath, NewMapForm(picturePath, *picture), QStringLiteral("Vistrel1"));
+    Impl = std::move(next);
+}
+
+TVistrel* TMapDocument::Control() const { return Impl->Control; }
+
+QString TMapDocument::Path() const { return Impl->Path; }
+
+bool TMapDocument::IsBinary() const { return Impl->Binary; }
+
+void TMapDocument::Save()
+{
+    if (Impl->Path.isEmpty())
+        throw EFilerError(QStringLiteral("The new map has no file yet: save it as a file first"));
+    SaveAs(Impl->Path, Impl->Binary);
+}
+
+void TMapDocument::SaveAs(const QString& path, bool binary)
+{
+    if (!Impl->Control) throw EFilerError(QStringLiteral("%1: there is no map to save").arg(path));
+    QByteArray bytes;
+    try {
+        bytes = Impl->FormBytes(binary);
+    } catch (const std::exception& e) {
+        Fail(path, QString::fromUtf8(e.what()));
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) Fail(path, file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.commit()) Fail(path, file.errorString());
+    Impl->Path = path;
+    Impl->Binary = binary;
+}
+
+#include "MapDocument.moc"

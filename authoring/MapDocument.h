@@ -1,0 +1,46 @@
+#pragma once
+// A hot-spot map being authored: one live TVistrel read from a form file or made from a picture,
+// saved back in the file's own notation without losing what the editor did not touch.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TVistrel;
+
+/** Owns the control being edited and the form it came from. Errors are raised as exceptions
+    (std::exception subclasses) whose what() names the file and what is wrong; a failed Open or
+    NewFromPicture leaves the document as it was, a failed Save or SaveAs leaves the old file
+    whole. */
+class TMapDocument {
+public:
+    TMapDocument();
+    ~TMapDocument();
+    TMapDocument(const TMapDocument&) = delete;
+    TMapDocument& operator=(const TMapDocument&) = delete;
+
+    /** The names of the TVistrel components the form file at path holds (text or binary). */
+    static QStringList VistrelNames(const QString& path);
+
+    /** Reads the form file at path and takes the TVistrel named vistrelName from it (the first
+        one when vistrelName is empty). */
+    void Open(const QString& path, const QString& vistrelName = {});
+    /** Starts a new map over the picture at picturePath (any format Qt reads); the document has
+        no path until SaveAs. */
+    void NewFromPicture(const QString& picturePath);
+
+    /** The control being edited; null before the first Open or NewFromPicture. */
+    TVistrel* Control() const;
+    /** The form file the document was read from or last saved to; empty for a new map. */
+    QString Path() const;
+    /** Whether the form file is in the binary notation. */
+    bool IsBinary() const;
+
+    /** Writes the form back to Path() in its own notation. */
+    void Save();
+    /** Writes the form to path in the given notation; path becomes the document's path. */
+    void SaveAs(const QString& path, bool binary);
+
+private:
+    class TImpl;
+    std::unique_ptr<TImpl> Impl;
+};

@@ -1,0 +1,230 @@
+#include "PropertyPanel.h"
+
+#include <vistrel/authoring/EditCommands.h>
+#include <vistrel/core/Exceptions.h>
+#include <vistrel/graphics/Picture.h>
+#include <vistrel/widgets/ExceptionHandler.h>
+
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMetaProperty>
+#include <QUndoStack>
+
+namespace {
+const QMetaType PictureType = QMetaType::fromType<TPicture*>();
+const QMetaType ColorType = QMetaType::fromType<TColor>();
+
+QString PictureText(const TPicture* Picture)
+{
+    const TGraphic* graphic = Picture ? Picture->Graphic() : nullptr;
+    if (!graphic) return QStringLiteral("(none)");
+    return QStringLiteral("%1 %2 x %3").arg(graphic->ClassName()).arg(graphic->Width()).arg(graphic->Height());
+}
+
+QString ColorText(TColor Color)
+{
+    if (const auto ident = ColorToIdent(Color)) return *ident;
+    return QStringLiteral("$%1").arg(static_cast<uint32_t>(Color), 8, 16, QLatin1Char('0')).toUpper();
+}
+
+TColor ParseColor(const QString& Text)
+{
+    const QString t = Text.trimmed();
+    if (const auto color = IdentToColor(t)) return *color;
+    bool ok = false;
+    const uint value = t.startsWith('$') ? t.mid(1).toUInt(&ok, 16) : t.toUInt(&ok, 0);
+    if (!ok) throw EConvertError(QStringLiteral("'%1' is not a colour").arg(Text));
+    return static_cast<TColor>(value);
+}
+
+QString DisplayText(const QMetaProperty& Property, const QVariant& Value)
+{
+    if (Property.metaType() == PictureType) return PictureText(Value.value<TPicture*>());
+    if (Property.metaType() == ColorType) return ColorText(Value.value<TColor>());
+    if (Property.isEnumType()) return QString::fromLatin1(Property.enumerator().valueToKey(Value.toInt()));
+    return Value.toString();
+}
+}  // namespace
+
+TPropertyPanel::TPropertyPanel(QUndoStack& Stack, QWidget* Parent)
+    : QTableWidget(0, 2, Parent), FStack(Stack)
+{
+    setHorizontalHeaderLabels({tr("Property"), tr("Value")});
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->hide();
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* Item) {
+        if (FRefreshing || Item->column() != 1) return;
+        GuardEntryPoint([&] { Apply(Item->row(), Item->text(), Item->checkState()); });
+        Refresh();  // the model's value, also when the text was refused
+    });
+    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int Row, int) {
+        GuardEntryPoint([&] {
+            if (Row < 0 || FIndexes.empty() || !FSpots || PropertyOf(Row).metaType() != PictureType) return;
+            const QString path = QFileDialog::getOpenFileName(this, tr("Picture for %1").arg(FNames[Row]), {},
+                                                              tr("Pictures (*.bmp *.jpg *.jpeg)"));
+            if (!path.isEmpty()) ApplyPicture(Row, path);
+        });
+        Refresh();
+    });
+    connect(&FStack, &QUndoStack::indexChanged, this, &TPropertyPanel::Refresh);
+}
+
+void TPropertyPanel::SetTarget(THotSpots* Spots, std::vector<int> Indexes)
+{
+    FSpots = Spots;
+    FIndexes = std::move(Indexes);
+    Rebuild();
+}
+
+void TPropertyPanel::Rebuild()
+{
+    FRefreshing = true;
+    setRowCount(0);
+    FNames.clear();
+    if (FSpots && !FIndexes.empty()) {
+        const QMetaObject* meta = FSpots->Items(FIndexes.front())->MetaObject();
+        for (int p = 0; p < meta->propertyCount(); ++p) {
+            const QMetaProperty property = meta->property(p);
+            if (!property.isWritable()) continue;
+            const int row = rowCount();
+            insertRow(row);
+            FNames.push_back(property.name());
+            auto* name = new QTableWidgetItem(QString::fromLatin1(property.name()));
+            name->setFlags(Qt::ItemIsEnabled);
+            setItem(row, 0, name);
+            auto* value = new QTableWidgetItem;
+            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            if (property.metaType() == QMetaType::fromType<bool>()) flags |= Qt::ItemIsUserCheckable;
+            else if (property.metaType() != PictureType) flags |= Qt::ItemIsEditable;
+            value->setFlags(flags);
+            setItem(row, 1, value);
+        }
+    }
+    FRefreshing = false;
+    Refresh();
+}
+
+QString TPropertyPanel::ValueText(int Row, bool& Shared, Qt::CheckState& Check) const
+{
+    QString first;
+    Shared = true;
+    int checked = 0;
+    for (std::size_t i = 0; i < FIndexes.size(); ++i) {
+        THotSpot* spot = FSpots->Items(FIndexes[i]);
+        const QMetaProperty property = PropertyOf(Row);
+        const QVariant value = property.readOnGadget(spot->MetaInstance());
+        const QString text = DisplayText(property, value);
+        if (value.metaType() == QMetaType::fromType<bool>() && value.toBool()) ++checked;
+        if (i == 0) first = text;
+        else if (text != first) Shared = false;
+    }
+    Check = checked == 0 ? Qt::Unchecked
+            : checked == static_cast<int>(FIndexes.size()) ? Qt::Checked : Qt::PartiallyChecked;
+    return first;
+}
+
+void TPropertyPanel::Refresh()
+{
+    if (!FSpots || FIndexes.empty() || FIndexes.back() >= FSpots->Count()) return;
+    FRefreshing = true;
+    for (int row = 0; row < rowCount(); ++row) {
+        bool shared = true;
+        Qt::CheckState check = Qt::Unchecked;
+        const QString text = ValueText(row, shared, check);
+        QTableWidgetItem* value = item(row, 1);
+        if (value->flags() & Qt::ItemIsUserCheckable) value->setCheckState(check);
+        else value->setText(shared ? text : QString());
+    }
+    FRefreshing = false;
+}
+
+QMetaProperty TPropertyPanel::PropertyOf(int Row) const
+{
+    const QMetaObject* meta = FSpots->Items(FIndexes.front())->MetaObject();
+    return meta->property(meta->indexOfProperty(FNames[Row].constData()));
+}
+
+int TPropertyPanel::RowOf(const QByteArray& Name) const
+{
+    const auto it = std::find(FNames.begin(), FNames.end(), Name);
+    return it == FNames.end() ? -1 : static_cast<int>(it - FNames.begin());
+}
+
+void TPropertyPanel::Apply(int Row, const QString& Text, Qt::CheckState Check)
+{
+    const QMetaProperty property = PropertyOf(Row);
+    if (property.metaType() == QMetaType::fromType<bool>()) {
+        if (Check == Qt::PartiallyChecked) return;
+        Push(Row, Check == Qt::Checked);
+    } else if (property.metaType() == ColorType) {
+        Push(Row, QVariant::fromValue(ParseColor(Text)));
+    } else if (property.isEnumType()) {
+        bool ok = false;
+        const int value = property.enumerator().keyToValue(Text.trimmed().toLatin1().constData(), &ok);
+        if (!ok) throw EConvertError(QStringLiteral("'%1' is not a value of %2").arg(Text, QString::fromLatin1(FNames[Row])));
+        QVariant v(value);
+        v.convert(property.metaType());
+        Push(Row, v);
+    } else {
+        Push(Row, Text);
+    }
+}
+
+void TPropertyPanel::ApplyPicture(int Row, const QString& Path)
+{
+    if (Path.isEmpty()) {
+        Push(Row, QVariant());
+        return;
+    }
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFilerError(QStringLiteral("%1: %2").arg(Path, file.errorString()));
+    TPicture picture;
+    picture.LoadFromData(file.readAll());
+    Push(Row, QVariant::fromValue(&picture));
+}
+
+void TPropertyPanel::Push(int Row, const QVariant& Value)
+{
+    if (FNames[Row] == "Angle") {
+        PushTurn(Value.toString());
+        return;
+    }
+    auto command = std::make_unique<TSetPropertyCommand>(*FSpots, FIndexes, FNames[Row], Value);
+    FStack.push(command.release());
+}
+
+void TPropertyPanel::keyPressEvent(QKeyEvent* Event)
+{
+    GuardEntryPoint([&] {
+        const int row = currentRow();
+        if (Event->key() == Qt::Key_Delete && row >= 0 && !(item(row, 1)->flags() & Qt::ItemIsEditable) &&
+            !(item(row, 1)->flags() & Qt::ItemIsUserCheckable)) {
+            ApplyPicture(row, {});
+            return;
+        }
+        QTableWidget::keyPressEvent(Event);
+    });
+}
+
+void TPropertyPanel::PushTurn(const QString& Text)
+{
+    bool ok = false;
+    const int angle = Text.trimmed().toInt(&ok);
+    if (!ok) throw EConvertError(QStringLiteral("'%1' is not a whole number of degrees").arg(Text));
+    // A turn as the canvas makes it: a turned rectangle becomes a polygon, so that the control
+    // hit-tests what is drawn.
+    auto group = std::make_unique<QUndoCommand>(tr("Turn"));
+    for (int index : FIndexes) {
+        const THotSpot& spot = *FSpots->Items(index);
+        const std::unique_ptr<THotSpot> turned = CopyHotSpot(spot);
+        if (turned->ShapeType() == stRectangle && angle != turned->Angle()) turned->SetShapeType(stPolygon);
+        turned->SetAngle(angle);
+        new TChangeOutlineCommand(*FSpots, index, THotSpotOutline::Of(spot), THotSpotOutline::Of(*turned),
+                                  group->text(), group.get());
+    }
+    FStack.push(group.release());
+}

@@ -1,0 +1,18 @@
+// HotSpotEditor: draws, traces and edits the hot spots of a picture control's map.
+#include "EditorWindow.h"
+
+#include <vistrel/widgets/Application.h>
+
+#include <QStringList>
+
+int main(int argc, char* argv[])
+{
+    TApplication application(argc, argv);
+    Application->Initialize();
+    Application->SetTitle(QStringLiteral("HotSpotEditor"));
+    TEditorWindow window;
+    window.show();
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1) window.OpenFile(arguments.at(1));
+    return QApplication::exec();
+}

@@ -1,0 +1,285 @@
+// TMapDocument: form files of real programs open and save back unchanged but for the edits;
+// new maps from pictures; errors that leave the document and the old file as they were.
+#include <vistrel/authoring/MapDocument.h>
+#include <vistrel/control/Vistrel.h>
+#include <vistrel/forms/FormResource.h>
+#include <vistrel/forms/FormText.h>
+#include <vistrel/widgets/Form.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString QuizForm = QStringLiteral(TEST_DATA_DIR "/../../quiz/Unit2.txt");
+
+QByteArray ReadAll(const QString& Path)
+{
+    QFile file(Path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << Path.toStdString();
+    return file.readAll();
+}
+
+void WriteAll(const QString& Path, const QByteArray& Bytes)
+{
+    QFile file(Path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Bytes);
+}
+
+// Two maps in panels of one window, one bound to the window's methods and image list.
+const char* TwoMapsForm = R"(object MainForm: TMainForm
+  Caption = 'Two maps'
+  object ImageList1: TImageList
+  end
+  object Vistrel1: TVistrel
+    Left = 4
+    Top = 5
+    Width = 20
+    Height = 10
+    HotSpots = <
+      item
+        Name = 'Left'
+        X = 1
+        Y = 1
+        Width = 5
+        Height = 5
+        PolyPoints = (
+          4
+          0
+          1.0
+          1.0
+          6.0
+          1.0
+          6.0
+          6.0
+          1.0
+          6.0)
+      end>
+    OnHotSpotClick = MapClick
+  end
+  object Panel1: TPanel
+    object Second: TVistrel
+      Left = 30
+      Top = 40
+      Width = 20
+      Height = 10
+      Images = ImageList1
+      Transparent = False
+      OnClick = SecondClick
+      OnHotSpotEnter = SecondEnter
+    end
+  end
+end
+)";
+
+class MapDocumentTest : public ::testing::Test {
+protected:
+    QString Temp(const QString& Name) const { return Dir.filePath(Name); }
+    QString Fixture(const QString& Name, const QByteArray& Bytes) const
+    {
+        WriteAll(Temp(Name), Bytes);
+        return Temp(Name);
+    }
+    QTemporaryDir Dir;
+};
+
+TEST_F(MapDocumentTest, RealFormSavesBackByteForByteInBothNotations)
+{
+    const QByteArray text = ReadAll(QuizForm);
+    const QByteArray binary = TFormText::TextToBinary(text);
+    struct Case {
+        const char* Name;
+        QByteArray Original;
+        bool Binary;
+    } cases[] = {{"Unit2.txt", text, false}, {"Unit2.dfm", binary, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMapDocument document;
+        document.Open(Fixture(c.Name, c.Original));
+        ASSERT_NE(document.Control(), nullptr);
+        EXPECT_EQ(document.Control()->HotSpots()->Count(), 34);
+        EXPECT_EQ(document.IsBinary(), c.Binary);
+        document.Save();
+        EXPECT_EQ(ReadAll(Temp(c.Name)), c.Original);
+        document.SaveAs(Temp("other"), !c.Binary);
+        EXPECT_EQ(ReadAll(Temp("other")), c.Binary ? text : binary);
+        EXPECT_EQ(document.Path(), Temp("other"));
+        EXPECT_EQ(document.IsBinary(), !c.Binary);
+    }
+}
+
+TEST_F(MapDocumentTest, AnEditToARealFormChangesOnlyItsOwnLine)
+{
+    const QByteArray original = ReadAll(QuizForm);
+    TMapDocument document;
+    document.Open(Fixture("Unit2.txt", original));
+    document.Control()->HotSpots()->Items(3)->SetHint(QStringLiteral("Changed"));
+    document.Save();
+    const QList<QByteArray> before = original.split('\n');
+    QList<QByteArray> after = ReadAll(Temp("Unit2.txt")).split('\n');
+    // The 4-bit map picture, the bindings and the other components keep their text.
+    const qsizetype at = after.indexOf("        Hint = 'Changed'");
+    ASSERT_GE(at, 0);
+    after.removeAt(at);
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(MapDocumentTest, EditsReachTheFileAndEverythingElseStays)
+{
+    TMapDocument document;
+    document.Open(Fixture("two.txt", TwoMapsForm), QStringLiteral("second"));
+    TVistrel* control = document.Control();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->Name(), QStringLiteral("Second"));
+    THotSpot* added = control->HotSpots()->Add();
+    added->SetName(QStringLiteral("New"));
+    added->SetBounds(2, 3, 8, 9);
+    document.Save();
+
+    const QString saved = QString::fromUtf8(ReadAll(Temp("two.txt")));
+    // The other map, the window, the place in the panel, the bindings and the image list's
+    // reference stay as they were, in the writer's order.
+    const QString original = QString::fromUtf8(TFormText::BinaryToText(TFormText::TextToBinary(TwoMapsForm)));
+    const qsizetype secondAt = original.indexOf(QLatin1String("    object Second"));
+    EXPECT_TRUE(saved.startsWith(original.left(secondAt)));
+    EXPECT_TRUE(saved.contains(QLatin1String("      Left = 30\n      Top = 40\n")));
+    EXPECT_TRUE(saved.contains(QLatin1String("      Images = ImageList1\n      Transparent = False\n")));
+    EXPECT_TRUE(saved.contains(QLatin1String(
+        "      Version = '1.5.0.0'\n      OnClick = SecondClick\n      OnHotSpotEnter = SecondEnter\n    end\n  end\nend")))
+        << saved.toStdString();
+
+    TMapDocument again;
+    again.Open(Temp("two.txt"), QStringLiteral("Second"));
+    ASSERT_EQ(again.Control()->HotSpots()->Count(), 1);
+    EXPECT_EQ(again.Control()->HotSpots()->Items(0)->Name(), QStringLiteral("New"));
+    EXPECT_EQ(again.Control()->HotSpots()->Items(0)->GetBounds(), QRect(2, 3, 6, 6));
+    again.Save();
+    EXPECT_EQ(ReadAll(Temp("two.txt")), saved.toUtf8());
+}
+
+TEST_F(MapDocumentTest, NamesTheMapsOfAForm)
+{
+    const QString text = Fixture("two.txt", TwoMapsForm);
+    const QString binary = Fixture("two.dfm", TFormText::TextToBinary(TwoMapsForm));
+    EXPECT_EQ(TMapDocument::VistrelNames(text), (QStringList{"Vistrel1", "Second"}));
+    EXPECT_EQ(TMapDocument::VistrelNames(binary), (QStringList{"Vistrel1", "Second"}));
+    EXPECT_EQ(TMapDocument::VistrelNames(QuizForm), QStringList{"Vistrel1"});
+    TMapDocument document;
+    document.Open(binary);
+    EXPECT_EQ(document.Control()->Name(), QStringLiteral("Vistrel1"));
+}
+
+TEST_F(MapDocumentTest, AFailedOpenNamesTheFileAndLeavesTheDocumentAsItWas)
+{
+    const QString good = Fixture("good.txt", TwoMapsForm);
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.save(Temp("picture.png"));
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;  // null: no such file
+        const char* Map;
+        const char* Says;
+    } cases[] = {
+        {"missing.txt", {}, "", "No such file"},
+        {"syntax.txt", "object Form1: TForm1\n  Left = \nend\n", "", "line"},
+        {"noise.dfm", QByteArray("TPF0\x05Form1\xff\xff", 12), "", "form data"},
+        {"nomap.txt", "object Form1: TForm1\n  Left = 1\nend\n", "", "holds no TVistrel"},
+        {"unknown.txt", TwoMapsForm, "Third", "no TVistrel named Third"},
+        {"badvalue.txt",
+         "object F: TF\n  object V: TVistrel\n    HotSpots = <\n      item\n        Nope = 1\n"
+         "      end>\n  end\nend\n",
+         "", "Nope"},
+        {"picture.png", "", "", "picture.png"},
+    };
+    TMapDocument document;
+    document.Open(good, QStringLiteral("Vistrel1"));
+    TVistrel* before = document.Control();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = c.Bytes.isNull() ? Temp(c.Name)
+                             : QLatin1String(c.Name) == QLatin1String("picture.png")
+                                 ? Temp(c.Name)
+                                 : Fixture(c.Name, c.Bytes);
+        try {
+            document.Open(path, QLatin1String(c.Map));
+            ADD_FAILURE() << "opened";
+        } catch (const std::exception& e) {
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_TRUE(message.contains(path)) << e.what();
+            EXPECT_TRUE(message.contains(QLatin1String(c.Says), Qt::CaseInsensitive)) << e.what();
+        }
+        EXPECT_EQ(document.Control(), before);
+        EXPECT_EQ(document.Path(), good);
+        EXPECT_EQ(document.Control()->HotSpots()->Count(), 1);
+    }
+}
+
+TEST_F(MapDocumentTest, AFailedSaveSaysWhyAndLeavesTheOldFileWhole)
+{
+    const QString path = Fixture("map.txt", TwoMapsForm);
+    const QByteArray old = ReadAll(path);
+    TMapDocument document;
+    document.Open(path);
+    // A name the text notation cannot hold fails before anything is written.
+    document.Control()->SetName(QStringLiteral("not a name"));
+    EXPECT_THROW(document.Save(), std::exception);
+    EXPECT_EQ(ReadAll(path), old);
+    document.Control()->SetName(QStringLiteral("Vistrel1"));
+    // A file inside a file cannot be made.
+    try {
+        document.SaveAs(path + QLatin1String("/inner.txt"), false);
+        ADD_FAILURE() << "saved";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(path + QLatin1String("/inner.txt"))) << e.what();
+    }
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(document.Path(), path);
+    EXPECT_THROW(TMapDocument().Save(), std::exception);
+}
+
+TEST_F(MapDocumentTest, ANewMapIsAWindowFormThatLoadFormReads)
+{
+    QImage png(30, 20, QImage::Format_RGB32);
+    png.fill(QColor(10, 20, 30));
+    png.setPixel(29, 19, qRgb(200, 100, 50));
+    ASSERT_TRUE(png.save(Temp("map.png")));
+    QImage jpegSource(16, 8, QImage::Format_RGB32);
+    jpegSource.fill(Qt::gray);
+    ASSERT_TRUE(jpegSource.save(Temp("map.jpg")));
+
+    for (const char* name : {"map.png", "map.jpg"}) {
+        SCOPED_TRACE(name);
+        TMapDocument document;
+        document.NewFromPicture(Temp(name));
+        EXPECT_TRUE(document.Path().isEmpty());
+        EXPECT_THROW(document.Save(), std::exception);
+        THotSpot* spot = document.Control()->HotSpots()->Add();
+        spot->SetBounds(1, 2, 5, 6);
+        document.SaveAs(Temp("new.txt"), false);
+        const QByteArray text = ReadAll(Temp("new.txt"));
+        EXPECT_EQ(TFormText::BinaryToText(TFormText::TextToBinary(text)), text);
+
+        const QImage expected(Temp(name));
+        QFile::remove(Temp("new.dfm"));
+        WriteAll(Temp("new.dfm"), TFormText::TextToBinary(text));
+        TForm form(nullptr);
+        LoadForm(&form, Temp("new.dfm"));
+        auto* control = dynamic_cast<TVistrel*>(form.FindComponent(QStringLiteral("Vistrel1")));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->HotSpots()->Count(), 1);
+        EXPECT_EQ(control->HotSpots()->Items(0)->GetBounds(), QRect(1, 2, 4, 4));
+        const QImage shown = control->Picture()->Graphic()->Image().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown.size(), expected.size());
+        EXPECT_EQ(shown.pixel(29 % shown.width(), 19 % shown.height()),
+                  expected.convertToFormat(QImage::Format_RGB32)
+                      .pixel(29 % shown.width(), 19 % shown.height()));
+        EXPECT_EQ(form.ClientWidth(), expected.width());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# hotspotmap's commands: outputs, messages and exit statuses, case by case.
+set -u
+hotspotmap=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+# A 60 x 40 picture: a blue 20 x 10 block at 10,5 on white.
+convert -size 60x40 xc:white -fill 'rgb(0,0,255)' -draw 'rectangle 10,5 29,14' picture.png
+printf 'not a picture' > broken.png
+cat > map.html <<'HTML'
+<HTML><BODY><IMG SRC=picture.png USEMAP=#m>
+<MAP NAME=m>
+<AREA SHAPE=RECT COORDS="10,5,29,14" ALT=Block TITLE="The block" HREF=block.html>
+<AREA SHAPE=circle COORDS="45, 20, 8" ALT=Dot HREF=dot.html>
+<AREA SHAPE=star COORDS=1,2,3,4>
+<area shape=poly coords="0,30 10,30 5,39" alt=Tri>
+</MAP>
+HTML
+printf '<p>no map at all</p>\n' > nomap.html
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# expect EXIT STDERR-SUBSTRING -- ARGS...
+expect() {
+  local code=$1 message=$2; shift 3
+  "$hotspotmap" "$@" > out 2> err < /dev/null
+  local got=$?
+  if [ "$got" -ne "$code" ] || { [ -n "$message" ] && ! grep -qF -- "$message" err; }; then
+    fail "hotspotmap $* -> exit $got, stderr: $(cat err) (expected $code, '$message')"
+  fi
+}
+
+# trace: the block's outline (grown where the hit test leaves edge pixels out), four corners.
+expect 0 "" -- trace picture.png --at 15,8
+tr ' ' '\n' < out | awk -F, 'NF != 2 || $1 < 9 || $1 > 30 || $2 < 5 || $2 > 15 { bad = 1 }
+  END { exit (bad || NR != 4) }' || fail "trace printed '$(cat out)'"
+expect 0 "" -- trace picture.png --at 0,0 --tolerance 0 --max-error 2
+grep -qE '^(-?[0-9]+,-?[0-9]+ )+-?[0-9]+,-?[0-9]+$' out || fail "trace of the white printed '$(cat out)'"
+expect 1 "nothing to trace at 60,0" -- trace picture.png --at 60,0
+expect 1 "broken.png: not a picture" -- trace broken.png --at 1,1
+expect 1 "missing.png" -- trace missing.png --at 1,1
+expect 2 "trace needs --at" -- trace picture.png
+expect 2 "--at takes X,Y" -- trace picture.png --at 5
+expect 2 "--tolerance takes a number from 0 to 255" -- trace picture.png --at 1,1 --tolerance 300
+expect 2 "unknown option --size" -- trace picture.png --at 1,1 --size 3
+expect 2 "unknown command draw" -- draw picture.png
+expect 2 "no command" --
+"$hotspotmap" --help | grep -q "Usage: hotspotmap trace" || fail "--help prints no usage"
+
+# import-html: one hot spot per readable area, the skipped one named by its line, links counted.
+expect 0 "map.html: line 5: <area> skipped" -- import-html map.html --picture picture.png -o form.txt
+grep -qF "dropped 2 links" err || fail "import-html did not count the dropped links: $(cat err)"
+[ "$(grep -c '^      item$' form.txt)" -eq 3 ] || fail "import-html wrote $(grep -c '^      item$' form.txt) hot spots"
+grep -qF "Hint = 'The block'" form.txt || fail "title did not become the hint"
+grep -qF "Name = 'Dot'" form.txt && grep -qF "Hint = 'Dot'" form.txt || fail "alt did not become name and hint"
+head -1 form.txt | grep -qF "object Form1: TForm" || fail "import-html did not write a window form"
+expect 2 "nomap.html: the HTML has no <map>" -- import-html nomap.html --picture picture.png -o none.txt
+expect 2 "no <map> named other" -- import-html map.html --picture picture.png --map other -o none.txt
+expect 1 "broken.png" -- import-html map.html --picture broken.png -o none.txt
+expect 2 "import-html needs -o" -- import-html map.html --picture picture.png
+[ ! -e none.txt ] || fail "a failed import wrote its output"
+
+# export-html, then import-html of the export gives the same outlines.
+expect 0 "" -- export-html form.txt -o exported.html
+grep -qF '<img src="form.png" usemap="#Vistrel1"' exported.html || fail "export-html img: $(head -1 exported.html)"
+grep -qF 'shape="rect" coords="10,5,29,14" alt="Block" title="The block"' exported.html || fail "export-html rect: $(cat exported.html)"
+grep -qF 'shape="circle" coords="45,20,8"' exported.html || fail "export-html circle: $(cat exported.html)"
+expect 0 "" -- import-html exported.html --picture picture.png -o again.txt
+! grep -q "hotspotmap:" err || fail "importing an export warned: $(cat err)"
+cmp -s form.txt again.txt || fail "import of the export differs from the first import"
+expect 0 "" -- export-html form.txt
+cmp -s out exported.html || fail "export-html to standard output differs from -o"
+expect 1 "broken.png" -- export-html broken.png -o none.html
+[ ! -e none.html ] || fail "a failed export wrote its output"
+
+if [ "$failures" -ne 0 ]; then echo "$failures failure(s)"; exit 1; fi
+echo "hotspotmap: all cases pass"
