@@ -6,7 +6,7 @@
 #include <vistrel/control/VistrelLite.h>
 #include <vistrel/core/ClassRegistry.h>
 #include <vistrel/core/Exceptions.h>
-#include <vistrel/forms/FormText.h>
+#include <vistrel/stream/FormText.h>
 #include <vistrel/forms/Reader.h>
 #include <vistrel/forms/Writer.h>
 #include <vistrel/graphics/Bitmap.h>

@@ -3,7 +3,7 @@
 #include <vistrel/authoring/MapDocument.h>
 #include <vistrel/control/Vistrel.h>
 #include <vistrel/forms/FormResource.h>
-#include <vistrel/forms/FormText.h>
+#include <vistrel/stream/FormText.h>
 #include <vistrel/widgets/Form.h>
 
 #include <QBuffer>
