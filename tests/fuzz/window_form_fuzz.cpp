@@ -12,6 +12,7 @@
 #include <vistrel/forms/Reader.h>
 #include <vistrel/control/Vistrel.h>
 #include <vistrel/forms/Writer.h>
+#include "../control/support/VistrelProbe.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -135,4 +136,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 }
 
 #include "window_form_fuzz.moc"
-#include "../control/support/VistrelProbe.h"
