@@ -222,7 +222,7 @@ int ShowAndReport(const QString& Side, const QString& File)
 {
     QFile in(File);
     if (!in.open(QIODevice::ReadOnly)) return 2;
-    const QByteArray bytes = in.readAll();
+    const QByteArray bytes = in.read(in.size());  // exactly the file: readAll's growth would count
     in.close();
     if (Side == QLatin1String("--show-vistrel")) {
         TShownPlanVistrel shown(bytes);
@@ -230,6 +230,12 @@ int ShowAndReport(const QString& Side, const QString& File)
     }
     TShownPlanGraphicsView shown(TSeatingPlan::MakeSeats(Seats), bytes);
     return ShowAndReport(shown, int(shown.Scene.items().size()) - 1);
+}
+
+int WritePlan(const QString& File)
+{
+    QFile out(File);
+    return out.open(QIODevice::WriteOnly) && out.write(Data().Form) == Data().Form.size() ? 0 : 2;
 }
 
 BENCHMARK(BM_StartVistrel)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
@@ -252,6 +258,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     RegisterClass<TVistrel>();
     if (argc == 3 && QByteArray(argv[1]).startsWith("--show-")) return ShowAndReport(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    // The control's form data, to profile a --show-vistrel child on its own.
+    if (argc == 3 && QByteArray(argv[1]) == "--write-plan") return WritePlan(QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

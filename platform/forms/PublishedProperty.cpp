@@ -50,43 +50,54 @@ TPublishedProperty::TPublishedProperty(TPersistent* Instance, const QMetaPropert
 {
 }
 
-std::vector<TPublishedProperty> TPublishedProperty::List(TPersistent* Instance)
+// A class's published properties, classified once per meta-object: the list never changes.
+struct TPublishedEntry {
+    QMetaProperty Property;
+    TPropertyKind Kind;
+};
+struct TPublishedClass {
+    std::vector<TPublishedEntry> Entries;
+    QHash<QString, std::size_t> ByLowerName;  // form data names properties in any case
+};
+
+const TPublishedClass& TPublishedProperty::Published(TPersistent* Instance)
 {
-    // The published list of a class never changes: classified once per meta-object.
-    struct Entry {
-        QMetaProperty Property;
-        TPropertyKind Kind;
-    };
-    static QHash<QPair<const QMetaObject*, bool>, std::vector<Entry>> cache;
+    static QHash<QPair<const QMetaObject*, bool>, TPublishedClass> cache;
     const QMetaObject* mo = Instance->MetaObject();
     const bool isComponent = dynamic_cast<TComponent*>(Instance) != nullptr;
     auto it = cache.find({mo, isComponent});
-    if (it == cache.end()) {
-        std::vector<Entry> entries;
-        const QSet<QByteArray> unpublished = UnpublishedNames(mo);
-        for (int i = 0; i < mo->propertyCount(); ++i) {
-            const QMetaProperty p = mo->property(i);
-            if (IsQtProperty(p) || unpublished.contains(p.name())) continue;
-            if (isComponent && qstrcmp(p.name(), "Name") == 0) continue;
-            const TPropertyKind kind = TPublishedProperty(Instance, p).FKind;
-            const bool isObject = kind == TPropertyKind::Persistent || kind == TPropertyKind::Collection;
-            if (!p.isWritable() && !isObject) continue;
-            entries.push_back({p, kind});
-        }
-        it = cache.insert({mo, isComponent}, std::move(entries));
+    if (it != cache.end()) return *it;
+    TPublishedClass made;
+    const QSet<QByteArray> unpublished = UnpublishedNames(mo);
+    for (int i = 0; i < mo->propertyCount(); ++i) {
+        const QMetaProperty p = mo->property(i);
+        if (IsQtProperty(p) || unpublished.contains(p.name())) continue;
+        if (isComponent && qstrcmp(p.name(), "Name") == 0) continue;
+        const TPropertyKind kind = TPublishedProperty(Instance, p).FKind;
+        const bool isObject = kind == TPropertyKind::Persistent || kind == TPropertyKind::Collection;
+        if (!p.isWritable() && !isObject) continue;
+        made.ByLowerName.insert(QString::fromLatin1(p.name()).toLower(), made.Entries.size());
+        made.Entries.push_back({p, kind});
     }
+    return *cache.insert({mo, isComponent}, std::move(made));
+}
+
+std::vector<TPublishedProperty> TPublishedProperty::List(TPersistent* Instance)
+{
+    const TPublishedClass& published = Published(Instance);
     std::vector<TPublishedProperty> result;
-    result.reserve(it->size());
-    for (const Entry& e : *it) result.push_back(TPublishedProperty(Instance, e.Property, e.Kind));
+    result.reserve(published.Entries.size());
+    for (const TPublishedEntry& e : published.Entries) result.push_back(TPublishedProperty(Instance, e.Property, e.Kind));
     return result;
 }
 
-std::optional<TPublishedProperty> TPublishedProperty::Find(TPersistent* Instance,
-                                                           const QString& Name)
+std::optional<TPublishedProperty> TPublishedProperty::Find(TPersistent* Instance, const QString& Name)
 {
-    for (const auto& p : List(Instance))
-        if (Name.compare(QLatin1String(p.FProperty.name()), Qt::CaseInsensitive) == 0) return p;
-    return std::nullopt;
+    const TPublishedClass& published = Published(Instance);
+    const auto found = published.ByLowerName.constFind(Name.toLower());
+    if (found == published.ByLowerName.cend()) return std::nullopt;
+    const TPublishedEntry& e = published.Entries[*found];
+    return TPublishedProperty(Instance, e.Property, e.Kind);
 }
 
 TPropertyKind TPublishedProperty::Classify() const

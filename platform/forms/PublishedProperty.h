@@ -8,6 +8,7 @@
 
 class TComponent;
 class TPersistent;
+struct TPublishedClass;
 
 /** How a property's value travels in form data. */
 enum class TPropertyKind {
@@ -58,6 +59,7 @@ public:
 
 private:
     TPublishedProperty(TPersistent* Instance, const QMetaProperty& Property, TPropertyKind Kind);
+    static const TPublishedClass& Published(TPersistent* Instance);
     TPropertyKind Classify() const;
 
     TPersistent* FInstance;

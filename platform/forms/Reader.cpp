@@ -39,7 +39,7 @@ TComponent* TReader::ReadComponent(TComponent* Parent, TComponent* Existing)
 {
     DepthGuard guard(*this);
     const qint64 at = FPos;
-    const uint8_t flags = static_cast<uint8_t>(FData.size() > FPos ? FData[FPos] : 0);
+    const uint8_t flags = static_cast<uint8_t>(FData.size() > FPos ? FData.at(FPos) : 0);
     if ((flags & 0xF0) == 0xF0) { // inherited / child position / inline prefix
         ++FPos;
         if (flags & 2) ReadInt64();
@@ -99,7 +99,8 @@ void TReader::ReadCollection(TCollection* Collection)
         if (IsIntegerKind(NextValue())) ReadInt64(); // explicit item index: order is what counts
         ReadListBegin();
         TCollectionItem* item = Collection->Add();
-        FPath.push_back(QStringLiteral("[%1]").arg(item->Index()));
+        // The item was added last: its index is known without searching the collection.
+        FPath.push_back(u'[' + QString::number(Collection->Count() - 1) + u']');
         ReadProperties(item);
         FPath.pop_back();
     }
@@ -115,7 +116,7 @@ void TReader::ReadProperty(TPersistent* Instance)
 {
     const qint64 at = FPos;
     const QString fullName = ReadPropertyName();
-    const QStringList parts = fullName.split(QLatin1Char('.'));
+    const QStringList parts = fullName.contains(QLatin1Char('.')) ? fullName.split(QLatin1Char('.')) : QStringList{fullName};
     const qsizetype depth = FPath.size();
     try {
         TPersistent* target = Instance;

@@ -105,6 +105,7 @@ void TJPEGImage::LoadFromData(const QByteArray& FileBytes)
     if (!Decode(d.info, err, FileBytes, image, rowBuffer, message))
         throw EInvalidGraphic(QStringLiteral("Invalid JPEG image: %1").arg(message));
     FData = FileBytes;
+    FData.detach();  // FileBytes may be a view of a larger buffer (a picture's form data)
     FImage = image;
     Changed();
 }

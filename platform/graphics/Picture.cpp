@@ -139,6 +139,7 @@ void TPicture::ReadData(const QByteArray& Data)
     const qsizetype rest = Data.size() - (1 + nameLength + 4);
     if (size != quint64(rest))
         BadData(QStringLiteral("%1 bytes of image announced, %2 present").arg(size).arg(rest));
-    if (size > 0) graphic->LoadFromData(Data.right(rest));
+    // A view of the file bytes, not a copy: a picture's data can be tens of megabytes.
+    if (size > 0) graphic->LoadFromData(QByteArray::fromRawData(Data.constData() + (1 + nameLength + 4), rest));
     Replace(std::move(graphic));
 }
