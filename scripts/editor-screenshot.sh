@@ -13,11 +13,10 @@ if [ -z "$program" ]; then
   program=build/editor/HotSpotEditor
 fi
 source scripts/lib/x11.sh
-work=$(mktemp -d)
-trap 'x11_stop; rm -rf "$work"' EXIT
+x11_session
+work=$X11_WORK
 cp demo/uTobrin.txt "$work/uTobrin.txt"  # a copy: nothing here is saved, but it cannot be
 
-x11_start
 x11_run "$program" "$work/uTobrin.txt" >"$work/editor.log" 2>&1
 window=$(x11_window '^uTobrin\.txt.* - HotSpotEditor$')
 xdotool windowfocus --sync "$window"
@@ -46,12 +45,5 @@ for point in "40 200" "110 190" "130 240"; do
   xdotool mousemove $((px + x)) $((py + y)) click 1
 done
 xdotool mousemove $((px + 80)) $((py + 250))
-# The window is on the screen once two captures in a row agree.
-import -window "$window" "$work/a.png"
-for _ in $(seq 100); do
-  import -window "$window" "$work/b.png"
-  [ "$(x11_differing "$work/a.png" "$work/b.png")" = 0 ] && break
-  mv "$work/b.png" "$work/a.png"
-done
-cp "$work/b.png" "$out"
+x11_shot_settled "$window" "$out"
 echo "wrote $out"

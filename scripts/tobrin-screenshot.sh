@@ -7,10 +7,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 tobrin=${1:-$root/build/demo/Tobrin}
 out=${2:-$root/docs/tobrin.png}
 source "$root/scripts/lib/x11.sh"
-work=$(mktemp -d)
-trap 'x11_stop; rm -rf "$work"' EXIT
+x11_session
+work=$X11_WORK
 
-x11_start
 x11_run "$tobrin"
 window=$(x11_window '^Vistrel demo $')
 read -r wx wy ww wh < <(x11_geometry "$window")

@@ -12,6 +12,7 @@ x11_start() {
   export QT_QPA_PLATFORM=xcb
 }
 
+# x11_stop: stops the program (x11_run) and the server; $X11_WORK goes with them.
 x11_stop() {
   local pid
   for pid in ${X11_PROGRAM_PID:-} ${X11_SERVER_PID:-}; do
@@ -20,6 +21,35 @@ x11_stop() {
   done
   [ -n "${X11_WORK:-}" ] && rm -rf "$X11_WORK"
   X11_PROGRAM_PID= X11_SERVER_PID= X11_WORK=
+}
+
+# x11_session: x11_start, with x11_stop when the script exits. The script's own files can go in
+# $X11_WORK: they go with the server.
+x11_session() {
+  trap x11_stop EXIT
+  x11_start
+}
+
+# x11_e2e_begin NAME PROGRAM: the opening of an end-to-end test of PROGRAM. Exits 77 (skipped)
+# when PROGRAM was not built; starts the session (x11_session) with its folder as $work, where
+# the test sends the program's output (program.log). Defines fail MESSAGE, which ends the test:
+# it prints the message and the log's start, keeps the screen as it was (in $E2E_KEEP_SCREEN, or
+# a new file under /tmp) and says where, and exits 1.
+x11_e2e_begin() {
+  E2E_NAME=$1
+  [ -x "$2" ] || { echo "skipped: $2 was not built"; exit 77; }
+  fail() {
+    echo "e2e $E2E_NAME: $*" >&2
+    sed -n 1,20p "${X11_WORK:-}/program.log" >&2 2>/dev/null || true
+    local screen=${E2E_KEEP_SCREEN:-}
+    if [ -n "${X11_SERVER_PID:-}" ]; then
+      [ -n "$screen" ] || screen=$(mktemp --tmpdir "e2e-$E2E_NAME-XXXXXX.png")
+      if x11_shot "$screen" 2>/dev/null; then echo "e2e $E2E_NAME: the screen is kept in $screen" >&2; fi
+    fi
+    exit 1
+  }
+  x11_session || fail "no X server started"
+  work=$X11_WORK
 }
 
 # x11_wait SECONDS COMMAND...: runs COMMAND (quietly) until it succeeds; fails after SECONDS.
@@ -82,6 +112,24 @@ x11_differing() {
 # x11_pixel FILE X Y: the picture's pixel at (X, Y) as "r,g,b" (8 bits each).
 x11_pixel() {
   convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -1
+}
+
+# x11_shot_settled WINDOW FILE: the window as a PNG once two captures in a row agree (the
+# program has finished painting it); fails after 20 s.
+x11_shot_settled() {
+  local window=$1 out=$2 last now
+  last=$(mktemp --suffix=.png) now=$(mktemp --suffix=.png)
+  _x11_settled() {
+    import -window "$window" "$now" || return 1
+    [ "$(x11_differing "$last" "$now")" = 0 ] && return 0
+    mv "$now" "$last"
+    return 1
+  }
+  local status=0
+  { import -window "$window" "$last" && x11_wait 20 _x11_settled && cp "$now" "$out"; } || status=$?
+  rm -f "$last" "$now"
+  ((status == 0)) || echo "x11: window $window does not settle" >&2
+  return "$status"
 }
 
 # x11_wait_change SECONDS FILE GEOMETRY: waits until that part of the screen differs from FILE.

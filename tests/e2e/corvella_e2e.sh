@@ -5,19 +5,9 @@
 #   corvella_e2e.sh CORVELLA. Exits 77 (skipped) when the program was not built.
 set -euo pipefail
 program=${1:?path to Corvella}
-[ -x "$program" ] || { echo "skipped: $program was not built"; exit 77; }
-root=$(cd "$(dirname "$0")/../.." && pwd)
-source "$root/scripts/lib/x11.sh"
-work=$(mktemp -d)
-trap 'x11_stop; rm -rf "$work"' EXIT
-fail() {
-  echo "e2e Corvella: $*" >&2
-  sed -n 1,20p "$work/program.log" >&2 2>/dev/null || true
-  x11_shot "${E2E_KEEP_SCREEN:-/dev/null}" 2>/dev/null || true
-  exit 1
-}
+source "$(dirname "$0")/../../scripts/lib/x11.sh"
+x11_e2e_begin Corvella "$program"
 
-x11_start || fail "no X server started"
 # Settings from a fresh folder: the credit link's defaults, nothing of the machine's user.
 x11_run env XDG_CONFIG_HOME="$work" "$program" >"$work/program.log" 2>&1
 x11_window '^Corvella$' >/dev/null || fail "no quiz window"

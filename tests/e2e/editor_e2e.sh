@@ -6,17 +6,8 @@
 #   editor_e2e.sh HOTSPOTEDITOR
 set -euo pipefail
 editor=${1:?path to HotSpotEditor}
-[ -x "$editor" ] || { echo "skipped: $editor was not built"; exit 77; }
-root=$(cd "$(dirname "$0")/../.." && pwd)
-source "$root/scripts/lib/x11.sh"
-work=$(mktemp -d)
-trap 'x11_stop; rm -rf "$work"' EXIT
-fail() {
-  echo "e2e HotSpotEditor: $*" >&2
-  sed -n 1,20p "$work/editor.log" >&2 2>/dev/null || true
-  x11_shot "${E2E_KEEP_SCREEN:-/dev/null}" 2>/dev/null || true
-  exit 1
-}
+source "$(dirname "$0")/../../scripts/lib/x11.sh"
+x11_e2e_begin HotSpotEditor "$editor"
 
 # The form: a window holding one TVistrel over a magenta picture (found on the screen by its
 # colour) with a green block, the region to trace, from (90, 40) to (139, 89).
@@ -33,8 +24,7 @@ size=$(stat -c %s "$work/picture.bmp")
 items() { grep -c '^ *item$' "$work/map.txt" || true; }
 [ "$(items)" = 0 ] || fail "the form was not made as meant"
 
-x11_start
-x11_run "$editor" "$work/map.txt" >"$work/editor.log" 2>&1
+x11_run "$editor" "$work/map.txt" >"$work/program.log" 2>&1
 window=$(x11_window '^map\.txt.* - HotSpotEditor$') || fail "the editor did not open map.txt"
 xdotool windowfocus --sync "$window"
 

@@ -5,16 +5,9 @@
 # back.
 #   tobrin_e2e.sh TOBRIN TOBRIN_SNAPSHOT
 set -euo pipefail
-tobrin=$1 snapshot=$2
-root=$(cd "$(dirname "$0")/../.." && pwd)
-source "$root/scripts/lib/x11.sh"
-work=$(mktemp -d)
-trap 'x11_stop; rm -rf "$work"' EXIT
-fail() {
-  echo "e2e Tobrin: $*" >&2
-  x11_shot "${E2E_KEEP_SCREEN:-/dev/null}" 2>/dev/null || true
-  exit 1
-}
+tobrin=${1:?path to Tobrin} snapshot=${2:?path to tobrin_snapshot}
+source "$(dirname "$0")/../../scripts/lib/x11.sh"
+x11_e2e_begin Tobrin "$tobrin"
 
 # A point on "SLOT 1 CPU connector", in photograph pixels, and what the photograph control
 # shows with the pointer off every part and on that point (drawn offscreen).
@@ -23,9 +16,8 @@ QT_QPA_PLATFORM=offscreen "$snapshot" -1 -1 "$work/plain.png"
 QT_QPA_PLATFORM=offscreen "$snapshot" "$at_x" "$at_y" "$work/hover.png"
 [ "$(x11_differing "$work/plain.png" "$work/hover.png")" -gt 1000 ] || fail "the highlight changes too little to be seen"
 
-x11_start
-x11_run "$tobrin"
-window=$(x11_window '^Vistrel demo $')
+x11_run "$tobrin" >"$work/program.log" 2>&1
+window=$(x11_window '^Vistrel demo $') || fail "no demo window"
 read -r wx wy < <(x11_origin "$window")
 px=$((wx + 8)) py=$((wy + 24))  # the photograph control's place in the window
 photo="400x265+$px+$py"
