@@ -65,21 +65,41 @@ void CopyPictureArea(const TPicture& Picture, const QRect& Source, TBitmap& Targ
                              Source.translated(-area.topLeft()));
 }
 
+namespace {
+
+bool LookStaysEmpty(const TClippedLookInput& In)
+{
+    // A stretched control of no width or height maps nothing, and a pictures-only hot spot
+    // shows nothing for a state without its own picture: the clipped picture stays empty.
+    const TLookControl& control = In.Control;
+    return !control.Present
+        || (control.Stretch && (control.Size.width() == 0 || control.Size.height() == 0))
+        || (In.PicturesOnly && IsEmptyPicture(&In.StatePicture));
+}
+
+}  // namespace
+
+QSize ClippedLookSize(const TClippedLookInput& In)
+{
+    if (LookStaysEmpty(In)) return QSize(0, 0);
+    const QRect box = In.Shape.ExtentsBox();
+    if (In.Control.Stretch || IsEmptyPicture(&In.StatePicture)) return box.size();
+    return QSize(std::min(box.width(), In.StatePicture.Width()), std::min(box.height(), In.StatePicture.Height()));
+}
+
 void BuildClippedLook(const TClippedLookInput& In, TBitmap& Target, TBackgroundCopy Copy)
 {
     const TLookControl& control = In.Control;
     const bool stretch = control.Present && control.Stretch;
-    // A stretched control of no width or height maps nothing, and a pictures-only hot spot
-    // shows nothing for a state without its own picture: the clipped picture stays empty.
-    if (!control.Present || (stretch && (control.Size.width() == 0 || control.Size.height() == 0))
-        || (In.PicturesOnly && IsEmptyPicture(&In.StatePicture))) {
+    if (LookStaysEmpty(In)) {
         Target.SetHeight(0);
         Target.SetWidth(0);
         return;
     }
     const QRect box = In.Shape.ExtentsBox();
-    int w = box.width(), h = box.height();
-    int64_t sl = box.x(), st = box.y(), sr = int64_t{box.x()} + w, sb = int64_t{box.y()} + h;
+    const QSize size = ClippedLookSize(In);
+    const int w = size.width(), h = size.height();
+    int64_t sl = box.x(), st = box.y(), sr = int64_t{box.x()} + box.width(), sb = int64_t{box.y()} + box.height();
     if (stretch) {
         const int pw = control.PictureSize.width(), ph = control.PictureSize.height();
         const int cw = control.Size.width(), ch = control.Size.height();
@@ -87,9 +107,6 @@ void BuildClippedLook(const TClippedLookInput& In, TBitmap& Target, TBackgroundC
         st = ToPicture(st, ph, ch);
         sr = ToPicture(sr, pw, cw);
         sb = ToPicture(sb, ph, ch);
-    } else if (!IsEmptyPicture(&In.StatePicture)) {
-        w = std::min(w, In.StatePicture.Width());
-        h = std::min(h, In.StatePicture.Height());
     }
     Target.SetHeight(h);
     Target.SetWidth(w);

@@ -46,6 +46,8 @@ struct TClippedLookInput {
     QPoint ImageOffset;
 };
 
+/** The size Target takes in BuildClippedLook. */
+QSize ClippedLookSize(const TClippedLookInput& In);
 /** Builds the look into Target: the background's area under the hot spot (through Copy), the
     state picture or Color over it, the image-list image on top, cut to the outline when
     Clipped. Without a control, or stretched on a control of no size, Target becomes empty. */

@@ -20,10 +20,6 @@ THotSpot::THotSpot(TCollection* Collection)
     : TCollectionItem(Collection),
       FHoverImage(std::make_unique<TPicture>()),
       FClickImage(std::make_unique<TPicture>()),
-      FClickClippedBitmap(std::make_unique<TBitmap>()),
-      FHoverClippedBitmap(std::make_unique<TBitmap>()),
-      FSelectClippedBitmap(std::make_unique<TBitmap>()),
-      FBlinkClippedBitmap(std::make_unique<TBitmap>()),
       FShape(std::make_unique<THotSpotShape>(stRectangle)),
       FOwnerList(dynamic_cast<THotSpots*>(Collection)),
       FSelectedImage(std::make_unique<TPicture>()),
@@ -58,8 +54,9 @@ QString THotSpot::GetDisplayName() const
 
 // --- outline ---------------------------------------------------------------------------------
 
-void THotSpot::OutlineChanged() const
+void THotSpot::OutlineChanged()
 {
+    FOutlineCopy.reset();
     if (FOwnerList && FOwnerList->OwnerControl()) FOwnerList->OwnerControl()->OutlineChanged(*this);
 }
 
@@ -240,42 +237,88 @@ void THotSpot::Assign(const TPersistent* Source)
 
 // --- clipped state pictures ------------------------------------------------------------------
 
+namespace {
+
+TLookControl LookControl(const THotSpotOwner* Owner)
+{
+    if (!Owner) return {};
+    const TPicture* picture = Owner->Picture();
+    return {true, Owner->Stretch(), QSize(Owner->Width(), Owner->Height()),
+            picture ? QSize(picture->Width(), picture->Height()) : QSize(0, 0), Owner->Images()};
+}
+
+}  // namespace
+
 void THotSpot::BuildClippedBitmap(const TPicture& StatePicture, TBitmap& Target, int ImageIndex,
                                   TColor Color, TBackgroundCopy Copy)
 {
-    TLookControl control;
-    if (const THotSpotOwner* owner = OwnerControl()) {
-        const TPicture* picture = owner->Picture();
-        control = {true, owner->Stretch(), QSize(owner->Width(), owner->Height()),
-                   picture ? QSize(picture->Width(), picture->Height()) : QSize(0, 0), owner->Images()};
-    }
-    const TClippedLookInput input{*FShape,      control, FBackgroundPicture, FClipped,
+    const TClippedLookInput input{*FShape,      LookControl(OwnerControl()), FBackgroundPicture, FClipped,
                                   FPicturesOnly, StatePicture, Color,      ImageIndex,
                                   QPoint(FOffsetX, FOffsetY)};
     BuildClippedLook(input, Target, Copy);
 }
 
+std::shared_ptr<const TLookSource> THotSpot::CurrentLookSource()
+{
+    if (!FOutlineCopy) FOutlineCopy = FShape->Copy();
+    TLookSource now{FOutlineCopy, LookControl(OwnerControl()), FBackgroundPicture, FClipped, FPicturesOnly,
+                    QPoint(FOffsetX, FOffsetY)};
+    if (!FLastLookSource || !FLastLookSource->SameAs(now))
+        FLastLookSource = std::make_shared<const TLookSource>(std::move(now));
+    return FLastLookSource;
+}
+
+void THotSpot::AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIndex, TColor Color)
+{
+    TLookRecipe recipe{CurrentLookSource(), &StatePicture, Color, ImageIndex};
+    const TLookSource& source = *recipe.Source;
+    // A look read before may be held by its reader, who sees it change at once; an image-list
+    // image is drawn as the list is now, since the list may change or go before a first read.
+    if (FLooks[Kind] || (source.Control.Images && ImageIndex >= 0 && !source.PicturesOnly)) {
+        FAskedLooks[Kind].reset();
+        if (!FLooks[Kind]) FLooks[Kind] = std::make_unique<TBitmap>();
+        recipe.Build(*FLooks[Kind]);
+        return;
+    }
+    // A size no bitmap can take is refused now, as building it would be.
+    const QSize size = recipe.Size();
+    CheckGraphicSize(std::max(size.width(), 0), std::max(size.height(), 0));
+    FAskedLooks[Kind] = std::move(recipe);
+}
+
+TBitmap* THotSpot::Look(TLookKind Kind) const
+{
+    std::unique_ptr<TBitmap>& look = FLooks[Kind];
+    if (!look) look = std::make_unique<TBitmap>();
+    if (std::optional<TLookRecipe>& asked = FAskedLooks[Kind]) {
+        const TLookRecipe recipe = std::move(*asked);
+        asked.reset();
+        recipe.Build(*look);
+    }
+    return look.get();
+}
+
 void THotSpot::RebuildHoverBitmap()
 {
-    BuildClippedBitmap(*FHoverImage, *FHoverClippedBitmap, FHoverImageIndex, FHoverColor);
+    AskLook(lkHover, *FHoverImage, FHoverImageIndex, FHoverColor);
 }
 
 void THotSpot::RebuildClickBitmap()
 {
-    BuildClippedBitmap(*FClickImage, *FClickClippedBitmap, FClickImageIndex, FClickColor);
+    AskLook(lkClick, *FClickImage, FClickImageIndex, FClickColor);
 }
 
 void THotSpot::RebuildSelectBitmap()
 {
-    BuildClippedBitmap(*FSelectedImage, *FSelectClippedBitmap, FSelectedImageIndex, FSelectedColor);
+    AskLook(lkSelect, *FSelectedImage, FSelectedImageIndex, FSelectedColor);
 }
 
 void THotSpot::RebuildBlinkBitmap()
 {
     if (FSelected)
-        BuildClippedBitmap(*FSelectedImage, *FBlinkClippedBitmap, FSelectedImageIndex, FSelectedColor);
+        AskLook(lkBlink, *FSelectedImage, FSelectedImageIndex, FSelectedColor);
     else
-        BuildClippedBitmap(*FBlinkImage, *FBlinkClippedBitmap, FBlinkImageIndex, FBlinkColor);
+        AskLook(lkBlink, *FBlinkImage, FBlinkImageIndex, FBlinkColor);
 }
 
 void THotSpot::RebuildClippedBitmaps()
@@ -284,13 +327,14 @@ void THotSpot::RebuildClippedBitmaps()
     RebuildClickBitmap();
     RebuildSelectBitmap();
     RebuildBlinkBitmap();
-    FLooksBox = ExtentsBox();
-    FLooksPoints = FShape->Points();
+    FLooksShape = FOutlineCopy;
 }
 
 bool THotSpot::LooksFollowOutline() const
 {
-    return FLooksBox == ExtentsBox() && FLooksPoints == FShape->Points();
+    if (!FLooksShape) return ExtentsBox() == QRect() && FShape->Points().empty();
+    return FLooksShape == FOutlineCopy
+        || (FLooksShape->ExtentsBox() == ExtentsBox() && FLooksShape->Points() == FShape->Points());
 }
 
 void THotSpot::BindBackground()

@@ -6,12 +6,15 @@
 #include <vistrel/core/Filer.h>
 #include "ClippedLooks.h"
 #include "HotSpotShape.h"
+#include "LookRecipe.h"
 #include <vistrel/graphics/Picture.h>
 #include "SpotShapeType.h"
 
 #include <QRect>
 #include <QString>
+#include <array>
 #include <memory>
+#include <optional>
 
 class THotSpotOwner;
 class THotSpots;
@@ -92,7 +95,12 @@ public:
     /** The outline's own vertex array (not a copy). */
     const TPoints& GetPoints() const { return FShape->Points(); }
     void SetPoints(const TPoints& Value);
-    THotSpotShape& Shape() { return *FShape; }
+    /** Writes through it reach neither the control nor the looks asked for (tests only). */
+    THotSpotShape& Shape()
+    {
+        FOutlineCopy.reset();
+        return *FShape;
+    }
     const THotSpotShape& Shape() const { return *FShape; }
     /** Binds the control's picture when needed, then the outline's hit test (0, 1 or 2). */
     uint8_t HitTest(int x, int y);
@@ -116,11 +124,13 @@ public:
     TPicture* BlinkImage() const { return FBlinkImage.get(); }
     void SetBlinkImage(TPicture* Value) { FBlinkImage->Assign(Value); }
 
-    // Clipped state pictures (read-only)
-    TBitmap* HoverClippedBitmap() const { return FHoverClippedBitmap.get(); }
-    TBitmap* ClickClippedBitmap() const { return FClickClippedBitmap.get(); }
-    TBitmap* SelectClippedBitmap() const { return FSelectClippedBitmap.get(); }
-    TBitmap* BlinkClippedBitmap() const { return FBlinkClippedBitmap.get(); }
+    // Clipped state pictures (read-only). Until first read, a rebuild only records what the
+    // look is to be built from, and the first read builds it so: a map's looks cost nothing
+    // until shown. Once read, a look is rebuilt at once, as whoever holds it expects.
+    TBitmap* HoverClippedBitmap() const { return Look(lkHover); }
+    TBitmap* ClickClippedBitmap() const { return Look(lkClick); }
+    TBitmap* SelectClippedBitmap() const { return Look(lkSelect); }
+    TBitmap* BlinkClippedBitmap() const { return Look(lkBlink); }
 
     // Flags
     bool Clipped() const { return FClipped; }
@@ -203,21 +213,29 @@ protected:
     bool FPicturesOnly = false;
 
 private:
+    enum TLookKind { lkHover, lkClick, lkSelect, lkBlink, LookKinds };
+
     void ResizeAxis(bool Horizontal, int Value);
     /** Tells the control (its hit-test index) that the outline was written. */
-    void OutlineChanged() const;
+    void OutlineChanged();
+    /** The look of that kind, built now if it was asked for since it was last built. */
+    TBitmap* Look(TLookKind Kind) const;
+    /** Asks for a look: records what it is to be built from, to build it when first read. */
+    void AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIndex, TColor Color);
+    std::shared_ptr<const TLookSource> CurrentLookSource();
 
     std::unique_ptr<TPicture> FHoverImage;
     std::unique_ptr<TPicture> FClickImage;
     TPicture* FBackgroundPicture = nullptr;
-    std::unique_ptr<TBitmap> FClickClippedBitmap;
-    std::unique_ptr<TBitmap> FHoverClippedBitmap;
-    std::unique_ptr<TBitmap> FSelectClippedBitmap;
-    std::unique_ptr<TBitmap> FBlinkClippedBitmap;
+    // The looks (made when first read) and those asked for but not yet built.
+    mutable std::array<std::unique_ptr<TBitmap>, LookKinds> FLooks;
+    mutable std::array<std::optional<TLookRecipe>, LookKinds> FAskedLooks;
     std::unique_ptr<THotSpotShape> FShape;
-    // The outline the four looks were last built for.
-    QRect FLooksBox;
-    TPoints FLooksPoints;
+    // A copy of the outline as it is now, shared by the looks asked for until it changes.
+    std::shared_ptr<const THotSpotShape> FOutlineCopy;
+    std::shared_ptr<const TLookSource> FLastLookSource;
+    // The outline the four looks were last asked for together.
+    std::shared_ptr<const THotSpotShape> FLooksShape;
     QString FHint;
     QString FName;
     int FID = 0;

@@ -32,6 +32,22 @@ int Orientation64(const TPoint64& A, const TPoint64& B, const TPoint64& C)
 
 THotSpotShape::THotSpotShape(TSpotShapeType AShapeType) : FShapeType(AShapeType) {}
 
+std::unique_ptr<THotSpotShape> THotSpotShape::Copy() const
+{
+    auto copy = std::make_unique<THotSpotShape>(FShapeType);
+    copy->FY = FY;
+    copy->FX = FX;
+    copy->FHeight = FHeight;
+    copy->FWidth = FWidth;
+    copy->FAngle = FAngle;
+    copy->FPoints = FPoints;
+    copy->FAnchorMinX = FAnchorMinX;
+    copy->FAnchorMaxX = FAnchorMaxX;
+    copy->FAnchorMinY = FAnchorMinY;
+    copy->FAnchorMaxY = FAnchorMaxY;
+    return copy;
+}
+
 int32_t THotSpotShape::Right() const { return ClampToInt(int64_t{FX} + FWidth); }
 
 int32_t THotSpotShape::Bottom() const { return ClampToInt(int64_t{FY} + FHeight); }

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 class TCanvas;
 class TGraphic;
@@ -19,6 +20,8 @@ class THotSpotShape : public TPersistent {
     VISTREL_PERSISTENT_META
 public:
     explicit THotSpotShape(TSpotShapeType AShapeType);
+    /** A new outline equal to this one (persistent objects are not copied implicitly). */
+    std::unique_ptr<THotSpotShape> Copy() const;
 
     TSpotShapeType ShapeType() const { return FShapeType; }
     /** Changes the kind of outline; an ellipse is rebuilt inside the current extents. */

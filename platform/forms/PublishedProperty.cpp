@@ -57,7 +57,8 @@ struct TPublishedEntry {
 };
 struct TPublishedClass {
     std::vector<TPublishedEntry> Entries;
-    QHash<QString, std::size_t> ByLowerName;  // form data names properties in any case
+    QHash<QString, std::size_t> ByName;
+    QHash<QString, std::size_t> ByLowerName;  // form data may name properties in any case
 };
 
 const TPublishedClass& TPublishedProperty::Published(TPersistent* Instance)
@@ -76,6 +77,7 @@ const TPublishedClass& TPublishedProperty::Published(TPersistent* Instance)
         const TPropertyKind kind = TPublishedProperty(Instance, p).FKind;
         const bool isObject = kind == TPropertyKind::Persistent || kind == TPropertyKind::Collection;
         if (!p.isWritable() && !isObject) continue;
+        made.ByName.insert(QString::fromLatin1(p.name()), made.Entries.size());
         made.ByLowerName.insert(QString::fromLatin1(p.name()).toLower(), made.Entries.size());
         made.Entries.push_back({p, kind});
     }
@@ -94,9 +96,11 @@ std::vector<TPublishedProperty> TPublishedProperty::List(TPersistent* Instance)
 std::optional<TPublishedProperty> TPublishedProperty::Find(TPersistent* Instance, const QString& Name)
 {
     const TPublishedClass& published = Published(Instance);
-    const auto found = published.ByLowerName.constFind(Name.toLower());
-    if (found == published.ByLowerName.cend()) return std::nullopt;
-    const TPublishedEntry& e = published.Entries[*found];
+    // The name as declared is the usual case, and needs no lowered copy.
+    std::size_t index = published.ByName.value(Name, published.Entries.size());
+    if (index == published.Entries.size()) index = published.ByLowerName.value(Name.toLower(), index);
+    if (index == published.Entries.size()) return std::nullopt;
+    const TPublishedEntry& e = published.Entries[index];
     return TPublishedProperty(Instance, e.Property, e.Kind);
 }
 

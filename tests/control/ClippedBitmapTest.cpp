@@ -254,3 +254,32 @@ TEST_F(ClippedBitmapTest, AreaCopyMatchesTheWholePictureDraw)
     Add(stRectangle, 10, 20, 50, 40)->BuildClippedBitmap(TPicture(), shown, -1, clNone);
     EXPECT_EQ(PixelAt(shown, 7, 3), PatternPixel(17, 23) & 0xFFFFFF);
 }
+
+// A look is built when first read, from what it was last asked for: writes that ask for no
+// look in between (an outline write stores only, a colour write is not a rebuild) leave it as
+// a build at the time of asking would have made it, pixel for pixel.
+TEST_F(ClippedBitmapTest, LookReadLaterIsTheLookAskedFor)
+{
+    for (TSpotShapeType type : {stRectangle, stEllipse, stPolygon}) {
+        THotSpot* s = Add(type, 30, 40, 24, 18);
+        s->SetClipped(true);  // asks for all four looks
+        TBitmap hoverThen, clickThen;
+        s->BuildClippedBitmap(*s->HoverImage(), hoverThen, -1, s->HoverColor());
+        s->BuildClippedBitmap(*s->ClickImage(), clickThen, -1, s->ClickColor());
+
+        s->SetX(90);
+        s->SetY(10);
+        s->SetHoverColor(clBlue);
+        s->SetOffsetX(9);
+        EXPECT_EQ(s->HoverClippedBitmap()->Image(), hoverThen.Image()) << int(type);
+        EXPECT_EQ(s->ClickClippedBitmap()->Image(), clickThen.Image()) << int(type);
+        EXPECT_EQ(PixelAt(*s->HoverClippedBitmap(), 12, 9), 0xFFFF00u) << "yellow, as asked for";
+
+        // Asked again, the read look follows the new outline and colour.
+        s->RebuildClippedBitmaps();
+        TBitmap hoverNow;
+        s->BuildClippedBitmap(*s->HoverImage(), hoverNow, -1, s->HoverColor());
+        EXPECT_EQ(s->HoverClippedBitmap()->Image(), hoverNow.Image()) << int(type);
+        EXPECT_NE(hoverNow.Image(), hoverThen.Image()) << int(type);
+    }
+}
