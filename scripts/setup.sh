@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core fonts-wine
   fp-compiler fpc-source
   clang-14 libclang-rt-14-dev
-  libopencv-imgproc-dev libxml2-dev
+  libopencv-imgproc-dev libxml2-dev libboost-dev
 )
 
 missing=()
