@@ -161,8 +161,14 @@ void TReader::ReadPropertyValue(TPersistent* Instance, const TPublishedProperty&
     case TPropertyKind::IntegerIdent: {
         const int64_t v = Property.Kind() == TPropertyKind::Integer ? ReadInt64()
                                                                     : ReadIntegerIdent(Property);
+        // The meta-type conversion would silently wrap a value its type cannot hold. A plain
+        // int, the usual case, is checked and given as it is, to be written unconverted.
+        if (Property.Meta().metaType() == QMetaType::fromType<int>()) {
+            if (v < INT_MIN || v > INT_MAX) Error(QStringLiteral("%1: %2 out of range").arg(InvalidValue).arg(v), at);
+            value = QVariant(static_cast<int>(v));
+            break;
+        }
         value = QVariant::fromValue(static_cast<qlonglong>(v));
-        // The meta-type conversion would silently wrap a value its type cannot hold.
         QVariant check = value;
         if (!check.convert(Property.Meta().metaType()) ||
             check.toLongLong() != static_cast<qlonglong>(v))

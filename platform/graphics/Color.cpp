@@ -76,6 +76,9 @@ std::optional<QString> ColorToIdent(TColor color)
 
 std::optional<TColor> IdentToColor(const QString& ident)
 {
+    // Names as written by a writer first: an exact comparison is far cheaper.
+    for (const auto& named : kNamedColors)
+        if (ident == QLatin1String(named.name)) return named.value;
     for (const auto& named : kNamedColors)
         if (ident.compare(QLatin1String(named.name), Qt::CaseInsensitive) == 0) return named.value;
     return std::nullopt;

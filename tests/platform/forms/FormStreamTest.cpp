@@ -512,6 +512,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadForm{"UnknownSetMember", "object B: TBoard\nFont.Style = [fsBold, fsWide]\nend\n", "unknown set member fsWide"},
         BadForm{"UnknownColour", "Color = clChartreuse\n", "unknown identifier clChartreuse at Form1.Color"},
         BadForm{"CursorOutOfRange", "object B: TBoard\nCursor = 40000\nend\n", "40000 out of range at Form1.B.Cursor"},
+        BadForm{"IntOutOfRange", "object B: TBoard\nFont.Size = 3000000000\nend\n", "3000000000 out of range at Form1.B.Font.Size"},
         BadForm{"UnknownMethod", "object B: TBoard\nOnSpotClick = NoSuchHandler\nend\n", "Method NoSuchHandler not found at Form1.B.OnSpotClick"},
         BadForm{"UnresolvedReference", "object B: TBoard\nImages = Images9\nend\n", "Unresolved reference to Images9 at Form1.B.Images"},
         BadForm{"ReferenceOfWrongClass", "object B: TBoard\nend\nobject C: TBoard\nImages = B\nend\n", "B is not of the property's class"},
