@@ -111,12 +111,6 @@ TShownPlanGraphicsView::TShownPlanGraphicsView(const std::vector<TSeatingPlan::T
     }
 }
 
-bool TShownPlanGraphicsView::ShowsPicture(const TSeatingPlan& Plan)
-{
-    QWidget& viewport = *View.viewport();
-    return screen::ShowsPicture(viewport, Plan.Picture, -ViewportPoint(QPoint(0, 0)), screen::SpreadPoints(viewport));
-}
-
 bool TShownPlanGraphicsView::Check(const TSeatingPlan& Plan, const char** Why)
 {
     if (!View.isVisible() || !screen::BackingImage(View)) *Why = "the view is not shown";
@@ -130,28 +124,7 @@ bool TShownPlanGraphicsView::Check(const TSeatingPlan& Plan, const char** Why)
     return false;
 }
 
-bool TShownPlanGraphicsView::MoveAndShow(const TSeatingPlan& Plan, int From, int To)
+QAbstractScrollArea& TShownPlanGraphicsView::Scroller()
 {
-    QWidget& viewport = *View.viewport();
-    const QPoint to = ViewportPoint(Plan.Inside(To));
-    screen::SendMove(viewport, to);
-    if (From < 0) return screen::WaitForLooks(viewport, to, qRgb(255, 255, 0), to, qRgb(255, 255, 0));
-    const QPoint from = ViewportPoint(Plan.Inside(From));
-    return screen::WaitForLooks(viewport, to, qRgb(255, 255, 0), from, Plan.Picture.pixel(Plan.Inside(From)));
-}
-
-bool TShownPlanGraphicsView::ClickAndShow(const TSeatingPlan& Plan, int From, int To)
-{
-    QWidget& viewport = *View.viewport();
-    const QPoint to = ViewportPoint(Plan.Inside(To)), from = ViewportPoint(Plan.Inside(From));
-    const QRgb fromPlain = Plan.Picture.pixel(Plan.Inside(From));
-    screen::SendClick(viewport, to);
-    return screen::WaitForLooks(viewport, to, qRgb(255, 0, 0), from, fromPlain);
-}
-
-bool TShownPlanGraphicsView::ScrollAndShow(const TSeatingPlan& Plan, bool Down)
-{
-    View.verticalScrollBar()->triggerAction(Down ? QAbstractSlider::SliderPageStepAdd
-                                                 : QAbstractSlider::SliderPageStepSub);
-    return screen::ProcessUntil([&] { return ShowsPicture(Plan); });
+    return View;
 }

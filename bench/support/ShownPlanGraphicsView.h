@@ -1,7 +1,7 @@
 #pragma once
 // The plain Qt way of showing a seating plan: a QGraphicsView of 1280 x 800 at its defaults over
 // a scene with the picture as a pixmap item and one selectable item per seat.
-#include "SeatingPlan.h"
+#include "ShownPlan.h"
 
 #include <QByteArray>
 #include <QGraphicsScene>
@@ -9,7 +9,7 @@
 
 /** A shown view whose seats turn yellow under the pointer, grey while pressed and red while
     selected (single selection, Graphics View's default). */
-struct TShownPlanGraphicsView {
+struct TShownPlanGraphicsView : TShownPlan {
     /** Builds the scene from the picture's BMP data (BmpData, as a program would load it) and
         the seats, then shows it unless Show is false. */
     TShownPlanGraphicsView(const std::vector<TSeatingPlan::TSeat>& Seats, const QByteArray& BmpData, bool Show = true);
@@ -19,12 +19,11 @@ struct TShownPlanGraphicsView {
     /** False (with Why set) unless the scene holds the picture and every seat and the backing
         store shows the picture and a seat's hover look under the pointer. */
     bool Check(const TSeatingPlan& Plan, const char** Why);
-    bool ShowsPicture(const TSeatingPlan& Plan);
-    bool MoveAndShow(const TSeatingPlan& Plan, int From, int To);
-    bool ClickAndShow(const TSeatingPlan& Plan, int From, int To);
-    bool ScrollAndShow(const TSeatingPlan& Plan, bool Down);
-    QPoint ViewportPoint(QPoint P) const { return View.mapFromScene(P); }
+    QPoint ViewportPoint(QPoint P) const override { return View.mapFromScene(P); }
 
     QGraphicsScene Scene;
     QGraphicsView View;
+
+protected:
+    QAbstractScrollArea& Scroller() override;
 };

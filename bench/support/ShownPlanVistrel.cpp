@@ -72,12 +72,6 @@ QPoint TShownPlanVistrel::ViewportPoint(QPoint P) const
     return P - QPoint(Area->horizontalScrollBar()->value(), Area->verticalScrollBar()->value());
 }
 
-bool TShownPlanVistrel::ShowsPicture(const TSeatingPlan& Plan)
-{
-    QWidget& viewport = *Area->viewport();
-    return screen::ShowsPicture(viewport, Plan.Picture, -ViewportPoint(QPoint(0, 0)), screen::SpreadPoints(viewport));
-}
-
 bool TShownPlanVistrel::Check(const TSeatingPlan& Plan, const char** Why)
 {
     if (!Control) *Why = "the form data holds no control";
@@ -91,28 +85,7 @@ bool TShownPlanVistrel::Check(const TSeatingPlan& Plan, const char** Why)
     return false;
 }
 
-bool TShownPlanVistrel::MoveAndShow(const TSeatingPlan& Plan, int From, int To)
+QAbstractScrollArea& TShownPlanVistrel::Scroller()
 {
-    QWidget& viewport = *Area->viewport();
-    const QPoint to = ViewportPoint(Plan.Inside(To));
-    screen::SendMove(viewport, to);
-    if (From < 0) return screen::WaitForLooks(viewport, to, qRgb(255, 255, 0), to, qRgb(255, 255, 0));
-    const QPoint from = ViewportPoint(Plan.Inside(From));
-    return screen::WaitForLooks(viewport, to, qRgb(255, 255, 0), from, Plan.Picture.pixel(Plan.Inside(From)));
-}
-
-bool TShownPlanVistrel::ClickAndShow(const TSeatingPlan& Plan, int From, int To)
-{
-    QWidget& viewport = *Area->viewport();
-    const QPoint to = ViewportPoint(Plan.Inside(To)), from = ViewportPoint(Plan.Inside(From));
-    const QRgb fromPlain = Plan.Picture.pixel(Plan.Inside(From));
-    screen::SendClick(viewport, to);
-    return screen::WaitForLooks(viewport, to, qRgb(255, 0, 0), from, fromPlain);
-}
-
-bool TShownPlanVistrel::ScrollAndShow(const TSeatingPlan& Plan, bool Down)
-{
-    Area->verticalScrollBar()->triggerAction(Down ? QAbstractSlider::SliderPageStepAdd
-                                                  : QAbstractSlider::SliderPageStepSub);
-    return screen::ProcessUntil([&] { return ShowsPicture(Plan); });
+    return *Area;
 }
