@@ -1,6 +1,7 @@
 #pragma once
 // TFiler: what a class's DefineProperties hook sees of the form reader or writer.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <functional>
 
@@ -12,7 +13,9 @@ class TFiler {
 public:
     using ReaderProc = std::function<void(TReader&)>;
     using WriterProc = std::function<void(TWriter&)>;
-    using BinaryReadProc = std::function<void(const QByteArray&)>;
+    /** Given the bytes where they lie in the form data, valid during the call only: a
+        picture's data can be tens of megabytes, and a handler that keeps them copies them. */
+    using BinaryReadProc = std::function<void(QByteArrayView)>;
     using BinaryWriteProc = std::function<QByteArray()>;
 
     virtual ~TFiler() = default;

@@ -295,7 +295,7 @@ void TReader::DefineBinaryProperty(const QString& Name, BinaryReadProc ReadData,
 {
     if (FCustomFound || !ReadData || Name.compare(FCustomName, Qt::CaseInsensitive) != 0) return;
     FCustomFound = true;
-    ReadData(ReadBinary());
+    ReadData(ReadBinaryView());
 }
 
 void TReader::ResolveFixups()

@@ -112,7 +112,8 @@ void TPicture::LoadFromFile(const QString& Path)
 void TPicture::DefineProperties(TFiler& Filer)
 {
     Filer.DefineBinaryProperty(
-        QStringLiteral("Data"), [this](const QByteArray& data) { ReadData(data); },
+        QStringLiteral("Data"),
+        [this](QByteArrayView data) { ReadData(QByteArray::fromRawData(data.data(), data.size())); },
         [this] { return WriteData(); }, FGraphic != nullptr);
 }
 

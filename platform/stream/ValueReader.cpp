@@ -263,9 +263,14 @@ bool TValueReader::ReadBoolean()
 
 QByteArray TValueReader::ReadBinary()
 {
+    return ReadBinaryView().toByteArray();
+}
+
+QByteArrayView TValueReader::ReadBinaryView()
+{
     CheckValue(TValueType::vaBinary);
     const uint32_t length = ReadLength(1);
-    return QByteArray(Take(length), static_cast<qsizetype>(length));
+    return QByteArrayView(Take(length), static_cast<qsizetype>(length));
 }
 
 QStringList TValueReader::ReadSet()

@@ -41,6 +41,8 @@ public:
     QString ReadIdent();
     bool ReadBoolean();
     QByteArray ReadBinary();
+    /** The binary value's bytes where they lie in the data: valid while the reader is. */
+    QByteArrayView ReadBinaryView();
     /** The member identifiers of a vaSet. */
     QStringList ReadSet();
     /** Skips one value of any kind, nested lists and collections included. */

@@ -46,7 +46,7 @@ public:
     void DefineProperties(TFiler& Filer) override
     {
         Filer.DefineBinaryProperty(
-            QStringLiteral("Data"), [this](const QByteArray& d) { Data = d; },
+            QStringLiteral("Data"), [this](QByteArrayView d) { Data = d.toByteArray(); },
             [this] { return Data; }, !Data.isEmpty());
     }
 
