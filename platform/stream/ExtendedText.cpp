@@ -1,6 +1,7 @@
 #include "ExtendedText.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <locale.h>
+#include <string>
 
 // The C library's long double is the x87 80-bit format here, which makes its correctly
 // rounded printf/strtold the reference for both directions.
@@ -103,20 +105,17 @@ void RoundUp(TDecimal& D)
     ++D.Exponent;
 }
 
-std::optional<TDecimal> ShortestDecimal(const TExtended& Value)
+// The digit loop over an integer type wide enough for 10 * 2^F: 64 bits for F up to 60 (values
+// from 8 up, most coordinates), 128 bits for the rest.
+template <class U>
+std::optional<TDecimal> ShortestDigits(uint64_t M, int F, bool NarrowBelow)
 {
-    const uint64_t m = Value.Mantissa();
-    const int biased = Value.SignExponent() & 0x7FFF;
-    const int F = 16383 + 63 - biased;  // fractional bits of M / 2^F
-    if (!(m >> 63) || biased == 0 || F < 1 || F > 120) return std::nullopt;
-    const u128 one = u128(1) << F;
-    u128 fraction = F >= 64 ? u128(m) : u128(m & ((uint64_t(1) << F) - 1));
-    const bool evenMantissa = (m & 1) == 0;
-    // Below a power of two the neighbouring value is half as far away as above it.
-    const bool narrowBelow = m == (uint64_t(1) << 63) && biased > 1;
+    const U one = U(1) << F;
+    U fraction = F >= 64 ? U(M) : U(M & ((uint64_t(1) << F) - 1));
+    const bool evenMantissa = (M & 1) == 0;
 
     TDecimal d;
-    const uint64_t integer = F >= 64 ? 0 : m >> F;
+    const uint64_t integer = F >= 64 ? 0 : M >> F;
     for (uint64_t x = integer; x > 0; x /= 10) d.Digits[d.Count++] = char('0' + x % 10);
     std::reverse(d.Digits, d.Digits + d.Count);
     d.Exponent = d.Count - 1;
@@ -126,15 +125,18 @@ std::optional<TDecimal> ShortestDecimal(const TExtended& Value)
         while (d.Count > 1 && d.Digits[d.Count - 1] == '0') --d.Count;
         return d;
     }
-    u128 scale = 1;  // 10^p after p fraction digits
+    // 10^p after p fraction digits; in 64 bits it stops at 10^19, which is beyond any distance
+    // there (below 2^62), so the check at p = 19 always ends the loop.
+    constexpr int maxP = sizeof(U) == 8 ? 19 : 38;
+    U scale = 1;
     int leadingZeros = 0;
-    for (int p = 0; p <= 38; ++p) {
+    for (int p = 0; p <= maxP; ++p) {
         if (d.Count > 0) {
             // The candidate cut after p fraction digits, correctly rounded (ties to even).
-            const u128 twice = fraction << 1;
+            const U twice = fraction << 1;
             const bool up = twice > one || (twice == one && (d.Digits[d.Count - 1] - '0') % 2 == 1);
             // Its distance from the value against half the gap, both times 2^(F+1) / 10^p.
-            const u128 distance = up ? (one - fraction) << 1 : fraction << (narrowBelow ? 2 : 1);
+            const U distance = up ? (one - fraction) << 1 : fraction << (NarrowBelow ? 2 : 1);
             if (distance < scale || (distance == scale && evenMantissa)) {
                 if (up) RoundUp(d);
                 while (d.Count > 1 && d.Digits[d.Count - 1] == '0') --d.Count;
@@ -142,8 +144,8 @@ std::optional<TDecimal> ShortestDecimal(const TExtended& Value)
             }
             if (d.Count >= MaxDigits) return std::nullopt;
         }
-        if (p == 38) break;
-        const u128 times10 = fraction * 10;
+        if (p == maxP) break;
+        const U times10 = fraction * 10;
         const char digit = char('0' + int(times10 >> F));
         fraction = times10 & (one - 1);
         scale *= 10;
@@ -155,6 +157,17 @@ std::optional<TDecimal> ShortestDecimal(const TExtended& Value)
         d.Digits[d.Count++] = digit;
     }
     return std::nullopt;
+}
+
+std::optional<TDecimal> ShortestDecimal(const TExtended& Value)
+{
+    const uint64_t m = Value.Mantissa();
+    const int biased = Value.SignExponent() & 0x7FFF;
+    const int F = 16383 + 63 - biased;  // fractional bits of M / 2^F
+    if (!(m >> 63) || biased == 0 || F < 1 || F > 120) return std::nullopt;
+    // Below a power of two the neighbouring value is half as far away as above it.
+    const bool narrowBelow = m == (uint64_t(1) << 63) && biased > 1;
+    return F <= 60 ? ShortestDigits<uint64_t>(m, F, narrowBelow) : ShortestDigits<u128>(m, F, narrowBelow);
 }
 
 // Lays the digits out into Text (room for 48 characters); returns the length.
@@ -275,14 +288,144 @@ std::optional<QByteArray> TextByTrial(const TExtended& Value)
 
 } // namespace
 
-std::optional<TExtended> TextToExtended(const QByteArray& Text)
+namespace {
+
+// A decimal number split as (-1)^Negative * Digits * 10^Exponent.
+struct TDecimalNumber {
+    bool Negative = false;
+    u128 Digits = 0;
+    int Exponent = 0;
+};
+
+// Reads [-]digits[.digits][(e|E)[+|-]digits], the numbers the text notation holds, with at
+// most 36 significant digits and a modest exponent; null for anything else, which the C
+// library then reads.
+std::optional<TDecimalNumber> SplitDecimal(const char* P, const char* End)
 {
-    if (Text.isEmpty()) return std::nullopt;
+    TDecimalNumber n;
+    if (P < End && *P == '-') {
+        n.Negative = true;
+        ++P;
+    }
+    auto isDigit = [&] { return P < End && *P >= '0' && *P <= '9'; };
+    int significant = 0;
+    auto digit = [&](bool Fraction) {
+        const int v = *P++ - '0';
+        if (significant == 0 && v == 0) {
+            n.Exponent -= Fraction;
+            return;
+        }
+        ++significant;
+        n.Digits = n.Digits * 10 + u128(v);
+        n.Exponent -= Fraction;
+    };
+    if (!isDigit()) return std::nullopt;
+    while (isDigit()) digit(false);
+    if (P < End && *P == '.') {
+        ++P;
+        if (!isDigit()) return std::nullopt;
+        while (isDigit()) digit(true);
+    }
+    if (P < End && (*P == 'e' || *P == 'E')) {
+        ++P;
+        const bool negative = P < End && *P == '-';
+        if (P < End && (*P == '-' || *P == '+')) ++P;
+        if (!isDigit()) return std::nullopt;
+        int e = 0;
+        while (isDigit() && e < 100000) e = e * 10 + (*P++ - '0');
+        n.Exponent += negative ? -e : e;
+    }
+    if (P != End || significant > 36) return std::nullopt;
+    return n;
+}
+
+TExtended MakeExtended(bool Negative, uint64_t Mantissa, int Exponent)
+{
+    TExtended e;
+    const auto signExponent = static_cast<uint16_t>((Negative ? 0x8000 : 0) | (Exponent + 16383));
+    std::memcpy(e.Bytes.data(), &Mantissa, 8);
+    e.Bytes[8] = static_cast<uint8_t>(signExponent);
+    e.Bytes[9] = static_cast<uint8_t>(signExponent >> 8);
+    return e;
+}
+
+int BitLength(u128 V)
+{
+    const auto high = static_cast<uint64_t>(V >> 64);
+    return high ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<uint64_t>(V));
+}
+
+// Q holds Extra bits beyond the 64-bit mantissa, Sticky says whether anything nonzero lies
+// below them: the mantissa rounded to nearest, ties to even, and the carry into the exponent.
+TExtended RoundToExtended(bool Negative, u128 Q, int Extra, bool Sticky, int Exponent)
+{
+    auto mantissa = static_cast<uint64_t>(Q >> Extra);
+    if (Extra > 0) {
+        const u128 rest = Q & ((u128(1) << Extra) - 1);
+        const u128 half = u128(1) << (Extra - 1);
+        if (rest > half || (rest == half && (Sticky || (mantissa & 1)))) {
+            if (++mantissa == 0) {
+                mantissa = uint64_t(1) << 63;
+                ++Exponent;
+            }
+        }
+    }
+    return MakeExtended(Negative, mantissa, Exponent);
+}
+
+constexpr uint64_t PowerOf5(int N)
+{
+    uint64_t p = 1;
+    while (N-- > 0) p *= 5;
+    return p;
+}
+
+// Digits * 10^Exponent correctly rounded, exactly by integer division, when the numbers fit in
+// 128 bits: a whole number up to 2^128, or Digits / 10^q for q up to 27 (5^q below 2^63). Far
+// from the extended range's ends, so the result is always a normal number.
+std::optional<TExtended> ExactDecimalToExtended(const TDecimalNumber& N)
+{
+    if (N.Digits == 0) return MakeExtended(N.Negative, 0, -16383);
+    if (N.Exponent >= 0) {
+        u128 whole = N.Digits;
+        for (int i = 0; i < N.Exponent; ++i)
+            if (__builtin_mul_overflow(whole, u128(10), &whole)) return std::nullopt;
+        const int bits = BitLength(whole);
+        if (bits <= 64) return MakeExtended(N.Negative, static_cast<uint64_t>(whole << (64 - bits)), bits - 1);
+        const int extra = bits - 64;
+        return RoundToExtended(N.Negative, whole, extra, false, bits - 1);
+    }
+    const int q = -N.Exponent;
+    if (q > 27) return std::nullopt;
+    // Digits / 10^q == (Digits * 2^t / 5^q) * 2^(-t-q), with t chosen for a 65- or 66-bit
+    // quotient: a 64-bit mantissa and at least one bit to round on, the remainder as sticky.
+    const u128 five = PowerOf5(q);
+    const int t = 65 - BitLength(N.Digits) + BitLength(five);
+    const u128 numerator = t >= 0 ? N.Digits << t : N.Digits;
+    const u128 denominator = t >= 0 ? five : five << -t;
+    const u128 quotient = numerator / denominator;
+    const bool sticky = numerator % denominator != 0;
+    const int extra = BitLength(quotient) - 64;
+    return RoundToExtended(N.Negative, quotient, extra, sticky, extra - t - q + 63);
+}
+
+std::optional<TExtended> TextToExtendedByLibrary(QByteArrayView Text)
+{
     const CLocale c;
-    const QByteArray z = Text; // null-terminated copy
+    const std::string z(Text.data(), static_cast<std::size_t>(Text.size()));  // null-terminated
     char* end = nullptr;
     errno = 0;
-    const long double v = std::strtold(z.constData(), &end);
-    if (end != z.constData() + z.size() || !std::isfinite(v)) return std::nullopt;
+    const long double v = std::strtold(z.c_str(), &end);
+    if (end != z.c_str() + z.size() || !std::isfinite(v)) return std::nullopt;
     return FromLongDouble(v);
+}
+
+} // namespace
+
+std::optional<TExtended> TextToExtended(QByteArrayView Text)
+{
+    if (Text.isEmpty()) return std::nullopt;
+    if (const auto number = SplitDecimal(Text.data(), Text.data() + Text.size()))
+        if (const auto exact = ExactDecimalToExtended(*number)) return exact;
+    return TextToExtendedByLibrary(Text);
 }

@@ -4,6 +4,7 @@
 #include "Extended.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <optional>
 
 /** "224.0", "0.1", "1.0E+300": the shortest decimal that reads back to the same bits, always
@@ -14,4 +15,4 @@ std::optional<QByteArray> ExtendedToText(const TExtended& Value);
 bool AppendExtendedText(QByteArray& Out, const TExtended& Value);
 /** The extended nearest to a decimal number (ties to even); null for malformed text or a value
     beyond the extended range. */
-std::optional<TExtended> TextToExtended(const QByteArray& Text);
+std::optional<TExtended> TextToExtended(QByteArrayView Text);
