@@ -54,7 +54,10 @@ TExtended TExtended::FromDouble(double Value)
 uint64_t TExtended::Mantissa() const
 {
     uint64_t m = 0;
-    for (int i = 7; i >= 0; --i) m = (m << 8) | Bytes[i];
+    if constexpr (std::endian::native == std::endian::little)
+        std::memcpy(&m, Bytes.data(), 8);
+    else
+        for (int i = 7; i >= 0; --i) m = (m << 8) | Bytes[i];
     return m;
 }
 
@@ -68,7 +71,7 @@ TExtended TExtended::Canonical() const
     const uint16_t sign = SignExponent() & 0x8000;
     int exponent = SignExponent() & 0x7FFF;
     uint64_t mantissa = Mantissa();
-    if (exponent == 0x7FFF) return *this;
+    if (exponent == 0x7FFF || (exponent != 0 && (mantissa >> 63))) return *this;  // already so
     if (mantissa == 0) return Make(0, sign);
     if (exponent == 0) exponent = 1; // denormal scale; a set integer bit makes it normal
     const int shift = std::countl_zero(mantissa);

@@ -1,6 +1,7 @@
 #include "ExtendedText.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -170,7 +171,7 @@ std::optional<TDecimal> ShortestDecimal(const TExtended& Value)
     return F <= 60 ? ShortestDigits<uint64_t>(m, F, narrowBelow) : ShortestDigits<u128>(m, F, narrowBelow);
 }
 
-// Lays the digits out into Text (room for 48 characters); returns the length.
+// Lays the digits out into Text (room for MaxExtendedText characters); returns the length.
 int LayOut(bool Negative, const TDecimal& D, char* Text)
 {
     char* out = Text;
@@ -212,26 +213,25 @@ std::optional<QByteArray> TextByTrial(const TExtended& Value);
 
 } // namespace
 
-bool AppendExtendedText(QByteArray& Out, const TExtended& Encoded)
+int WriteExtendedText(char* Out, const TExtended& Encoded)
 {
-    if (!Encoded.IsFinite()) return false;
+    if (!Encoded.IsFinite()) return -1;
     const TExtended Value = Encoded.Canonical();
-    if (const auto decimal = ShortestDecimal(Value)) {
-        char text[48];
-        Out.append(text, LayOut((Value.SignExponent() & 0x8000) != 0, *decimal, text));
-        return true;
-    }
+    if (const auto decimal = ShortestDecimal(Value))
+        return LayOut((Value.SignExponent() & 0x8000) != 0, *decimal, Out);
     const auto text = TextByTrial(Value);
-    if (!text) return false;
-    Out += *text;
-    return true;
+    if (!text) return -1;
+    const int length = static_cast<int>(std::min<qsizetype>(text->size(), MaxExtendedText));
+    std::memcpy(Out, text->constData(), static_cast<std::size_t>(length));
+    return length;
 }
 
 std::optional<QByteArray> ExtendedToText(const TExtended& Value)
 {
-    QByteArray text;
-    if (!AppendExtendedText(text, Value)) return std::nullopt;
-    return text;
+    char text[MaxExtendedText];
+    const int length = WriteExtendedText(text, Value);
+    if (length < 0) return std::nullopt;
+    return QByteArray(text, length);
 }
 
 namespace {
@@ -308,23 +308,24 @@ std::optional<TDecimalNumber> SplitDecimal(const char* P, const char* End)
         ++P;
     }
     auto isDigit = [&] { return P < End && *P >= '0' && *P <= '9'; };
+    // The first 19 significant digits gather in 64 bits, the rest (up to 36) in 128.
+    uint64_t head = 0;
     int significant = 0;
-    auto digit = [&](bool Fraction) {
+    auto digit = [&](int Scale) {
         const int v = *P++ - '0';
-        if (significant == 0 && v == 0) {
-            n.Exponent -= Fraction;
-            return;
-        }
-        ++significant;
-        n.Digits = n.Digits * 10 + u128(v);
-        n.Exponent -= Fraction;
+        n.Exponent -= Scale;
+        if (significant == 0 && v == 0) return;
+        if (++significant <= 19)
+            head = head * 10 + uint64_t(v);
+        else if (significant <= 36)
+            n.Digits = n.Digits * 10 + u128(v);
     };
     if (!isDigit()) return std::nullopt;
-    while (isDigit()) digit(false);
+    while (isDigit()) digit(0);
     if (P < End && *P == '.') {
         ++P;
         if (!isDigit()) return std::nullopt;
-        while (isDigit()) digit(true);
+        while (isDigit()) digit(1);
     }
     if (P < End && (*P == 'e' || *P == 'E')) {
         ++P;
@@ -336,6 +337,13 @@ std::optional<TDecimalNumber> SplitDecimal(const char* P, const char* End)
         n.Exponent += negative ? -e : e;
     }
     if (P != End || significant > 36) return std::nullopt;
+    if (significant <= 19) {
+        n.Digits = head;
+    } else {
+        u128 scale = 1;
+        for (int i = 19; i < significant; ++i) scale *= 10;
+        n.Digits += u128(head) * scale;
+    }
     return n;
 }
 
@@ -373,11 +381,46 @@ TExtended RoundToExtended(bool Negative, u128 Q, int Extra, bool Sticky, int Exp
     return MakeExtended(Negative, mantissa, Exponent);
 }
 
-constexpr uint64_t PowerOf5(int N)
+// 5^q shifted up to a set top bit, with its reciprocal floor((2^128 - 1) / d) - 2^64, for
+// dividing by it with multiplications (Moeller and Granlund, "Improved division by invariant
+// integers", 2011): 5^27 is the largest below 2^63.
+struct TPowerOf5 {
+    uint64_t Normalized = 0;
+    uint64_t Reciprocal = 0;
+    int Shift = 0;
+};
+
+constexpr int MaxPowerOf5 = 27;
+
+constexpr std::array<TPowerOf5, MaxPowerOf5 + 1> PowersOf5 = [] {
+    std::array<TPowerOf5, MaxPowerOf5 + 1> table{};
+    uint64_t power = 1;
+    for (auto& p : table) {
+        p.Shift = std::countl_zero(power);
+        p.Normalized = power << p.Shift;
+        p.Reciprocal = static_cast<uint64_t>(~u128(0) / p.Normalized);  // the 2^64 drops out
+        power *= 5;
+    }
+    return table;
+}();
+
+// (U1:U0) / D for a normalized D and U1 < D, D's reciprocal V; the remainder in R.
+uint64_t Divide2By1(uint64_t U1, uint64_t U0, uint64_t D, uint64_t V, uint64_t& R)
 {
-    uint64_t p = 1;
-    while (N-- > 0) p *= 5;
-    return p;
+    const u128 product = u128(V) * U1 + ((u128(U1) << 64) | U0);
+    auto q1 = static_cast<uint64_t>(product >> 64) + 1;
+    const auto q0 = static_cast<uint64_t>(product);
+    uint64_t r = U0 - q1 * D;
+    if (r > q0) {
+        --q1;
+        r += D;
+    }
+    if (r >= D) {
+        ++q1;
+        r -= D;
+    }
+    R = r;
+    return q1;
 }
 
 // Digits * 10^Exponent correctly rounded, exactly by integer division, when the numbers fit in
@@ -396,17 +439,20 @@ std::optional<TExtended> ExactDecimalToExtended(const TDecimalNumber& N)
         return RoundToExtended(N.Negative, whole, extra, false, bits - 1);
     }
     const int q = -N.Exponent;
-    if (q > 27) return std::nullopt;
-    // Digits / 10^q == (Digits * 2^t / 5^q) * 2^(-t-q), with t chosen for a 65- or 66-bit
-    // quotient: a 64-bit mantissa and at least one bit to round on, the remainder as sticky.
-    const u128 five = PowerOf5(q);
-    const int t = 65 - BitLength(N.Digits) + BitLength(five);
-    const u128 numerator = t >= 0 ? N.Digits << t : N.Digits;
-    const u128 denominator = t >= 0 ? five : five << -t;
-    const u128 quotient = numerator / denominator;
-    const bool sticky = numerator % denominator != 0;
+    if (q > MaxPowerOf5) return std::nullopt;
+    // Digits / 10^q == Digits / 5^q * 2^-q. Digits shifted to 129 bits (a top limb of 1) over
+    // 5^q shifted to 64 gives a 65- or 66-bit quotient: a 64-bit mantissa and at least one bit
+    // to round on, the remainder as sticky. Digits * 2^shift / (5^q * 2^Shift) == quotient, so
+    // the value is quotient * 2^(Shift - shift - q).
+    const TPowerOf5& five = PowersOf5[static_cast<std::size_t>(q)];
+    const int shift = 129 - BitLength(N.Digits);
+    const u128 below = (N.Digits << (shift - 1)) << 1;  // the 128 bits under the top limb
+    uint64_t r1 = 0, r0 = 0;
+    const uint64_t high = Divide2By1(1, static_cast<uint64_t>(below >> 64), five.Normalized, five.Reciprocal, r1);
+    const uint64_t low = Divide2By1(r1, static_cast<uint64_t>(below), five.Normalized, five.Reciprocal, r0);
+    const u128 quotient = (u128(high) << 64) | low;
     const int extra = BitLength(quotient) - 64;
-    return RoundToExtended(N.Negative, quotient, extra, sticky, extra - t - q + 63);
+    return RoundToExtended(N.Negative, quotient, extra, r0 != 0, extra + 63 + five.Shift - shift - q);
 }
 
 std::optional<TExtended> TextToExtendedByLibrary(QByteArrayView Text)

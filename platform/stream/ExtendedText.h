@@ -10,9 +10,11 @@
 /** "224.0", "0.1", "1.0E+300": the shortest decimal that reads back to the same bits, always
     with a point so that it reads as a float; null for infinities and NaNs. */
 std::optional<QByteArray> ExtendedToText(const TExtended& Value);
-/** ExtendedToText appended to Out without a buffer of its own; false, and nothing appended,
-    for infinities and NaNs. */
-bool AppendExtendedText(QByteArray& Out, const TExtended& Value);
+/** The most characters ExtendedToText writes. */
+constexpr int MaxExtendedText = 48;
+/** ExtendedToText written at Out, which has room for MaxExtendedText characters; the length
+    written, or -1 (nothing written) for infinities and NaNs. */
+int WriteExtendedText(char* Out, const TExtended& Value);
 /** The extended nearest to a decimal number (ties to even); null for malformed text or a value
     beyond the extended range. */
 std::optional<TExtended> TextToExtended(QByteArrayView Text);

@@ -4,10 +4,13 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QString>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <optional>
 #include <string>
 
@@ -76,13 +79,57 @@ Options ParseArguments(int argc, char** argv)
     std::exit(1);
 }
 
-QByteArray ReadInput(const QString& name)
+// The input, mapped rather than copied when it is a regular file (Input keeps the mapping).
+QByteArray ReadInput(const QString& name, QFile& f)
 {
-    QFile f;
     const bool ok = name == QLatin1String("-") ? f.open(stdin, QIODevice::ReadOnly)
                                                : (f.setFileName(name), f.open(QIODevice::ReadOnly));
     if (!ok) Fail(name, f.errorString());
+    if (f.size() > 0 && !f.isSequential())
+        if (const uchar* mapped = f.map(0, f.size()))
+            return QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), static_cast<qsizetype>(f.size()));
     return f.readAll();
+}
+
+[[noreturn]] void FailErrno(const QString& file)
+{
+    Fail(file, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// Written whole or not at all, in one write: a temporary file beside the output, renamed over it,
+// so a failed run leaves no half-written form behind. Not synced to disk: like a compiler's
+// output, it is the system's to flush, and a sync costs more than the conversion.
+void WriteFile(const QString& name, const QByteArray& data)
+{
+    const QFileInfo info(name);
+    const QByteArray path = QFile::encodeName(info.isSymLink() ? info.symLinkTarget() : name);
+    if (access(path.constData(), F_OK) == 0 && access(path.constData(), W_OK) != 0) FailErrno(name);
+    QByteArray temporary = path + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) FailErrno(name);
+    // The permissions an existing output has, or a new file's.
+    struct stat existing {};
+    const mode_t mask = umask(0);
+    umask(mask);
+    const mode_t mode = stat(path.constData(), &existing) == 0 ? existing.st_mode & 07777 : 0666 & ~mask;
+    const char* p = data.constData();
+    qsizetype left = data.size();
+    bool ok = fchmod(fd, mode) == 0;
+    while (ok && left > 0) {
+        const ssize_t n = write(fd, p, static_cast<size_t>(left));
+        ok = n > 0 || (n < 0 && errno == EINTR);
+        if (n > 0) {
+            p += n;
+            left -= n;
+        }
+    }
+    ok = close(fd) == 0 && ok;
+    if (!ok || std::rename(temporary.constData(), path.constData()) != 0) {
+        const int error = errno;
+        unlink(temporary.constData());
+        errno = error;
+        FailErrno(name);
+    }
 }
 
 void WriteOutput(const QString& name, const QByteArray& data)
@@ -94,10 +141,7 @@ void WriteOutput(const QString& name, const QByteArray& data)
             Fail(QStringLiteral("-"), QStringLiteral("cannot write standard output"));
         return;
     }
-    // Written whole or not at all: a failed run leaves no half-written form behind.
-    QSaveFile f(name);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
-        Fail(name, f.errorString());
+    WriteFile(name, data);
 }
 
 } // namespace
@@ -105,7 +149,8 @@ void WriteOutput(const QString& name, const QByteArray& data)
 int main(int argc, char** argv)
 {
     const Options o = ParseArguments(argc, argv);
-    const QByteArray input = ReadInput(o.Input);
+    QFile inputFile;
+    const QByteArray input = ReadInput(o.Input, inputFile);
     const bool isBinary = TFormText::IsBinary(input);
     const bool toBinary = o.ToBinary.value_or(!isBinary);
     QByteArray output;
