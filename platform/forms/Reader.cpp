@@ -39,7 +39,7 @@ TComponent* TReader::ReadComponent(TComponent* Parent, TComponent* Existing)
 {
     DepthGuard guard(*this);
     const qint64 at = FPos;
-    const uint8_t flags = static_cast<uint8_t>(FData.size() > FPos ? FData[FPos] : 0);
+    const uint8_t flags = static_cast<uint8_t>(FData.size() > FPos ? FData.at(FPos) : 0);
     if ((flags & 0xF0) == 0xF0) { // inherited / child position / inline prefix
         ++FPos;
         if (flags & 2) ReadInt64();

@@ -51,21 +51,6 @@ TExtended TExtended::FromDouble(double Value)
                 static_cast<uint16_t>(sign | (exponent - DoubleBias + ExtendedBias)));
 }
 
-uint64_t TExtended::Mantissa() const
-{
-    uint64_t m = 0;
-    if constexpr (std::endian::native == std::endian::little)
-        std::memcpy(&m, Bytes.data(), 8);
-    else
-        for (int i = 7; i >= 0; --i) m = (m << 8) | Bytes[i];
-    return m;
-}
-
-uint16_t TExtended::SignExponent() const
-{
-    return static_cast<uint16_t>(Bytes[8] | (Bytes[9] << 8));
-}
-
 TExtended TExtended::Canonical() const
 {
     const uint16_t sign = SignExponent() & 0x8000;
@@ -84,11 +69,6 @@ TExtended TExtended::Canonical() const
     }
     if (exponent == 1 && !(mantissa >> 63)) exponent = 0;
     return Make(mantissa, static_cast<uint16_t>(sign | exponent));
-}
-
-bool TExtended::IsFinite() const
-{
-    return (SignExponent() & 0x7FFF) != 0x7FFF;
 }
 
 double TExtended::ToDouble() const

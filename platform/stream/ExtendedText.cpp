@@ -128,14 +128,17 @@ std::optional<TDecimal> ShortestDigits(uint64_t M, int F, bool NarrowBelow)
     }
     // 10^p after p fraction digits; in 64 bits it stops at 10^19, which is beyond any distance
     // there (below 2^62), so the check at p = 19 always ends the loop.
-    constexpr int maxP = sizeof(U) == 8 ? 19 : 38;
+    constexpr bool wide = sizeof(U) > 8;
+    constexpr int maxP = wide ? 38 : 19;
     U scale = 1;
     int leadingZeros = 0;
+    int last = d.Count > 0 ? d.Digits[d.Count - 1] - '0' : 0;
     for (int p = 0; p <= maxP; ++p) {
-        if (d.Count > 0) {
+        // In 64 bits there is always a whole part (the value is 8 or more), so a candidate.
+        if (!wide || d.Count > 0) {
             // The candidate cut after p fraction digits, correctly rounded (ties to even).
             const U twice = fraction << 1;
-            const bool up = twice > one || (twice == one && (d.Digits[d.Count - 1] - '0') % 2 == 1);
+            const bool up = twice > one || (twice == one && (last & 1));
             // Its distance from the value against half the gap, both times 2^(F+1) / 10^p.
             const U distance = up ? (one - fraction) << 1 : fraction << (NarrowBelow ? 2 : 1);
             if (distance < scale || (distance == scale && evenMantissa)) {
@@ -147,17 +150,97 @@ std::optional<TDecimal> ShortestDigits(uint64_t M, int F, bool NarrowBelow)
         }
         if (p == maxP) break;
         const U times10 = fraction * 10;
-        const char digit = char('0' + int(times10 >> F));
+        last = int(times10 >> F);
         fraction = times10 & (one - 1);
         scale *= 10;
-        if (d.Count == 0 && digit == '0') {
-            ++leadingZeros;
-            continue;
+        if constexpr (wide) {
+            if (d.Count == 0 && last == 0) {
+                ++leadingZeros;
+                continue;
+            }
+            if (d.Count == 0) d.Exponent = -(leadingZeros + 1);
         }
-        if (d.Count == 0) d.Exponent = -(leadingZeros + 1);
-        d.Digits[d.Count++] = digit;
+        d.Digits[d.Count++] = char('0' + last);
     }
     return std::nullopt;
+}
+
+constexpr std::array<uint64_t, 20> PowersOf10 = [] {
+    std::array<uint64_t, 20> table{};
+    uint64_t power = 1;
+    for (auto& p : table) {
+        p = power;
+        power *= 10;
+    }
+    return table;
+}();
+
+// ShortestDigits for values from 8 up to 2^63 (F up to 60) that are not a power of two. The
+// candidate after p fraction digits comes straight from fraction * 10^p (128 bits), and the
+// fewest digits that read back are found by bisection: where the interval around the value is
+// the same on both sides, a candidate that is close enough stays so with more digits (the
+// nearest decimal with one more digit is never farther away).
+std::optional<TDecimal> ShortestDigitsBySearch(uint64_t M, int F)
+{
+    const uint64_t one = uint64_t(1) << F;
+    const uint64_t fraction = M & (one - 1);
+    const uint64_t integer = M >> F;
+    TDecimal d;
+    for (uint64_t x = integer; x > 0; x /= 10) d.Digits[d.Count++] = char('0' + x % 10);
+    std::reverse(d.Digits, d.Digits + d.Count);
+    d.Exponent = d.Count - 1;
+    const int lastWhole = int(integer % 10);
+    const bool evenMantissa = (M & 1) == 0;
+    struct TCut {
+        uint64_t Prefix = 0;  // the first p fraction digits
+        bool Up = false;      // rounded up
+        bool Close = false;   // within half the gap
+    };
+    auto cut = [&](int P) {
+        const unsigned __int128 scaled = static_cast<unsigned __int128>(fraction) * PowersOf10[P];
+        TCut c;
+        c.Prefix = static_cast<uint64_t>(scaled >> F);
+        const uint64_t rest = static_cast<uint64_t>(scaled) & (one - 1);
+        const int last = P == 0 ? lastWhole : int(c.Prefix % 10);
+        const uint64_t twice = rest << 1;
+        c.Up = twice > one || (twice == one && (last & 1));
+        // Distance against half the gap, both times 2^(F+1) / 10^p, as the digit loop has it.
+        const uint64_t distance = c.Up ? (one - rest) << 1 : twice;
+        c.Close = distance < PowersOf10[P] || (distance == PowersOf10[P] && evenMantissa);
+        return c;
+    };
+    // Every candidate with 10^p above 2^F is close enough (its distance is at most 2^F); the
+    // answer is nearly always that p or the one before, so those are tried first.
+    const int sure = (F * 1233 >> 12) + 1;  // floor(F * log10(2)) + 1
+    int low = 0, high = sure;
+    if (!cut(sure - 1).Close)
+        low = sure;
+    else if (sure < 2 || !cut(sure - 2).Close)
+        low = high = sure - 1;
+    else
+        high = sure - 2;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (cut(mid).Close)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    if (d.Count + low > MaxDigits) return std::nullopt;
+    const TCut best = cut(low);
+    // The prefix's digits from the last, two at a time.
+    static constexpr char Pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    uint64_t prefix = best.Prefix;
+    int i = low;
+    for (; i >= 2; i -= 2, prefix /= 100) std::memcpy(d.Digits + d.Count + i - 2, Pairs + 2 * (prefix % 100), 2);
+    if (i == 1) d.Digits[d.Count] = char('0' + prefix);
+    d.Count += low;
+    if (best.Up) RoundUp(d);
+    while (d.Count > 1 && d.Digits[d.Count - 1] == '0') --d.Count;
+    return d;
 }
 
 std::optional<TDecimal> ShortestDecimal(const TExtended& Value)
@@ -168,8 +251,10 @@ std::optional<TDecimal> ShortestDecimal(const TExtended& Value)
     if (!(m >> 63) || biased == 0 || F < 1 || F > 120) return std::nullopt;
     // Below a power of two the neighbouring value is half as far away as above it.
     const bool narrowBelow = m == (uint64_t(1) << 63) && biased > 1;
+    if (F <= 60 && !narrowBelow && (m & ((uint64_t(1) << F) - 1)) != 0) return ShortestDigitsBySearch(m, F);
     return F <= 60 ? ShortestDigits<uint64_t>(m, F, narrowBelow) : ShortestDigits<u128>(m, F, narrowBelow);
 }
+
 
 // Lays the digits out into Text (room for MaxExtendedText characters); returns the length.
 int LayOut(bool Negative, const TDecimal& D, char* Text)
@@ -300,6 +385,59 @@ struct TDecimalNumber {
 // Reads [-]digits[.digits][(e|E)[+|-]digits], the numbers the text notation holds, with at
 // most 36 significant digits and a modest exponent; null for anything else, which the C
 // library then reads.
+// Eight ASCII digits at P, all of them digits: their value; else -1.
+int64_t EightDigits(const char* P)
+{
+    uint64_t chunk = 0;
+    std::memcpy(&chunk, P, 8);
+    if (((chunk & 0xF0F0F0F0F0F0F0F0) | (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) !=
+        0x3333333333333333)
+        return -1;
+    // Pairs, then fours, then the eight, by multiplications (little-endian: the first digit is
+    // the lowest byte).
+    chunk -= 0x3030303030303030;
+    chunk = chunk * 10 + (chunk >> 8);
+    chunk = (((chunk & 0x000000FF000000FF) * 0x000F424000000064) +
+             (((chunk >> 16) & 0x000000FF000000FF) * 0x0000271000000001)) >> 32;
+    return static_cast<int64_t>(chunk);
+}
+
+// The significant digits of a number, gathered: the first 19 in 64 bits, the rest (up to 36)
+// in 128; leading zeros are not significant.
+struct TDigitSum {
+    uint64_t Head = 0;
+    u128 Tail = 0;
+    int Significant = 0;
+
+    void Add(const char* P, const char* End)
+    {
+        if (Significant == 0)
+            while (P < End && *P == '0') ++P;
+        if constexpr (std::endian::native == std::endian::little)
+            for (int64_t eight; End - P >= 8 && Significant <= 11 && (eight = EightDigits(P)) >= 0; P += 8) {
+                Head = Head * 100000000 + static_cast<uint64_t>(eight);
+                Significant += 8;
+            }
+        for (; P < End; ++P) {
+            const auto v = static_cast<uint64_t>(*P - '0');
+            if (++Significant <= 19)
+                Head = Head * 10 + v;
+            else if (Significant <= 36)
+                Tail = Tail * 10 + v;
+        }
+    }
+    u128 Value() const
+    {
+        if (Significant <= 19) return Head;
+        u128 scale = 1;
+        for (int i = 19; i < Significant; ++i) scale *= 10;
+        return u128(Head) * scale + Tail;
+    }
+};
+
+// Reads [-]digits[.digits][(e|E)[+|-]digits], the numbers the text notation holds, with at
+// most 36 significant digits and a modest exponent; null for anything else, which the C
+// library then reads.
 std::optional<TDecimalNumber> SplitDecimal(const char* P, const char* End)
 {
     TDecimalNumber n;
@@ -307,43 +445,34 @@ std::optional<TDecimalNumber> SplitDecimal(const char* P, const char* End)
         n.Negative = true;
         ++P;
     }
-    auto isDigit = [&] { return P < End && *P >= '0' && *P <= '9'; };
-    // The first 19 significant digits gather in 64 bits, the rest (up to 36) in 128.
-    uint64_t head = 0;
-    int significant = 0;
-    auto digit = [&](int Scale) {
-        const int v = *P++ - '0';
-        n.Exponent -= Scale;
-        if (significant == 0 && v == 0) return;
-        if (++significant <= 19)
-            head = head * 10 + uint64_t(v);
-        else if (significant <= 36)
-            n.Digits = n.Digits * 10 + u128(v);
+    auto digits = [&] {
+        const char* from = P;
+        while (P < End && *P >= '0' && *P <= '9') ++P;
+        return from;
     };
-    if (!isDigit()) return std::nullopt;
-    while (isDigit()) digit(0);
+    TDigitSum sum;
+    const char* whole = digits();
+    if (P == whole) return std::nullopt;
+    sum.Add(whole, P);
     if (P < End && *P == '.') {
         ++P;
-        if (!isDigit()) return std::nullopt;
-        while (isDigit()) digit(1);
+        const char* fraction = digits();
+        if (P == fraction) return std::nullopt;
+        sum.Add(fraction, P);
+        n.Exponent = -static_cast<int>(P - fraction);
     }
     if (P < End && (*P == 'e' || *P == 'E')) {
         ++P;
         const bool negative = P < End && *P == '-';
         if (P < End && (*P == '-' || *P == '+')) ++P;
-        if (!isDigit()) return std::nullopt;
+        const char* exponent = digits();
+        if (P == exponent || P - exponent > 5) return std::nullopt;
         int e = 0;
-        while (isDigit() && e < 100000) e = e * 10 + (*P++ - '0');
+        for (const char* d = exponent; d < P; ++d) e = e * 10 + (*d - '0');
         n.Exponent += negative ? -e : e;
     }
-    if (P != End || significant > 36) return std::nullopt;
-    if (significant <= 19) {
-        n.Digits = head;
-    } else {
-        u128 scale = 1;
-        for (int i = 19; i < significant; ++i) scale *= 10;
-        n.Digits += u128(head) * scale;
-    }
+    if (P != End || sum.Significant > 36) return std::nullopt;
+    n.Digits = sum.Value();
     return n;
 }
 

@@ -35,6 +35,13 @@ int HexValue(char c)
     return -1;
 }
 
+bool IsEightSpaces(const char* p)
+{
+    uint64_t eight = 0;
+    std::memcpy(&eight, p, 8);
+    return eight == 0x2020202020202020;
+}
+
 char LowerAscii(char c)
 {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
@@ -92,7 +99,11 @@ QString TFormTextParser::Describe() const
 
 void TFormTextParser::SkipBlanks()
 {
-    for (; FPos < FEnd; ++FPos) {
+    while (FPos < FEnd) {
+        if (FEnd - FPos >= 8 && IsEightSpaces(FPos)) {  // indentation
+            FPos += 8;
+            continue;
+        }
         const char c = *FPos;
         if (c == '\n') {
             ++FLine;
@@ -100,6 +111,7 @@ void TFormTextParser::SkipBlanks()
         } else if (c != ' ' && c != '\t' && c != '\r' && c != '\f') {
             return;
         }
+        ++FPos;
     }
 }
 
@@ -410,7 +422,7 @@ void TFormTextParser::ParseFloat()
     const char suffix = FChar.isNull() ? 0 : static_cast<char>(FChar.unicode());
     const auto e = TextToExtended(FText);
     if (!e) Error(QStringLiteral("Invalid float %1").arg(TokenText()));
-    const double d = e->ToDouble();
+    const double d = suffix ? e->ToDouble() : 0;  // the suffixed kinds hold doubles
     switch (suffix) {
     case 's': {
         if (std::fabs(d) > 3.4028234663852886e38) Error(QStringLiteral("Invalid float %1").arg(TokenText()));

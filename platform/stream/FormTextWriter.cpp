@@ -1,8 +1,11 @@
 #include "FormTextWriter.h"
 
+#include <vistrel/core/Exceptions.h>
 #include "Extended.h"
 #include "ExtendedText.h"
 
+#include <QIODevice>
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -54,11 +57,38 @@ QByteArray TFormTextWriter::Convert()
     // The text runs to about three times the binary; growing to it step by step costs more
     // than the writing.
     FOut.resize(FReader.Data().size() * 3 + 64);
+    WriteForm();
+    FOut.truncate(FLength);
+    return FOut;
+}
+
+void TFormTextWriter::Convert(QIODevice& Sink)
+{
+    // A chunk that stays in the cache: fresh memory for the whole text costs more to map than
+    // to fill.
+    FSink = &Sink;
+    FOut.resize(256 * 1024);
+    WriteForm();
+    Flush();
+}
+
+void TFormTextWriter::WriteForm()
+{
     FReader.ReadSignature();
     WriteObject(QByteArray());
     if (!FReader.AtEnd()) FReader.Error(QStringLiteral("Unexpected data after the form's end"));
-    FOut.truncate(FLength);
-    return FOut;
+}
+
+void TFormTextWriter::Flush()
+{
+    if (FSink->write(FOut.constData(), FLength) != FLength) throw EStreamError(FSink->errorString());
+    FLength = 0;
+}
+
+void TFormTextWriter::MakeRoom(qsizetype Count)
+{
+    if (FSink && FLength > 0) Flush();
+    if (FOut.size() - FLength < Count) FOut.resize(std::max(FOut.size() * 2, FLength + Count));
 }
 
 void TFormTextWriter::WriteObject(const QByteArray& Indent)

@@ -4,15 +4,19 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <algorithm>
 #include <cstring>
 
+class QIODevice;
+
 /** Binary form stream to text: `object Name: TClass` ... `end`, one `Prop = value` per line.
-    Names and payloads are read in place and appended to one growing buffer. */
+    Names and payloads are read in place and appended to one buffer: the whole text, or a chunk
+    at a time for a device. */
 class TFormTextWriter {
 public:
     explicit TFormTextWriter(const QByteArray& Binary);
     QByteArray Convert();
+    /** The text written to Sink in chunks; a refused write raises EStreamError. */
+    void Convert(QIODevice& Sink);
 
 private:
     /** A short string that must be an identifier (Dotted: Font.Style; Optional: may be empty). */
@@ -30,12 +34,16 @@ private:
     void WriteQuoted(QStringView Text);
     void WriteNumber(long long Value);
 
+    void WriteForm();
     /** Where Count more bytes of text go (FLength says how far the text runs in FOut). */
     char* Room(qsizetype Count)
     {
-        if (FOut.size() - FLength < Count) FOut.resize(std::max(FOut.size() * 2, FLength + Count));
+        if (FOut.size() - FLength < Count) MakeRoom(Count);
         return FOut.data() + FLength;
     }
+    /** Hands the text so far to the sink, or grows the buffer. */
+    void MakeRoom(qsizetype Count);
+    void Flush();
     void Put(QByteArrayView Text)
     {
         std::memcpy(Room(Text.size()), Text.data(), static_cast<std::size_t>(Text.size()));
@@ -50,4 +58,5 @@ private:
     TValueReader FReader;
     QByteArray FOut;
     qsizetype FLength = 0;
+    QIODevice* FSink = nullptr;
 };

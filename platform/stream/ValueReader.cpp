@@ -176,7 +176,7 @@ void TValueReader::ReadListEnd()
 bool TValueReader::EndOfList()
 {
     if (AtEnd()) Error(QStringLiteral("Unexpected end of form data (list not closed)"));
-    return static_cast<uint8_t>(FData[FPos]) == 0;
+    return static_cast<uint8_t>(FData.at(FPos)) == 0;
 }
 
 int64_t TValueReader::ReadInt64()

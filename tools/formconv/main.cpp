@@ -96,52 +96,87 @@ QByteArray ReadInput(const QString& name, QFile& f)
     Fail(file, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
-// Written whole or not at all, in one write: a temporary file beside the output, renamed over it,
-// so a failed run leaves no half-written form behind. Not synced to disk: like a compiler's
-// output, it is the system's to flush, and a sync costs more than the conversion.
-void WriteFile(const QString& name, const QByteArray& data)
-{
-    const QFileInfo info(name);
-    const QByteArray path = QFile::encodeName(info.isSymLink() ? info.symLinkTarget() : name);
-    if (access(path.constData(), F_OK) == 0 && access(path.constData(), W_OK) != 0) FailErrno(name);
-    QByteArray temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) FailErrno(name);
-    // The permissions an existing output has, or a new file's.
-    struct stat existing {};
-    const mode_t mask = umask(0);
-    umask(mask);
-    const mode_t mode = stat(path.constData(), &existing) == 0 ? existing.st_mode & 07777 : 0666 & ~mask;
-    const char* p = data.constData();
-    qsizetype left = data.size();
-    bool ok = fchmod(fd, mode) == 0;
-    while (ok && left > 0) {
-        const ssize_t n = write(fd, p, static_cast<size_t>(left));
-        ok = n > 0 || (n < 0 && errno == EINTR);
-        if (n > 0) {
-            p += n;
-            left -= n;
+// A named output file, written whole or not at all: a temporary file beside it, renamed over
+// it once complete, so a failed run leaves no half-written form behind. Not synced to disk:
+// like a compiler's output it is the system's to flush, and a sync costs more than converting.
+class TOutputFile {
+public:
+    explicit TOutputFile(const QString& Name) : FName(Name)
+    {
+        const QFileInfo info(Name);
+        FPath = QFile::encodeName(info.isSymLink() ? info.symLinkTarget() : Name);
+        if (access(FPath.constData(), F_OK) == 0 && access(FPath.constData(), W_OK) != 0) FailErrno(Name);
+        FTemporary = FPath + ".XXXXXX";
+        const int fd = mkstemp(FTemporary.data());
+        if (fd < 0) FailErrno(Name);
+        // The permissions an existing output has, or a new file's.
+        struct stat existing {};
+        const mode_t mask = umask(0);
+        umask(mask);
+        const mode_t mode = stat(FPath.constData(), &existing) == 0 ? existing.st_mode & 07777 : 0666 & ~mask;
+        if (fchmod(fd, mode) != 0 || !FFile.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                                                 QFileDevice::AutoCloseHandle)) {
+            close(fd);
+            Discard();
+            FailErrno(Name);
         }
     }
-    ok = close(fd) == 0 && ok;
-    if (!ok || std::rename(temporary.constData(), path.constData()) != 0) {
-        const int error = errno;
-        unlink(temporary.constData());
-        errno = error;
-        FailErrno(name);
+    TOutputFile(const TOutputFile&) = delete;
+    TOutputFile& operator=(const TOutputFile&) = delete;
+
+    QIODevice& Device() { return FFile; }
+    void Discard() { unlink(FTemporary.constData()); }
+    [[noreturn]] void Fail(const QString& Message)
+    {
+        Discard();
+        ::Fail(FName, Message);
     }
+    void Commit()
+    {
+        FFile.close();
+        if (FFile.error() != QFileDevice::NoError) Fail(FFile.errorString());
+        if (std::rename(FTemporary.constData(), FPath.constData()) != 0) Fail(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+
+private:
+    QString FName;
+    QByteArray FPath, FTemporary;
+    QFile FFile;
+};
+
+void WriteStandardOutput(const QByteArray& data)
+{
+    if (std::fwrite(data.constData(), 1, static_cast<size_t>(data.size()), stdout) != static_cast<size_t>(data.size()) ||
+        std::fflush(stdout) != 0)
+        Fail(QStringLiteral("-"), QStringLiteral("cannot write standard output"));
 }
 
-void WriteOutput(const QString& name, const QByteArray& data)
+// Converts; malformed input raises EReadError.
+QByteArray Convert(const QByteArray& input, bool isBinary, bool toBinary)
 {
-    if (name == QLatin1String("-")) {
-        if (std::fwrite(data.constData(), 1, static_cast<size_t>(data.size()), stdout) !=
-                static_cast<size_t>(data.size()) ||
-            std::fflush(stdout) != 0)
-            Fail(QStringLiteral("-"), QStringLiteral("cannot write standard output"));
-        return;
+    if (isBinary)
+        return toBinary ? TFormText::TextToBinary(TFormText::BinaryToText(input)) : TFormText::BinaryToText(input);
+    return toBinary ? TFormText::TextToBinary(input) : TFormText::BinaryToText(TFormText::TextToBinary(input));
+}
+
+// Into a file: text, which runs to three times the binary, goes a chunk at a time.
+void ConvertToFile(const QString& name, const QByteArray& input, bool isBinary, bool toBinary, const QString& inputName)
+{
+    TOutputFile out(name);
+    try {
+        if (toBinary) {
+            const QByteArray binary = Convert(input, isBinary, toBinary);
+            if (out.Device().write(binary) != binary.size()) out.Fail(out.Device().errorString());
+        } else {
+            TFormText::BinaryToText(isBinary ? input : TFormText::TextToBinary(input), out.Device());
+        }
+    } catch (const EStreamError& e) {
+        out.Fail(e.Message());
+    } catch (const Exception& e) {
+        out.Discard();
+        Fail(inputName, e.Message());
     }
-    WriteFile(name, data);
+    out.Commit();
 }
 
 } // namespace
@@ -153,17 +188,16 @@ int main(int argc, char** argv)
     const QByteArray input = ReadInput(o.Input, inputFile);
     const bool isBinary = TFormText::IsBinary(input);
     const bool toBinary = o.ToBinary.value_or(!isBinary);
+    if (o.Output != QLatin1String("-")) {
+        ConvertToFile(o.Output, input, isBinary, toBinary, o.Input);
+        return 0;
+    }
     QByteArray output;
     try {
-        if (isBinary)
-            output = toBinary ? TFormText::TextToBinary(TFormText::BinaryToText(input))
-                              : TFormText::BinaryToText(input);
-        else
-            output = toBinary ? TFormText::TextToBinary(input)
-                              : TFormText::BinaryToText(TFormText::TextToBinary(input));
+        output = Convert(input, isBinary, toBinary);
     } catch (const Exception& e) {
         Fail(o.Input, e.Message());
     }
-    WriteOutput(o.Output, output);
+    WriteStandardOutput(output);
     return 0;
 }
