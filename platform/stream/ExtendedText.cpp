@@ -409,7 +409,8 @@ struct TDigitSum {
     u128 Tail = 0;
     int Significant = 0;
 
-    void Add(const char* P, const char* End)
+    /** Takes the run of digits at P; returns where it ends. */
+    const char* Add(const char* P, const char* End)
     {
         if (Significant == 0)
             while (P < End && *P == '0') ++P;
@@ -418,13 +419,14 @@ struct TDigitSum {
                 Head = Head * 100000000 + static_cast<uint64_t>(eight);
                 Significant += 8;
             }
-        for (; P < End; ++P) {
+        for (; P < End && *P >= '0' && *P <= '9'; ++P) {
             const auto v = static_cast<uint64_t>(*P - '0');
             if (++Significant <= 19)
                 Head = Head * 10 + v;
             else if (Significant <= 36)
                 Tail = Tail * 10 + v;
         }
+        return P;
     }
     u128 Value() const
     {
@@ -445,30 +447,24 @@ std::optional<TDecimalNumber> SplitDecimal(const char* P, const char* End)
         n.Negative = true;
         ++P;
     }
-    auto digits = [&] {
-        const char* from = P;
-        while (P < End && *P >= '0' && *P <= '9') ++P;
-        return from;
-    };
     TDigitSum sum;
-    const char* whole = digits();
+    const char* whole = P;
+    P = sum.Add(P, End);
     if (P == whole) return std::nullopt;
-    sum.Add(whole, P);
     if (P < End && *P == '.') {
-        ++P;
-        const char* fraction = digits();
+        const char* fraction = ++P;
+        P = sum.Add(P, End);
         if (P == fraction) return std::nullopt;
-        sum.Add(fraction, P);
         n.Exponent = -static_cast<int>(P - fraction);
     }
     if (P < End && (*P == 'e' || *P == 'E')) {
         ++P;
         const bool negative = P < End && *P == '-';
         if (P < End && (*P == '-' || *P == '+')) ++P;
-        const char* exponent = digits();
-        if (P == exponent || P - exponent > 5) return std::nullopt;
+        const char* exponent = P;
         int e = 0;
-        for (const char* d = exponent; d < P; ++d) e = e * 10 + (*d - '0');
+        for (; P < End && *P >= '0' && *P <= '9' && P - exponent < 6; ++P) e = e * 10 + (*P - '0');
+        if (P == exponent) return std::nullopt;
         n.Exponent += negative ? -e : e;
     }
     if (P != End || sum.Significant > 36) return std::nullopt;

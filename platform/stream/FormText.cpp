@@ -22,3 +22,8 @@ QByteArray TFormText::TextToBinary(const QByteArray& Text)
 {
     return TFormTextParser(Text).Convert();
 }
+
+void TFormText::TextToBinary(const QByteArray& Text, QIODevice& Binary)
+{
+    TFormTextParser(Text).Convert(Binary);
+}

@@ -19,4 +19,6 @@ public:
         EStreamError with the device's message. */
     static void BinaryToText(const QByteArray& Binary, QIODevice& Text);
     static QByteArray TextToBinary(const QByteArray& Text);
+    /** TextToBinary written to Binary a chunk at a time, as BinaryToText to a device. */
+    static void TextToBinary(const QByteArray& Text, QIODevice& Binary);
 };

@@ -3,6 +3,8 @@
 #include <vistrel/core/Exceptions.h>
 #include "ExtendedText.h"
 
+#include <QIODevice>
+
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -11,6 +13,9 @@
 namespace {
 
 constexpr int MaxDepth = 256;
+// Written to a device, the binary goes in chunks of about this size: a buffer that stays in the
+// cache, where fresh memory for the whole stream costs more to map than to fill.
+constexpr qint64 ChunkSize = 256 * 1024;
 
 bool IsIdentStart(char c)
 {
@@ -67,12 +72,32 @@ TFormTextParser::TFormTextParser(const QByteArray& Text) : FSource(Text)
 
 QByteArray TFormTextParser::Convert()
 {
-    Next();
     FOut.Reserve(FSource.size() / 2);
+    ParseForm();
+    return FOut.Data();
+}
+
+void TFormTextParser::Convert(QIODevice& Sink)
+{
+    FSink = &Sink;
+    FOut.Reserve(ChunkSize + 1024);
+    ParseForm();
+    Flush();
+}
+
+void TFormTextParser::ParseForm()
+{
+    Next();
     FOut.WriteSignature();
     ParseObject(0);
     if (FToken != Token::End) Error(QStringLiteral("End of text expected but %1 found").arg(Describe()));
-    return FOut.Data();
+}
+
+void TFormTextParser::Flush()
+{
+    const QByteArray& chunk = FOut.Data();
+    if (FSink->write(chunk) != chunk.size()) throw EStreamError(FSink->errorString());
+    FOut.Clear();
 }
 
 // --- scanning -------------------------------------------------------------------------------
@@ -350,6 +375,7 @@ void TFormTextParser::ParseProperty(int Depth)
 void TFormTextParser::ParseValue(int Depth)
 {
     if (Depth > MaxDepth) Error(QStringLiteral("Form nested too deeply"));
+    if (FSink && FOut.Position() >= ChunkSize) Flush();
     switch (FToken) {
     case Token::Integer: ParseInteger(); return;
     case Token::Float: ParseFloat(); return;

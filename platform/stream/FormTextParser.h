@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+class QIODevice;
+
 /** Text form (UTF-8) to binary form stream. Errors raise EReadError naming what was expected
     and the line and column (in UTF-16 units) where the text went wrong. The scanner reads the
     UTF-8 bytes in place: symbols and numbers are views into the text, only strings are decoded. */
@@ -13,10 +15,14 @@ class TFormTextParser {
 public:
     explicit TFormTextParser(const QByteArray& Text);
     QByteArray Convert();
+    /** The binary written to Sink in chunks; a refused write raises EStreamError. */
+    void Convert(QIODevice& Sink);
 
 private:
     enum class Token { End, Symbol, Integer, Float, String, Char };
 
+    void ParseForm();
+    void Flush();
     void Next();
     void SkipBlanks();
     void ScanNumber();
@@ -59,4 +65,5 @@ private:
     const char* FTokenLineStart = nullptr;
     const char* FTokenStart = nullptr;
     TValueWriter FOut;
+    QIODevice* FSink = nullptr;
 };

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int HexBytesPerLine = 32;
+constexpr qsizetype ChunkSize = 256 * 1024;
 
 bool IsAsciiDigit(char c)
 {
@@ -67,7 +68,7 @@ void TFormTextWriter::Convert(QIODevice& Sink)
     // A chunk that stays in the cache: fresh memory for the whole text costs more to map than
     // to fill.
     FSink = &Sink;
-    FOut.resize(256 * 1024);
+    FOut.resize(ChunkSize);
     WriteForm();
     Flush();
 }

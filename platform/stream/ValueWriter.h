@@ -21,6 +21,9 @@ public:
     qint64 Position() const { return FData.size(); }
     /** Room for Bytes in all, so that a large form is not copied as it grows. */
     void Reserve(qint64 Bytes) { FData.reserve(static_cast<qsizetype>(Bytes)); }
+    /** Forgets the bytes written so far and keeps their room, for a caller that hands the
+        stream on a chunk at a time (Position starts again from 0). */
+    void Clear() { FData.truncate(0); }
 
     void WriteSignature();
     void WriteValue(TValueType Value);

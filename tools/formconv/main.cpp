@@ -159,17 +159,15 @@ QByteArray Convert(const QByteArray& input, bool isBinary, bool toBinary)
     return toBinary ? TFormText::TextToBinary(input) : TFormText::BinaryToText(TFormText::TextToBinary(input));
 }
 
-// Into a file: text, which runs to three times the binary, goes a chunk at a time.
+// Into a file, a chunk at a time.
 void ConvertToFile(const QString& name, const QByteArray& input, bool isBinary, bool toBinary, const QString& inputName)
 {
     TOutputFile out(name);
     try {
-        if (toBinary) {
-            const QByteArray binary = Convert(input, isBinary, toBinary);
-            if (out.Device().write(binary) != binary.size()) out.Fail(out.Device().errorString());
-        } else {
+        if (toBinary)
+            TFormText::TextToBinary(isBinary ? TFormText::BinaryToText(input) : input, out.Device());
+        else
             TFormText::BinaryToText(isBinary ? input : TFormText::TextToBinary(input), out.Device());
-        }
     } catch (const EStreamError& e) {
         out.Fail(e.Message());
     } catch (const Exception& e) {

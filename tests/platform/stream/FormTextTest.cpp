@@ -174,10 +174,10 @@ TEST(FormText, NonCanonicalFloatEncodingsAreWrittenAsTheirCanonicalValue)
     }
 }
 
-TEST(FormText, WritesLargeTextToADeviceChunkByChunk)
+TEST(FormText, WritesLargeFormsToADeviceChunkByChunk)
 {
-    // Far more text than one chunk: the device gets exactly the text, and a device that refuses
-    // to write stops the conversion with its message.
+    // Far more than one chunk either way: the device gets exactly the converted form, and a
+    // device that refuses to write stops the conversion with its message.
     TValueWriter w;
     w.WriteSignature();
     w.WriteStr("B");
@@ -188,14 +188,19 @@ TEST(FormText, WritesLargeTextToADeviceChunkByChunk)
     w.WriteListEnd();
     w.WriteListEnd();
     w.WriteListEnd();
-    const QByteArray text = TFormText::BinaryToText(w.Data());
-    ASSERT_GT(text.size(), 3 * 256 * 1024);
-    QBuffer device;
-    device.open(QIODevice::WriteOnly);
-    TFormText::BinaryToText(w.Data(), device);
-    EXPECT_EQ(device.data(), text);
+    const QByteArray binary = w.Data();
+    const QByteArray text = TFormText::BinaryToText(binary);
+    ASSERT_GT(binary.size(), 256 * 1024);
+    QBuffer textDevice, binaryDevice;
+    textDevice.open(QIODevice::WriteOnly);
+    binaryDevice.open(QIODevice::WriteOnly);
+    TFormText::BinaryToText(binary, textDevice);
+    TFormText::TextToBinary(text, binaryDevice);
+    EXPECT_EQ(textDevice.data(), text);
+    EXPECT_EQ(binaryDevice.data(), binary);
     QBuffer closed;
-    EXPECT_THROW(TFormText::BinaryToText(w.Data(), closed), EStreamError);
+    EXPECT_THROW(TFormText::BinaryToText(binary, closed), EStreamError);
+    EXPECT_THROW(TFormText::TextToBinary(text, closed), EStreamError);
 }
 
 // A malformed form and the error it raises: what went wrong and where, the line and column in
