@@ -79,13 +79,13 @@ Options ParseArguments(int argc, char** argv)
     std::exit(1);
 }
 
-// The input, mapped rather than copied when it is a regular file (Input keeps the mapping).
+// The input, a named file mapped rather than copied (f keeps the mapping).
 QByteArray ReadInput(const QString& name, QFile& f)
 {
     const bool ok = name == QLatin1String("-") ? f.open(stdin, QIODevice::ReadOnly)
                                                : (f.setFileName(name), f.open(QIODevice::ReadOnly));
     if (!ok) Fail(name, f.errorString());
-    if (f.size() > 0 && !f.isSequential())
+    if (name != QLatin1String("-") && f.size() > 0)
         if (const uchar* mapped = f.map(0, f.size()))
             return QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), static_cast<qsizetype>(f.size()));
     return f.readAll();
