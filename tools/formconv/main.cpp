@@ -1,16 +1,13 @@
 // formconv: converts a form file between the binary stream and its text notation.
 #include <vistrel/core/Exceptions.h>
 #include <vistrel/stream/FormText.h>
+#include "OutputFile.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
 #include <QString>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -73,11 +70,6 @@ Options ParseArguments(int argc, char** argv)
     return o;
 }
 
-[[noreturn]] void Fail(const QString& file, const QString& message)
-{
-    std::fprintf(stderr, "formconv: %s: %s\n", qPrintable(file), qPrintable(message));
-    std::exit(1);
-}
 
 // The input, a named file mapped rather than copied (f keeps the mapping).
 QByteArray ReadInput(const QString& name, QFile& f)
@@ -90,59 +82,6 @@ QByteArray ReadInput(const QString& name, QFile& f)
             return QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), static_cast<qsizetype>(f.size()));
     return f.readAll();
 }
-
-[[noreturn]] void FailErrno(const QString& file)
-{
-    Fail(file, QString::fromLocal8Bit(std::strerror(errno)));
-}
-
-// A named output file, written whole or not at all: a temporary file beside it, renamed over
-// it once complete, so a failed run leaves no half-written form behind. Not synced to disk:
-// like a compiler's output it is the system's to flush, and a sync costs more than converting.
-class TOutputFile {
-public:
-    explicit TOutputFile(const QString& Name) : FName(Name)
-    {
-        const QFileInfo info(Name);
-        FPath = QFile::encodeName(info.isSymLink() ? info.symLinkTarget() : Name);
-        if (access(FPath.constData(), F_OK) == 0 && access(FPath.constData(), W_OK) != 0) FailErrno(Name);
-        FTemporary = FPath + ".XXXXXX";
-        const int fd = mkstemp(FTemporary.data());
-        if (fd < 0) FailErrno(Name);
-        // The permissions an existing output has, or a new file's.
-        struct stat existing {};
-        const mode_t mask = umask(0);
-        umask(mask);
-        const mode_t mode = stat(FPath.constData(), &existing) == 0 ? existing.st_mode & 07777 : 0666 & ~mask;
-        if (fchmod(fd, mode) != 0 || !FFile.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                                                 QFileDevice::AutoCloseHandle)) {
-            close(fd);
-            Discard();
-            FailErrno(Name);
-        }
-    }
-    TOutputFile(const TOutputFile&) = delete;
-    TOutputFile& operator=(const TOutputFile&) = delete;
-
-    QIODevice& Device() { return FFile; }
-    void Discard() { unlink(FTemporary.constData()); }
-    [[noreturn]] void Fail(const QString& Message)
-    {
-        Discard();
-        ::Fail(FName, Message);
-    }
-    void Commit()
-    {
-        FFile.close();
-        if (FFile.error() != QFileDevice::NoError) Fail(FFile.errorString());
-        if (std::rename(FTemporary.constData(), FPath.constData()) != 0) Fail(QString::fromLocal8Bit(std::strerror(errno)));
-    }
-
-private:
-    QString FName;
-    QByteArray FPath, FTemporary;
-    QFile FFile;
-};
 
 void WriteStandardOutput(const QByteArray& data)
 {
