@@ -46,6 +46,7 @@ private:
     void Flush();
     void Put(QByteArrayView Text)
     {
+        if (Text.isEmpty()) return;  // an empty view may have no data at all
         std::memcpy(Room(Text.size()), Text.data(), static_cast<std::size_t>(Text.size()));
         FLength += Text.size();
     }
