@@ -47,6 +47,15 @@ bool IsEightSpaces(const char* p)
     return eight == 0x2020202020202020;
 }
 
+bool IsEightDigits(const char* p)
+{
+    uint64_t eight = 0;
+    std::memcpy(&eight, p, 8);
+    // Each byte's high nibble is 3 and adding 6 keeps it there: '0' to '9' and nothing else.
+    return ((eight & 0xF0F0F0F0F0F0F0F0) | (((eight + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ==
+           0x3333333333333333;
+}
+
 char LowerAscii(char c)
 {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
@@ -188,6 +197,7 @@ void TFormTextParser::ScanNumber()
     if (*FPos == '-') ++FPos;
     auto digits = [this] {
         const char* from = FPos;
+        while (FEnd - FPos >= 8 && IsEightDigits(FPos)) FPos += 8;  // coordinates run to 20 digits
         while (FPos < FEnd && IsDigit(*FPos)) ++FPos;
         return FPos > from;
     };
