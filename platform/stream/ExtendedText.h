@@ -2,9 +2,9 @@
 // Decimal text of 80-bit extended floats, exact both ways (shortest digits that read back to
 // the same ten bytes).
 #include "Extended.h"
+#include "ExtendedFromText.h"
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <optional>
 
 /** "224.0", "0.1", "1.0E+300": the shortest decimal that reads back to the same bits, always
@@ -15,6 +15,3 @@ constexpr int MaxExtendedText = 48;
 /** ExtendedToText written at Out, which has room for MaxExtendedText characters; the length
     written, or -1 (nothing written) for infinities and NaNs. */
 int WriteExtendedText(char* Out, const TExtended& Value);
-/** The extended nearest to a decimal number (ties to even); null for malformed text or a value
-    beyond the extended range. */
-std::optional<TExtended> TextToExtended(QByteArrayView Text);
