@@ -51,24 +51,12 @@ TExtended TExtended::FromDouble(double Value)
                 static_cast<uint16_t>(sign | (exponent - DoubleBias + ExtendedBias)));
 }
 
-uint64_t TExtended::Mantissa() const
-{
-    uint64_t m = 0;
-    for (int i = 7; i >= 0; --i) m = (m << 8) | Bytes[i];
-    return m;
-}
-
-uint16_t TExtended::SignExponent() const
-{
-    return static_cast<uint16_t>(Bytes[8] | (Bytes[9] << 8));
-}
-
 TExtended TExtended::Canonical() const
 {
     const uint16_t sign = SignExponent() & 0x8000;
     int exponent = SignExponent() & 0x7FFF;
     uint64_t mantissa = Mantissa();
-    if (exponent == 0x7FFF) return *this;
+    if (exponent == 0x7FFF || (exponent != 0 && (mantissa >> 63))) return *this;  // already so
     if (mantissa == 0) return Make(0, sign);
     if (exponent == 0) exponent = 1; // denormal scale; a set integer bit makes it normal
     const int shift = std::countl_zero(mantissa);
@@ -81,11 +69,6 @@ TExtended TExtended::Canonical() const
     }
     if (exponent == 1 && !(mantissa >> 63)) exponent = 0;
     return Make(mantissa, static_cast<uint16_t>(sign | exponent));
-}
-
-bool TExtended::IsFinite() const
-{
-    return (SignExponent() & 0x7FFF) != 0x7FFF;
 }
 
 double TExtended::ToDouble() const

@@ -1,14 +1,15 @@
 #include "ExtendedText.h"
 
+#include "CLocale.h"
+
 #include <algorithm>
-#include <cerrno>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <locale.h>
 
 // The C library's long double is the x87 80-bit format here, which makes its correctly
 // rounded printf/strtold the reference for both directions.
@@ -24,29 +25,7 @@ long double ToLongDouble(const TExtended& e)
     return v;
 }
 
-TExtended FromLongDouble(long double v)
-{
-    TExtended e;
-    std::memcpy(e.Bytes.data(), &v, 10);
-    return e;
-}
 
-// printf and strtold follow the thread's locale; form text always uses a decimal point.
-class CLocale {
-public:
-    CLocale() : FOld(uselocale(Locale())) {}
-    ~CLocale() { uselocale(FOld); }
-    CLocale(const CLocale&) = delete;
-    CLocale& operator=(const CLocale&) = delete;
-
-private:
-    static locale_t Locale()
-    {
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-        return c;
-    }
-    locale_t FOld;
-};
 
 } // namespace
 
@@ -103,20 +82,17 @@ void RoundUp(TDecimal& D)
     ++D.Exponent;
 }
 
-std::optional<TDecimal> ShortestDecimal(const TExtended& Value)
+// The digit loop over an integer type wide enough for 10 * 2^F: 64 bits for F up to 60 (values
+// from 8 up, most coordinates), 128 bits for the rest.
+template <class U>
+std::optional<TDecimal> ShortestDigits(uint64_t M, int F, bool NarrowBelow)
 {
-    const uint64_t m = Value.Mantissa();
-    const int biased = Value.SignExponent() & 0x7FFF;
-    const int F = 16383 + 63 - biased;  // fractional bits of M / 2^F
-    if (!(m >> 63) || biased == 0 || F < 1 || F > 120) return std::nullopt;
-    const u128 one = u128(1) << F;
-    u128 fraction = F >= 64 ? u128(m) : u128(m & ((uint64_t(1) << F) - 1));
-    const bool evenMantissa = (m & 1) == 0;
-    // Below a power of two the neighbouring value is half as far away as above it.
-    const bool narrowBelow = m == (uint64_t(1) << 63) && biased > 1;
+    const U one = U(1) << F;
+    U fraction = F >= 64 ? U(M) : U(M & ((uint64_t(1) << F) - 1));
+    const bool evenMantissa = (M & 1) == 0;
 
     TDecimal d;
-    const uint64_t integer = F >= 64 ? 0 : m >> F;
+    const uint64_t integer = F >= 64 ? 0 : M >> F;
     for (uint64_t x = integer; x > 0; x /= 10) d.Digits[d.Count++] = char('0' + x % 10);
     std::reverse(d.Digits, d.Digits + d.Count);
     d.Exponent = d.Count - 1;
@@ -126,15 +102,21 @@ std::optional<TDecimal> ShortestDecimal(const TExtended& Value)
         while (d.Count > 1 && d.Digits[d.Count - 1] == '0') --d.Count;
         return d;
     }
-    u128 scale = 1;  // 10^p after p fraction digits
+    // 10^p after p fraction digits; in 64 bits it stops at 10^19, which is beyond any distance
+    // there (below 2^62), so the check at p = 19 always ends the loop.
+    constexpr bool wide = sizeof(U) > 8;
+    constexpr int maxP = wide ? 38 : 19;
+    U scale = 1;
     int leadingZeros = 0;
-    for (int p = 0; p <= 38; ++p) {
-        if (d.Count > 0) {
+    int last = d.Count > 0 ? d.Digits[d.Count - 1] - '0' : 0;
+    for (int p = 0; p <= maxP; ++p) {
+        // In 64 bits there is always a whole part (the value is 8 or more), so a candidate.
+        if (!wide || d.Count > 0) {
             // The candidate cut after p fraction digits, correctly rounded (ties to even).
-            const u128 twice = fraction << 1;
-            const bool up = twice > one || (twice == one && (d.Digits[d.Count - 1] - '0') % 2 == 1);
+            const U twice = fraction << 1;
+            const bool up = twice > one || (twice == one && (last & 1));
             // Its distance from the value against half the gap, both times 2^(F+1) / 10^p.
-            const u128 distance = up ? (one - fraction) << 1 : fraction << (narrowBelow ? 2 : 1);
+            const U distance = up ? (one - fraction) << 1 : fraction << (NarrowBelow ? 2 : 1);
             if (distance < scale || (distance == scale && evenMantissa)) {
                 if (up) RoundUp(d);
                 while (d.Count > 1 && d.Digits[d.Count - 1] == '0') --d.Count;
@@ -142,22 +124,115 @@ std::optional<TDecimal> ShortestDecimal(const TExtended& Value)
             }
             if (d.Count >= MaxDigits) return std::nullopt;
         }
-        if (p == 38) break;
-        const u128 times10 = fraction * 10;
-        const char digit = char('0' + int(times10 >> F));
+        if (p == maxP) break;
+        const U times10 = fraction * 10;
+        last = int(times10 >> F);
         fraction = times10 & (one - 1);
         scale *= 10;
-        if (d.Count == 0 && digit == '0') {
-            ++leadingZeros;
-            continue;
+        if constexpr (wide) {
+            if (d.Count == 0 && last == 0) {
+                ++leadingZeros;
+                continue;
+            }
+            if (d.Count == 0) d.Exponent = -(leadingZeros + 1);
         }
-        if (d.Count == 0) d.Exponent = -(leadingZeros + 1);
-        d.Digits[d.Count++] = digit;
+        d.Digits[d.Count++] = char('0' + last);
     }
     return std::nullopt;
 }
 
-// Lays the digits out into Text (room for 48 characters); returns the length.
+constexpr std::array<uint64_t, 20> PowersOf10 = [] {
+    std::array<uint64_t, 20> table{};
+    uint64_t power = 1;
+    for (auto& p : table) {
+        p = power;
+        power *= 10;
+    }
+    return table;
+}();
+
+// ShortestDigits for values from 8 up to 2^63 (F up to 60) that are not a power of two. The
+// candidate after p fraction digits comes straight from fraction * 10^p (128 bits), and the
+// fewest digits that read back are found by bisection: where the interval around the value is
+// the same on both sides, a candidate that is close enough stays so with more digits (the
+// nearest decimal with one more digit is never farther away).
+std::optional<TDecimal> ShortestDigitsBySearch(uint64_t M, int F)
+{
+    const uint64_t one = uint64_t(1) << F;
+    const uint64_t fraction = M & (one - 1);
+    const uint64_t integer = M >> F;
+    TDecimal d;
+    for (uint64_t x = integer; x > 0; x /= 10) d.Digits[d.Count++] = char('0' + x % 10);
+    std::reverse(d.Digits, d.Digits + d.Count);
+    d.Exponent = d.Count - 1;
+    const int lastWhole = int(integer % 10);
+    const bool evenMantissa = (M & 1) == 0;
+    struct TCut {
+        uint64_t Prefix = 0;  // the first p fraction digits
+        bool Up = false;      // rounded up
+        bool Close = false;   // within half the gap
+    };
+    auto cut = [&](int P) {
+        const unsigned __int128 scaled = static_cast<unsigned __int128>(fraction) * PowersOf10[P];
+        TCut c;
+        c.Prefix = static_cast<uint64_t>(scaled >> F);
+        const uint64_t rest = static_cast<uint64_t>(scaled) & (one - 1);
+        const int last = P == 0 ? lastWhole : int(c.Prefix % 10);
+        const uint64_t twice = rest << 1;
+        c.Up = twice > one || (twice == one && (last & 1));
+        // Distance against half the gap, both times 2^(F+1) / 10^p, as the digit loop has it.
+        const uint64_t distance = c.Up ? (one - rest) << 1 : twice;
+        c.Close = distance < PowersOf10[P] || (distance == PowersOf10[P] && evenMantissa);
+        return c;
+    };
+    // Every candidate with 10^p above 2^F is close enough (its distance is at most 2^F); the
+    // answer is nearly always that p or the one before, so those are tried first.
+    const int sure = (F * 1233 >> 12) + 1;  // floor(F * log10(2)) + 1
+    int low = 0, high = sure;
+    if (!cut(sure - 1).Close)
+        low = sure;
+    else if (sure < 2 || !cut(sure - 2).Close)
+        low = high = sure - 1;
+    else
+        high = sure - 2;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (cut(mid).Close)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    if (d.Count + low > MaxDigits) return std::nullopt;
+    const TCut best = cut(low);
+    // The prefix's digits from the last, two at a time.
+    static constexpr char Pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    uint64_t prefix = best.Prefix;
+    int i = low;
+    for (; i >= 2; i -= 2, prefix /= 100) std::memcpy(d.Digits + d.Count + i - 2, Pairs + 2 * (prefix % 100), 2);
+    if (i == 1) d.Digits[d.Count] = char('0' + prefix);
+    d.Count += low;
+    if (best.Up) RoundUp(d);
+    while (d.Count > 1 && d.Digits[d.Count - 1] == '0') --d.Count;
+    return d;
+}
+
+std::optional<TDecimal> ShortestDecimal(const TExtended& Value)
+{
+    const uint64_t m = Value.Mantissa();
+    const int biased = Value.SignExponent() & 0x7FFF;
+    const int F = 16383 + 63 - biased;  // fractional bits of M / 2^F
+    if (!(m >> 63) || biased == 0 || F < 1 || F > 120) return std::nullopt;
+    // Below a power of two the neighbouring value is half as far away as above it.
+    const bool narrowBelow = m == (uint64_t(1) << 63) && biased > 1;
+    if (F <= 60 && !narrowBelow && (m & ((uint64_t(1) << F) - 1)) != 0) return ShortestDigitsBySearch(m, F);
+    return F <= 60 ? ShortestDigits<uint64_t>(m, F, narrowBelow) : ShortestDigits<u128>(m, F, narrowBelow);
+}
+
+
+// Lays the digits out into Text (room for MaxExtendedText characters); returns the length.
 int LayOut(bool Negative, const TDecimal& D, char* Text)
 {
     char* out = Text;
@@ -199,26 +274,25 @@ std::optional<QByteArray> TextByTrial(const TExtended& Value);
 
 } // namespace
 
-bool AppendExtendedText(QByteArray& Out, const TExtended& Encoded)
+int WriteExtendedText(char* Out, const TExtended& Encoded)
 {
-    if (!Encoded.IsFinite()) return false;
+    if (!Encoded.IsFinite()) return -1;
     const TExtended Value = Encoded.Canonical();
-    if (const auto decimal = ShortestDecimal(Value)) {
-        char text[48];
-        Out.append(text, LayOut((Value.SignExponent() & 0x8000) != 0, *decimal, text));
-        return true;
-    }
+    if (const auto decimal = ShortestDecimal(Value))
+        return LayOut((Value.SignExponent() & 0x8000) != 0, *decimal, Out);
     const auto text = TextByTrial(Value);
-    if (!text) return false;
-    Out += *text;
-    return true;
+    if (!text) return -1;
+    const int length = static_cast<int>(std::min<qsizetype>(text->size(), MaxExtendedText));
+    std::memcpy(Out, text->constData(), static_cast<std::size_t>(length));
+    return length;
 }
 
 std::optional<QByteArray> ExtendedToText(const TExtended& Value)
 {
-    QByteArray text;
-    if (!AppendExtendedText(text, Value)) return std::nullopt;
-    return text;
+    char text[MaxExtendedText];
+    const int length = WriteExtendedText(text, Value);
+    if (length < 0) return std::nullopt;
+    return QByteArray(text, length);
 }
 
 namespace {
@@ -226,7 +300,7 @@ namespace {
 // The slow way, for values beyond the exact one: trial conversions through the C library.
 std::optional<QByteArray> TextByTrial(const TExtended& Value)
 {
-    const CLocale c;
+    const TCLocale c;
     const long double v = ToLongDouble(Value);
     char buffer[64];
     auto readsBack = [&](int digits) {
@@ -274,15 +348,3 @@ std::optional<QByteArray> TextByTrial(const TExtended& Value)
 }
 
 } // namespace
-
-std::optional<TExtended> TextToExtended(const QByteArray& Text)
-{
-    if (Text.isEmpty()) return std::nullopt;
-    const CLocale c;
-    const QByteArray z = Text; // null-terminated copy
-    char* end = nullptr;
-    errno = 0;
-    const long double v = std::strtold(z.constData(), &end);
-    if (end != z.constData() + z.size() || !std::isfinite(v)) return std::nullopt;
-    return FromLongDouble(v);
-}

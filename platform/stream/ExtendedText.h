@@ -2,6 +2,7 @@
 // Decimal text of 80-bit extended floats, exact both ways (shortest digits that read back to
 // the same ten bytes).
 #include "Extended.h"
+#include "ExtendedFromText.h"
 
 #include <QByteArray>
 #include <optional>
@@ -9,9 +10,8 @@
 /** "224.0", "0.1", "1.0E+300": the shortest decimal that reads back to the same bits, always
     with a point so that it reads as a float; null for infinities and NaNs. */
 std::optional<QByteArray> ExtendedToText(const TExtended& Value);
-/** ExtendedToText appended to Out without a buffer of its own; false, and nothing appended,
-    for infinities and NaNs. */
-bool AppendExtendedText(QByteArray& Out, const TExtended& Value);
-/** The extended nearest to a decimal number (ties to even); null for malformed text or a value
-    beyond the extended range. */
-std::optional<TExtended> TextToExtended(const QByteArray& Text);
+/** The most characters ExtendedToText writes. */
+constexpr int MaxExtendedText = 48;
+/** ExtendedToText written at Out, which has room for MaxExtendedText characters; the length
+    written, or -1 (nothing written) for infinities and NaNs. */
+int WriteExtendedText(char* Out, const TExtended& Value);

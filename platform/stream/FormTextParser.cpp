@@ -3,59 +3,119 @@
 #include <vistrel/core/Exceptions.h>
 #include "ExtendedText.h"
 
+#include <QIODevice>
+
 #include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 constexpr int MaxDepth = 256;
+// Written to a device, the binary goes in chunks of about this size: a buffer that stays in the
+// cache, where fresh memory for the whole stream costs more to map than to fill.
+constexpr qint64 ChunkSize = 256 * 1024;
 
-bool IsIdentStart(QChar c)
+bool IsIdentStart(char c)
 {
-    const ushort u = c.unicode();
-    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-bool IsIdentChar(QChar c)
+bool IsIdentChar(char c)
 {
-    return IsIdentStart(c) || (c.unicode() >= '0' && c.unicode() <= '9');
+    return IsIdentStart(c) || (c >= '0' && c <= '9');
 }
 
-bool IsDigit(QChar c)
+bool IsDigit(char c)
 {
-    return c.unicode() >= '0' && c.unicode() <= '9';
+    return c >= '0' && c <= '9';
 }
 
-int HexValue(QChar c)
+int HexValue(char c)
 {
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9') return u - '0';
-    if (u >= 'a' && u <= 'f') return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+bool IsEightSpaces(const char* p)
+{
+    uint64_t eight = 0;
+    std::memcpy(&eight, p, 8);
+    return eight == 0x2020202020202020;
+}
+
+bool IsEightDigits(const char* p)
+{
+    uint64_t eight = 0;
+    std::memcpy(&eight, p, 8);
+    // Each byte's high nibble is 3 and adding 6 keeps it there: '0' to '9' and nothing else.
+    return ((eight & 0xF0F0F0F0F0F0F0F0) | (((eight + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ==
+           0x3333333333333333;
+}
+
+char LowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// Whole-text integer conversion: every character a digit of Base (after a minus sign for base 10).
+template <class T>
+bool ToInteger(QByteArrayView Text, T& Value, int Base)
+{
+    const char* end = Text.data() + Text.size();
+    const auto [ptr, error] = std::from_chars(Text.data(), end, Value, Base);
+    return error == std::errc() && ptr == end;
 }
 
 } // namespace
 
-TFormTextParser::TFormTextParser(const QByteArray& Text) : FSource(QString::fromUtf8(Text))
+TFormTextParser::TFormTextParser(const QByteArray& Text) : FSource(Text)
 {
-    if (FSource.startsWith(QChar(0xFEFF))) FPos = 1;
+    FPos = FLineStart = FTokenLineStart = FTokenStart = FSource.constData();
+    FEnd = FPos + FSource.size();
+    if (FSource.startsWith("\xEF\xBB\xBF")) FPos += 3;  // a byte order mark, a column of its own
 }
 
 QByteArray TFormTextParser::Convert()
+{
+    FOut.Reserve(FSource.size() / 2);
+    ParseForm();
+    return FOut.Data();
+}
+
+void TFormTextParser::Convert(QIODevice& Sink)
+{
+    FSink = &Sink;
+    FOut.Reserve(ChunkSize + 1024);
+    ParseForm();
+    Flush();
+}
+
+void TFormTextParser::ParseForm()
 {
     Next();
     FOut.WriteSignature();
     ParseObject(0);
     if (FToken != Token::End) Error(QStringLiteral("End of text expected but %1 found").arg(Describe()));
-    return FOut.Data();
+}
+
+void TFormTextParser::Flush()
+{
+    const QByteArray& chunk = FOut.Data();
+    if (FSink->write(chunk) != chunk.size()) throw EStreamError(FSink->errorString());
+    FOut.Clear();
 }
 
 // --- scanning -------------------------------------------------------------------------------
 
 void TFormTextParser::Error(const QString& Message) const
 {
-    throw EReadError(QStringLiteral("%1 at line %2, column %3").arg(Message).arg(FTokenLine).arg(FTokenColumn),
+    // Columns count UTF-16 units, as an editor shows them.
+    const qsizetype column = QString::fromUtf8(FTokenLineStart, FTokenStart - FTokenLineStart).size() + 1;
+    throw EReadError(QStringLiteral("%1 at line %2, column %3").arg(Message).arg(FTokenLine).arg(column),
                      EReadError::TPlace::Named);
 }
 
@@ -63,8 +123,8 @@ QString TFormTextParser::Describe() const
 {
     switch (FToken) {
     case Token::End: return QStringLiteral("end of text");
-    case Token::Symbol: return QStringLiteral("'%1'").arg(FText);
-    case Token::Integer: case Token::Float: return QStringLiteral("number %1").arg(FText);
+    case Token::Symbol: return QStringLiteral("'%1'").arg(TokenText());
+    case Token::Integer: case Token::Float: return QStringLiteral("number %1").arg(TokenText());
     case Token::String: return QStringLiteral("string");
     case Token::Char: return QStringLiteral("'%1'").arg(FChar);
     }
@@ -73,13 +133,16 @@ QString TFormTextParser::Describe() const
 
 void TFormTextParser::SkipBlanks()
 {
-    while (FPos < FSource.size()) {
-        const QChar c = FSource[FPos];
-        if (c == QLatin1Char('\n')) {
+    while (FPos < FEnd) {
+        if (FEnd - FPos >= 8 && IsEightSpaces(FPos)) {  // indentation
+            FPos += 8;
+            continue;
+        }
+        const char c = *FPos;
+        if (c == '\n') {
             ++FLine;
             FLineStart = FPos + 1;
-        } else if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\r') &&
-                   c != QLatin1Char('\f')) {
+        } else if (c != ' ' && c != '\t' && c != '\r' && c != '\f') {
             return;
         }
         ++FPos;
@@ -90,25 +153,31 @@ void TFormTextParser::Next()
 {
     SkipBlanks();
     FTokenLine = FLine;
-    FTokenColumn = FPos - FLineStart + 1;
-    FText.clear();
-    if (FPos >= FSource.size()) {
+    FTokenLineStart = FLineStart;
+    FTokenStart = FPos;
+    FText = {};
+    if (FPos >= FEnd) {
         FToken = Token::End;
         return;
     }
-    const QChar c = FSource[FPos];
+    const char c = *FPos;
     if (IsIdentStart(c)) {
-        const qsizetype start = FPos;
-        while (FPos < FSource.size() && IsIdentChar(FSource[FPos])) ++FPos;
-        FText = FSource.mid(start, FPos - start);
+        const char* start = FPos;
+        while (FPos < FEnd && IsIdentChar(*FPos)) ++FPos;
+        FText = QByteArrayView(start, FPos - start);
         FToken = Token::Symbol;
-    } else if (IsDigit(c) || c == QLatin1Char('$') ||
-               (c == QLatin1Char('-') && FPos + 1 < FSource.size() && IsDigit(FSource[FPos + 1]))) {
+    } else if (IsDigit(c) || c == '$' || (c == '-' && FPos + 1 < FEnd && IsDigit(FPos[1]))) {
         ScanNumber();
-    } else if (c == QLatin1Char('\'') || c == QLatin1Char('#')) {
+    } else if (c == '\'' || c == '#') {
         ScanString();
+    } else if (static_cast<unsigned char>(c) < 0x80) {
+        FChar = QLatin1Char(c);
+        FToken = Token::Char;
+        ++FPos;
     } else {
-        FChar = c;
+        // No token starts with a non-ASCII character: it is reported as the character (its
+        // first UTF-16 unit) it decodes to.
+        FChar = QString::fromUtf8(FPos, std::min<qsizetype>(4, FEnd - FPos)).at(0);
         FToken = Token::Char;
         ++FPos;
     }
@@ -116,40 +185,41 @@ void TFormTextParser::Next()
 
 void TFormTextParser::ScanNumber()
 {
-    const qsizetype start = FPos;
+    const char* start = FPos;
     FToken = Token::Integer;
-    if (FSource[FPos] == QLatin1Char('$')) {
+    if (*FPos == '$') {
         ++FPos;
-        while (FPos < FSource.size() && HexValue(FSource[FPos]) >= 0) ++FPos;
-        FText = FSource.mid(start, FPos - start);
+        while (FPos < FEnd && HexValue(*FPos) >= 0) ++FPos;
+        FText = QByteArrayView(start, FPos - start);
         if (FText.size() == 1) Error(QStringLiteral("Invalid hexadecimal number"));
         return;
     }
-    if (FSource[FPos] == QLatin1Char('-')) ++FPos;
+    if (*FPos == '-') ++FPos;
     auto digits = [this] {
-        const qsizetype from = FPos;
-        while (FPos < FSource.size() && IsDigit(FSource[FPos])) ++FPos;
+        const char* from = FPos;
+        while (FEnd - FPos >= 8 && IsEightDigits(FPos)) FPos += 8;  // coordinates run to 20 digits
+        while (FPos < FEnd && IsDigit(*FPos)) ++FPos;
         return FPos > from;
     };
+    auto invalid = [&] { Error(QStringLiteral("Invalid float %1").arg(QLatin1String(start, FPos - start))); };
     digits();
-    if (FPos < FSource.size() && FSource[FPos] == QLatin1Char('.')) {
+    if (FPos < FEnd && *FPos == '.') {
         ++FPos;
         FToken = Token::Float;
-        if (!digits()) Error(QStringLiteral("Invalid float %1").arg(FSource.mid(start, FPos - start)));
+        if (!digits()) invalid();
     }
-    if (FPos < FSource.size() && (FSource[FPos] == QLatin1Char('e') || FSource[FPos] == QLatin1Char('E'))) {
+    if (FPos < FEnd && (*FPos == 'e' || *FPos == 'E')) {
         ++FPos;
         FToken = Token::Float;
-        if (FPos < FSource.size() && (FSource[FPos] == QLatin1Char('+') || FSource[FPos] == QLatin1Char('-')))
-            ++FPos;
-        if (!digits()) Error(QStringLiteral("Invalid float %1").arg(FSource.mid(start, FPos - start)));
+        if (FPos < FEnd && (*FPos == '+' || *FPos == '-')) ++FPos;
+        if (!digits()) invalid();
     }
-    FText = FSource.mid(start, FPos - start);
+    FText = QByteArrayView(start, FPos - start);
     // A suffix marks the float kind: single, date, currency.
-    if (FPos < FSource.size()) {
-        const QChar s = FSource[FPos].toLower();
-        if (s == QLatin1Char('s') || s == QLatin1Char('d') || s == QLatin1Char('c')) {
-            FChar = s;
+    if (FPos < FEnd) {
+        const char s = LowerAscii(*FPos);
+        if (s == 's' || s == 'd' || s == 'c') {
+            FChar = QLatin1Char(s);
             FToken = Token::Float;
             ++FPos;
             return;
@@ -161,46 +231,56 @@ void TFormTextParser::ScanNumber()
 void TFormTextParser::ScanString()
 {
     FToken = Token::String;
-    while (FPos < FSource.size()) {
-        const QChar c = FSource[FPos];
-        if (c == QLatin1Char('\'')) {
-            ++FPos;
-            for (;;) {
-                if (FPos >= FSource.size() || FSource[FPos] == QLatin1Char('\n') ||
-                    FSource[FPos] == QLatin1Char('\r'))
-                    Error(QStringLiteral("Unterminated string"));
-                const QChar d = FSource[FPos++];
-                if (d == QLatin1Char('\'')) {
-                    if (FPos < FSource.size() && FSource[FPos] == QLatin1Char('\'')) {
-                        ++FPos;
-                    } else {
-                        break;
-                    }
-                }
-                FText += d;
-            }
-        } else if (c == QLatin1Char('#')) {
-            ++FPos;
-            const bool hex = FPos < FSource.size() && FSource[FPos] == QLatin1Char('$');
-            if (hex) ++FPos;
-            const qsizetype from = FPos;
-            uint value = 0;
-            while (FPos < FSource.size() && (hex ? HexValue(FSource[FPos]) >= 0 : IsDigit(FSource[FPos]))) {
-                value = value * (hex ? 16 : 10) + static_cast<uint>(hex ? HexValue(FSource[FPos]) : FSource[FPos].unicode() - '0');
-                if (value > 0xFFFF) Error(QStringLiteral("Invalid character code"));
-                ++FPos;
-            }
-            if (FPos == from) Error(QStringLiteral("Character code expected after #"));
-            FText += QChar(static_cast<ushort>(value));
-        } else {
+    FString.clear();
+    while (FPos < FEnd) {
+        if (*FPos == '\'')
+            ScanQuoted();
+        else if (*FPos == '#')
+            ScanCharCode();
+        else
             return;
-        }
     }
+}
+
+void TFormTextParser::ScanQuoted()
+{
+    ++FPos;
+    for (;;) {
+        const char* run = FPos;
+        while (FPos < FEnd && *FPos != '\'' && *FPos != '\n' && *FPos != '\r') ++FPos;
+        FString += QString::fromUtf8(run, FPos - run);
+        if (FPos >= FEnd || *FPos != '\'') Error(QStringLiteral("Unterminated string"));
+        ++FPos;
+        if (FPos >= FEnd || *FPos != '\'') return;
+        FString += QLatin1Char('\'');  // a doubled quote
+        ++FPos;
+    }
+}
+
+void TFormTextParser::ScanCharCode()
+{
+    ++FPos;
+    const bool hex = FPos < FEnd && *FPos == '$';
+    if (hex) ++FPos;
+    const char* from = FPos;
+    uint value = 0;
+    while (FPos < FEnd && (hex ? HexValue(*FPos) >= 0 : IsDigit(*FPos))) {
+        value = value * (hex ? 16 : 10) + static_cast<uint>(hex ? HexValue(*FPos) : *FPos - '0');
+        if (value > 0xFFFF) Error(QStringLiteral("Invalid character code"));
+        ++FPos;
+    }
+    if (FPos == from) Error(QStringLiteral("Character code expected after #"));
+    FString += QChar(static_cast<ushort>(value));
 }
 
 bool TFormTextParser::IsSymbol(const char* Word) const
 {
-    return FToken == Token::Symbol && FText.compare(QLatin1String(Word), Qt::CaseInsensitive) == 0;
+    if (FToken != Token::Symbol) return false;
+    for (const char c : FText) {
+        if (LowerAscii(c) != LowerAscii(*Word)) return false;
+        ++Word;
+    }
+    return *Word == 0;
 }
 
 void TFormTextParser::ExpectChar(char C)
@@ -209,14 +289,39 @@ void TFormTextParser::ExpectChar(char C)
     Next();
 }
 
-QString TFormTextParser::ExpectSymbol(const char* What)
+QByteArrayView TFormTextParser::ExpectSymbol(const char* What)
 {
     if (FToken != Token::Symbol)
         Error(QStringLiteral("%1 expected but %2 found").arg(QLatin1String(What), Describe()));
     if (FText.size() > 255) Error(QStringLiteral("Identifier too long"));
-    const QString s = FText;
+    const QByteArrayView s = FText;
     Next();
     return s;
+}
+
+QByteArray TFormTextParser::ExpectDottedSymbol(const char* What, const QString& TooLong)
+{
+    const QByteArrayView first = ExpectSymbol(What);
+    if (!IsChar('.')) return QByteArray::fromRawData(first.data(), first.size());  // the text outlives it
+    QByteArray name(first.data(), first.size());
+    while (IsChar('.')) {
+        Next();
+        name += '.';
+        name += ExpectSymbol(What);
+    }
+    if (name.size() > 255) Error(TooLong);
+    return name;
+}
+
+qint64 TFormTextParser::ExpectIndex()
+{
+    Next();
+    if (FToken != Token::Integer) Error(QStringLiteral("Integer expected but %1 found").arg(Describe()));
+    qint64 index = 0;
+    if (!ToInteger(FText, index, 10)) Error(QStringLiteral("Integer out of range"));
+    Next();
+    ExpectChar(']');
+    return index;
 }
 
 // --- grammar --------------------------------------------------------------------------------
@@ -232,21 +337,15 @@ void TFormTextParser::ParseObject(int Depth)
     else if (!IsSymbol("object"))
         Error(QStringLiteral("'object' expected but %1 found").arg(Describe()));
     Next();
-    QString name;
-    QString className = ExpectSymbol("Class name");
+    QByteArrayView name;
+    QByteArrayView className = ExpectSymbol("Class name");
     qint64 childPos = 0;
     if (IsChar(':')) {
         Next();
         name = className;
         className = ExpectSymbol("Class name");
         if (IsChar('[')) {
-            Next();
-            if (FToken != Token::Integer) Error(QStringLiteral("Integer expected but %1 found").arg(Describe()));
-            bool ok = false;
-            childPos = FText.toLongLong(&ok);
-            if (!ok) Error(QStringLiteral("Integer out of range"));
-            Next();
-            ExpectChar(']');
+            childPos = ExpectIndex();
             flags |= 2;
         }
     }
@@ -258,8 +357,8 @@ void TFormTextParser::ParseObject(int Depth)
         FOut.WriteBuffer(&prefix, 1);
         if (flags & 2) FOut.WriteInteger(childPos);
     }
-    FOut.WriteStr(className.toLatin1());
-    FOut.WriteStr(name.toLatin1());
+    FOut.WriteStr(className);
+    FOut.WriteStr(name);
     while (!IsSymbol("end") && !IsSymbol("object") && !IsSymbol("inherited") && !IsSymbol("inline")) {
         if (FToken == Token::End) Error(QStringLiteral("'end' expected but end of text found"));
         ParseProperty(Depth);
@@ -278,13 +377,7 @@ void TFormTextParser::ParseProperty(int Depth)
     // Words that start a child object cannot name a property: the text would read back as one.
     if (IsSymbol("object") || IsSymbol("inherited") || IsSymbol("inline"))
         Error(QStringLiteral("Property name expected but keyword found"));
-    QString name = ExpectSymbol("Property name");
-    while (IsChar('.')) {
-        Next();
-        name += QLatin1Char('.') + ExpectSymbol("Property name");
-    }
-    if (name.size() > 255) Error(QStringLiteral("Property name too long"));
-    FOut.WriteStr(name.toLatin1());
+    FOut.WriteStr(ExpectDottedSymbol("Property name", QStringLiteral("Property name too long")));
     ExpectChar('=');
     ParseValue(Depth + 1);
 }
@@ -292,17 +385,9 @@ void TFormTextParser::ParseProperty(int Depth)
 void TFormTextParser::ParseValue(int Depth)
 {
     if (Depth > MaxDepth) Error(QStringLiteral("Form nested too deeply"));
+    if (FSink && FOut.Position() >= ChunkSize) Flush();
     switch (FToken) {
-    case Token::Integer: {
-        bool ok = false;
-        const qlonglong v = FText.startsWith(QLatin1Char('$'))
-                                ? static_cast<qlonglong>(FText.mid(1).toULongLong(&ok, 16))
-                                : FText.toLongLong(&ok);
-        if (!ok) Error(QStringLiteral("Integer %1 out of range").arg(FText));
-        FOut.WriteInteger(v);
-        Next();
-        return;
-    }
+    case Token::Integer: ParseInteger(); return;
     case Token::Float: ParseFloat(); return;
     case Token::String: ParseString(); return;
     case Token::Symbol: {
@@ -313,13 +398,10 @@ void TFormTextParser::ParseValue(int Depth)
         } else if (IsSymbol("nil")) {
             FOut.WriteNil();
         } else {
-            QString ident = ExpectSymbol("Identifier");
-            while (IsChar('.')) { // a reference into another component: Form1.ImageList1
-                Next();
-                ident += QLatin1Char('.') + ExpectSymbol("Identifier");
-            }
-            if (ident.size() > 255) Error(QStringLiteral("Identifier too long"));
-            FOut.WriteIdent(ident);
+            // A reference into another component may be dotted: Form1.ImageList1.
+            const QByteArray ident = ExpectDottedSymbol("Identifier", QStringLiteral("Identifier too long"));
+            FOut.WriteValue(TValueType::vaIdent);
+            FOut.WriteStr(ident);
             return;
         }
         Next();
@@ -355,22 +437,38 @@ void TFormTextParser::ParseValue(int Depth)
     Error(QStringLiteral("Invalid property value: %1 found").arg(Describe()));
 }
 
+void TFormTextParser::ParseInteger()
+{
+    qint64 v = 0;
+    bool ok = false;
+    if (FText.startsWith('$')) {
+        quint64 u = 0;
+        ok = ToInteger(FText.sliced(1), u, 16);
+        v = static_cast<qint64>(u);
+    } else {
+        ok = ToInteger(FText, v, 10);
+    }
+    if (!ok) Error(QStringLiteral("Integer %1 out of range").arg(TokenText()));
+    FOut.WriteInteger(v);
+    Next();
+}
+
 void TFormTextParser::ParseFloat()
 {
     const char suffix = FChar.isNull() ? 0 : static_cast<char>(FChar.unicode());
-    const auto e = TextToExtended(FText.toLatin1());
-    if (!e) Error(QStringLiteral("Invalid float %1").arg(FText));
-    const double d = e->ToDouble();
+    const auto e = TextToExtended(FText);
+    if (!e) Error(QStringLiteral("Invalid float %1").arg(TokenText()));
+    const double d = suffix ? e->ToDouble() : 0;  // the suffixed kinds hold doubles
     switch (suffix) {
     case 's': {
-        if (std::fabs(d) > 3.4028234663852886e38) Error(QStringLiteral("Invalid float %1").arg(FText));
+        if (std::fabs(d) > 3.4028234663852886e38) Error(QStringLiteral("Invalid float %1").arg(TokenText()));
         const auto bits = std::bit_cast<uint32_t>(static_cast<float>(d));
         FOut.WriteValue(TValueType::vaSingle);
         for (int i = 0; i < 4; ++i) FOut.WriteBuffer(reinterpret_cast<const char*>(&bits) + i, 1);
         break;
     }
     case 'd': {
-        if (!std::isfinite(d)) Error(QStringLiteral("Invalid float %1").arg(FText));
+        if (!std::isfinite(d)) Error(QStringLiteral("Invalid float %1").arg(TokenText()));
         const auto bits = std::bit_cast<uint64_t>(d);
         FOut.WriteValue(TValueType::vaDate);
         FOut.WriteBuffer(&bits, 8);
@@ -378,9 +476,10 @@ void TFormTextParser::ParseFloat()
     }
     case 'c': {
         // Ten-thousandths, exactly when the text has at most four decimals.
+        const QString text = TokenText();
         int64_t bits = 0;
-        const QStringList parts = FText.split(QLatin1Char('.'));
-        bool ok = parts.size() <= 2 && !FText.contains(QLatin1Char('E'), Qt::CaseInsensitive) &&
+        const QStringList parts = text.split(QLatin1Char('.'));
+        bool ok = parts.size() <= 2 && !text.contains(QLatin1Char('E'), Qt::CaseInsensitive) &&
                   (parts.size() == 1 || parts[1].size() <= 4);
         if (ok) {
             const QString digits = parts[0] + (parts.size() == 2 ? parts[1] : QString()) +
@@ -389,28 +488,30 @@ void TFormTextParser::ParseFloat()
         }
         if (!ok) {
             const double scaled = std::nearbyint(d * 10000.0);
-            if (!(std::fabs(scaled) < 9.2e18)) Error(QStringLiteral("Invalid float %1").arg(FText));
+            if (!(std::fabs(scaled) < 9.2e18)) Error(QStringLiteral("Invalid float %1").arg(text));
             bits = static_cast<int64_t>(scaled);
         }
         FOut.WriteValue(TValueType::vaCurrency);
         FOut.WriteBuffer(&bits, 8);
         break;
     }
-    default:
-        FOut.WriteValue(TValueType::vaExtended);
-        FOut.WriteBuffer(e->Bytes.data(), 10);
+    default: {
+        char value[11] = {static_cast<char>(TValueType::vaExtended)};  // one append per float
+        std::memcpy(value + 1, e->Bytes.data(), 10);
+        FOut.WriteBuffer(value, 11);
+    }
     }
     Next();
 }
 
 void TFormTextParser::ParseString()
 {
-    QString s = FText;
+    QString s = FString;
     Next();
     while (IsChar('+')) {
         Next();
         if (FToken != Token::String) Error(QStringLiteral("String expected but %1 found").arg(Describe()));
-        s += FText;
+        s += FString;
         Next();
     }
     FOut.WriteString(s);
@@ -422,7 +523,7 @@ void TFormTextParser::ParseSet()
     QStringList members;
     if (!IsChar(']')) {
         for (;;) {
-            members << ExpectSymbol("Set member");
+            members << QString::fromLatin1(ExpectSymbol("Set member"));
             if (IsChar(']')) break;
             ExpectChar(',');
         }
@@ -438,13 +539,13 @@ void TFormTextParser::ParseBinary()
     int high = -1;
     for (;;) {
         SkipBlanks();
-        if (FPos >= FSource.size()) Error(QStringLiteral("'}' expected but end of text found"));
-        const QChar c = FSource[FPos];
-        if (c == QLatin1Char('}')) break;
-        const int v = HexValue(c);
+        if (FPos >= FEnd) Error(QStringLiteral("'}' expected but end of text found"));
+        if (*FPos == '}') break;
+        const int v = HexValue(*FPos);
         if (v < 0) {
             FTokenLine = FLine;
-            FTokenColumn = FPos - FLineStart + 1;
+            FTokenLineStart = FLineStart;
+            FTokenStart = FPos;
             Error(QStringLiteral("Invalid binary data: hex digit expected"));
         }
         if (high < 0) {
@@ -468,16 +569,7 @@ void TFormTextParser::ParseCollection(int Depth)
     while (!IsChar('>')) {
         if (!IsSymbol("item")) Error(QStringLiteral("'item' expected but %1 found").arg(Describe()));
         Next();
-        if (IsChar('[')) {
-            Next();
-            if (FToken != Token::Integer) Error(QStringLiteral("Integer expected but %1 found").arg(Describe()));
-            bool ok = false;
-            const qlonglong index = FText.toLongLong(&ok);
-            if (!ok) Error(QStringLiteral("Integer out of range"));
-            FOut.WriteInteger(index);
-            Next();
-            ExpectChar(']');
-        }
+        if (IsChar('[')) FOut.WriteInteger(ExpectIndex());
         FOut.WriteListBegin();
         while (!IsSymbol("end")) {
             if (FToken == Token::End) Error(QStringLiteral("'end' expected but end of text found"));

@@ -1,48 +1,52 @@
 #include "FormTextWriter.h"
 
+#include <vistrel/core/Exceptions.h>
 #include "Extended.h"
 #include "ExtendedText.h"
 
+#include <QIODevice>
+#include <algorithm>
 #include <bit>
-#include <cctype>
+#include <charconv>
 #include <cstring>
 
 namespace {
 
 constexpr int HexBytesPerLine = 32;
+constexpr qsizetype ChunkSize = 256 * 1024;
 
-QByteArray Quoted(const QString& text)
+bool IsAsciiDigit(char c)
 {
-    // Printable ASCII between quotes (a quote doubled), everything else as #n.
-    QByteArray out;
-    bool inQuotes = false;
-    for (QChar c : text) {
-        const ushort u = c.unicode();
-        if (u >= 32 && u < 127) {
-            if (!inQuotes) out += '\'';
-            inQuotes = true;
-            out += static_cast<char>(u);
-            if (u == '\'') out += '\'';
-        } else {
-            if (inQuotes) out += '\'';
-            inQuotes = false;
-            out += '#' + QByteArray::number(u);
-        }
-    }
-    if (inQuotes) out += '\'';
-    return out.isEmpty() ? QByteArray("''") : out;
+    return c >= '0' && c <= '9';
 }
 
-// Whether the text notation can hold Name where an identifier goes (dotted: Font.Style).
-bool IsIdentifier(const QByteArray& Name, bool Dotted)
+bool IsNameChar(char c)
+{
+    return IsAsciiDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+// Whether the text notation can hold Name where an identifier goes (dotted: Font.Style): parts
+// that are not empty and do not start with a digit, of letters, digits and '_'.
+bool IsIdentifier(QByteArrayView Name, bool Dotted)
 {
     if (Name.isEmpty()) return false;
-    for (const QByteArray& part : Dotted ? Name.split('.') : QList<QByteArray>{Name}) {
-        if (part.isEmpty() || std::isdigit(static_cast<unsigned char>(part[0]))) return false;
-        for (char c : part)
-            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    bool partStart = true;
+    for (const char c : Name) {
+        if (partStart && (c == '.' || IsAsciiDigit(c))) return false;
+        partStart = Dotted && c == '.';
+        if (!partStart && !IsNameChar(c)) return false;
     }
-    return true;
+    return !partStart;
+}
+
+// Words that end a property list in the text cannot start a property name there.
+bool StartsWithKeyword(QByteArrayView Name)
+{
+    const qsizetype dot = Name.indexOf('.');
+    const QByteArrayView first = dot < 0 ? Name : Name.first(dot);
+    for (const char* word : {"end", "object", "inherited", "inline"})
+        if (qstrnicmp(first.data(), first.size(), word) == 0) return true;
+    return false;
 }
 
 } // namespace
@@ -53,11 +57,39 @@ QByteArray TFormTextWriter::Convert()
 {
     // The text runs to about three times the binary; growing to it step by step costs more
     // than the writing.
-    FOut.reserve(FReader.Data().size() * 3);
+    FOut.resize(FReader.Data().size() * 3 + 64);
+    WriteForm();
+    FOut.truncate(FLength);
+    return FOut;
+}
+
+void TFormTextWriter::Convert(QIODevice& Sink)
+{
+    // A chunk that stays in the cache: fresh memory for the whole text costs more to map than
+    // to fill.
+    FSink = &Sink;
+    FOut.resize(ChunkSize);
+    WriteForm();
+    Flush();
+}
+
+void TFormTextWriter::WriteForm()
+{
     FReader.ReadSignature();
     WriteObject(QByteArray());
     if (!FReader.AtEnd()) FReader.Error(QStringLiteral("Unexpected data after the form's end"));
-    return FOut;
+}
+
+void TFormTextWriter::Flush()
+{
+    if (FSink->write(FOut.constData(), FLength) != FLength) throw EStreamError(FSink->errorString());
+    FLength = 0;
+}
+
+void TFormTextWriter::MakeRoom(qsizetype Count)
+{
+    if (FSink && FLength > 0) Flush();
+    if (FOut.size() - FLength < Count) FOut.resize(std::max(FOut.size() * 2, FLength + Count));
 }
 
 void TFormTextWriter::WriteObject(const QByteArray& Indent)
@@ -65,27 +97,36 @@ void TFormTextWriter::WriteObject(const QByteArray& Indent)
     if (Indent.size() > 512) FReader.Error(QStringLiteral("Form data nested too deeply"));
     uint8_t flags = 0;
     if (!FReader.AtEnd() && (static_cast<uint8_t>(FReader.Data()[FReader.Position()]) & 0xF0) == 0xF0)
-        flags = static_cast<uint8_t>(FReader.ReadBytes(1)[0]);
+        flags = static_cast<uint8_t>(FReader.ReadView(1)[0]);
     qint64 childPos = 0;
     if (flags & 2) childPos = FReader.ReadInt64();
-    const QByteArray className = ReadName(false, false);
-    const QByteArray name = ReadName(false, true);
-    FOut += Indent;
-    FOut += (flags & 1) ? "inherited " : (flags & 4) ? "inline " : "object ";
-    if (!name.isEmpty()) FOut += name + ": ";
-    FOut += className;
-    if (flags & 2) FOut += '[' + QByteArray::number(childPos) + ']';
-    FOut += '\n';
-    WriteProperties(Indent + "  ");
-    while (!FReader.EndOfList()) WriteObject(Indent + "  ");
+    const QByteArrayView className = ReadName(false, false);
+    const QByteArrayView name = ReadName(false, true);
+    Put(Indent);
+    Put((flags & 1) ? "inherited " : (flags & 4) ? "inline " : "object ");
+    if (!name.isEmpty()) {
+        Put(name);
+        Put(": ");
+    }
+    Put(className);
+    if (flags & 2) {
+        Put('[');
+        WriteNumber(childPos);
+        Put(']');
+    }
+    Put('\n');
+    const QByteArray inner = Indent + "  ";
+    WriteProperties(inner);
+    while (!FReader.EndOfList()) WriteObject(inner);
     FReader.ReadListEnd();
-    FOut += Indent + "end\n";
+    Put(Indent);
+    Put("end\n");
 }
 
-QByteArray TFormTextWriter::ReadName(bool Dotted, bool Optional)
+QByteArrayView TFormTextWriter::ReadName(bool Dotted, bool Optional)
 {
     const qint64 at = FReader.Position();
-    const QByteArray name = FReader.ReadStr();
+    const QByteArrayView name = FReader.ReadStrView();
     if ((Optional && name.isEmpty()) || IsIdentifier(name, Dotted)) return name;
     FReader.Error(QStringLiteral("Invalid name for the text notation: %1").arg(QString::fromLatin1(name)), at);
 }
@@ -94,14 +135,14 @@ void TFormTextWriter::WriteProperties(const QByteArray& Indent)
 {
     while (!FReader.EndOfList()) {
         const qint64 at = FReader.Position();
-        const QByteArray name = ReadName(true, false);
-        // Words that end a property list in the text cannot start a property name there.
-        const QByteArray first = name.split('.').first().toLower();
-        if (first == "end" || first == "object" || first == "inherited" || first == "inline")
+        const QByteArrayView name = ReadName(true, false);
+        if (StartsWithKeyword(name))
             FReader.Error(QStringLiteral("Invalid name for the text notation: %1").arg(QString::fromLatin1(name)), at);
-        FOut += Indent + name + " = ";
+        Put(Indent);
+        Put(name);
+        Put(" = ");
         WriteValue(FReader.ReadValue(), Indent);
-        FOut += '\n';
+        Put('\n');
     }
     FReader.ReadListEnd();
 }
@@ -114,136 +155,175 @@ void TFormTextWriter::WriteValue(TValueType Type, const QByteArray& Indent)
         FReader.Error(QStringLiteral("Invalid property value: value expected, vaNull found"),
                       FReader.Position() - 1);
     case TValueType::vaList: WriteList(Indent); break;
-    case TValueType::vaInt8: FOut += QByteArray::number(static_cast<int8_t>(FReader.ReadBytes(1)[0])); break;
-    case TValueType::vaInt16: case TValueType::vaInt32: case TValueType::vaInt64: {
-        const int size = Type == TValueType::vaInt16 ? 2 : Type == TValueType::vaInt32 ? 4 : 8;
-        const QByteArray b = FReader.ReadBytes(size);
-        uint64_t u = 0;
-        for (int i = size; i-- > 0;) u = (u << 8) | static_cast<uint8_t>(b[i]);
-        const int shift = 64 - 8 * size; // sign-extend
-        FOut += QByteArray::number(static_cast<qlonglong>(static_cast<int64_t>(u << shift) >> shift));
-        break;
-    }
-    case TValueType::vaExtended: WriteFloat(FReader.ReadBytes(10), 0); break;
-    case TValueType::vaDouble: WriteFloat(FReader.ReadBytes(8), 0); break;
-    case TValueType::vaDate: WriteFloat(FReader.ReadBytes(8), 'd'); break;
-    case TValueType::vaSingle: WriteFloat(FReader.ReadBytes(4), 's'); break;
+    case TValueType::vaInt8: WriteInteger(1); break;
+    case TValueType::vaInt16: WriteInteger(2); break;
+    case TValueType::vaInt32: WriteInteger(4); break;
+    case TValueType::vaInt64: WriteInteger(8); break;
+    case TValueType::vaExtended: WriteFloat(10, 0); break;
+    case TValueType::vaDouble: WriteFloat(8, 0); break;
+    case TValueType::vaDate: WriteFloat(8, 'd'); break;
+    case TValueType::vaSingle: WriteFloat(4, 's'); break;
     case TValueType::vaCurrency: WriteCurrency(); break;
-    case TValueType::vaString: {
-        const QByteArray bytes = FReader.ReadStr();
-        FOut += Quoted(QString::fromLatin1(bytes));
-        break;
-    }
-    case TValueType::vaLString: {
-        const QByteArray bytes = FReader.ReadBytes(FReader.ReadLength(1));
-        FOut += Quoted(QString::fromLatin1(bytes));
-        break;
-    }
-    case TValueType::vaUTF8String: {
-        const QByteArray bytes = FReader.ReadBytes(FReader.ReadLength(1));
-        FOut += Quoted(QString::fromUtf8(bytes));
-        break;
-    }
+    case TValueType::vaString: WriteQuoted(QString::fromLatin1(FReader.ReadStrView())); break;
+    case TValueType::vaLString: WriteQuoted(QString::fromLatin1(FReader.ReadView(FReader.ReadLength(1)))); break;
+    case TValueType::vaUTF8String: WriteQuoted(QString::fromUtf8(FReader.ReadView(FReader.ReadLength(1)))); break;
     case TValueType::vaWString: {
-        const QByteArray bytes = FReader.ReadBytes(static_cast<qint64>(FReader.ReadLength(2)) * 2);
+        const QByteArrayView bytes = FReader.ReadView(static_cast<qint64>(FReader.ReadLength(2)) * 2);
         QString text(bytes.size() / 2, Qt::Uninitialized);
         for (qsizetype i = 0; i < text.size(); ++i)
             text[i] = QChar(static_cast<ushort>(static_cast<uint8_t>(bytes[2 * i]) |
                                                 (static_cast<uint8_t>(bytes[2 * i + 1]) << 8)));
-        FOut += Quoted(text);
+        WriteQuoted(text);
         break;
     }
-    case TValueType::vaIdent: FOut += ReadName(true, false); break;
-    case TValueType::vaFalse: FOut += "False"; break;
-    case TValueType::vaTrue: FOut += "True"; break;
-    case TValueType::vaNil: FOut += "nil"; break;
+    case TValueType::vaIdent: Put(ReadName(true, false)); break;
+    case TValueType::vaFalse: Put("False"); break;
+    case TValueType::vaTrue: Put("True"); break;
+    case TValueType::vaNil: Put("nil"); break;
     case TValueType::vaBinary: WriteBinary(Indent); break;
     case TValueType::vaSet: WriteSet(); break;
     case TValueType::vaCollection: WriteCollection(Indent); break;
     }
 }
 
+void TFormTextWriter::WriteNumber(long long Value)
+{
+    char* out = Room(24);
+    FLength += std::to_chars(out, out + 24, Value).ptr - out;
+}
+
+void TFormTextWriter::WriteInteger(int Size)
+{
+    // Little-endian, sign-extended from Size bytes.
+    const QByteArrayView b = FReader.ReadView(Size);
+    uint64_t u = 0;
+    for (int i = Size; i-- > 0;) u = (u << 8) | static_cast<uint8_t>(b[i]);
+    const int shift = 64 - 8 * Size;
+    WriteNumber(static_cast<int64_t>(u << shift) >> shift);
+}
+
+void TFormTextWriter::WriteQuoted(QStringView Text)
+{
+    // Printable ASCII between quotes (a quote doubled), everything else as #n.
+    if (Text.isEmpty()) {
+        Put("''");
+        return;
+    }
+    bool inQuotes = false;
+    for (QChar c : Text) {
+        const ushort u = c.unicode();
+        if (u >= 32 && u < 127) {
+            if (!inQuotes) Put('\'');
+            inQuotes = true;
+            Put(static_cast<char>(u));
+            if (u == '\'') Put('\'');
+        } else {
+            if (inQuotes) Put('\'');
+            inQuotes = false;
+            Put('#');
+            WriteNumber(u);
+        }
+    }
+    if (inQuotes) Put('\'');
+}
+
 void TFormTextWriter::WriteList(const QByteArray& Indent)
 {
-    FOut += '(';
+    Put('(');
     // Built once: lists of coordinates run to thousands of values.
     const QByteArray inner = Indent + "  ";
     while (!FReader.EndOfList()) {
-        FOut += '\n';
-        FOut += inner;
+        Put('\n');
+        Put(inner);
         WriteValue(FReader.ReadValue(), inner);
     }
     FReader.ReadListEnd();
-    FOut += ')';
+    Put(')');
 }
 
 void TFormTextWriter::WriteCollection(const QByteArray& Indent)
 {
-    FOut += '<';
+    Put('<');
+    const QByteArray item = Indent + "  ";
+    const QByteArray properties = Indent + "    ";
     while (!FReader.EndOfList()) {
-        FOut += '\n' + Indent + "  item";
-        const TValueType t = FReader.NextValue();
-        if (t == TValueType::vaInt8 || t == TValueType::vaInt16 || t == TValueType::vaInt32 ||
-            t == TValueType::vaInt64)
-            FOut += '[' + QByteArray::number(static_cast<qlonglong>(FReader.ReadInt64())) + ']';
+        Put('\n');
+        Put(item);
+        Put("item");
+        if (IsIntegerKind(FReader.NextValue())) {
+            Put('[');
+            WriteNumber(FReader.ReadInt64());
+            Put(']');
+        }
         FReader.ReadListBegin();
-        FOut += '\n';
-        WriteProperties(Indent + "    ");
-        FOut += Indent + "  end";
+        Put('\n');
+        WriteProperties(properties);
+        Put(item);
+        Put("end");
     }
     FReader.ReadListEnd();
-    FOut += '>';
+    Put('>');
 }
 
 void TFormTextWriter::WriteBinary(const QByteArray& Indent)
 {
-    const QByteArray data = FReader.ReadBytes(FReader.ReadLength(1));
-    FOut += '{';
-    for (qsizetype i = 0; i < data.size(); i += HexBytesPerLine)
-        FOut += '\n' + Indent + "  " + data.mid(i, HexBytesPerLine).toHex().toUpper();
-    FOut += '}';
+    static const char Hex[] = "0123456789ABCDEF";
+    const QByteArrayView data = FReader.ReadView(FReader.ReadLength(1));
+    Put('{');
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        if (i % HexBytesPerLine == 0) {
+            Put('\n');
+            Put(Indent);
+            Put("  ");
+        }
+        const auto byte = static_cast<uint8_t>(data[i]);
+        Put(Hex[byte >> 4]);
+        Put(Hex[byte & 15]);
+    }
+    Put('}');
 }
 
 void TFormTextWriter::WriteSet()
 {
-    FOut += '[';
+    Put('[');
     bool first = true;
-    for (QByteArray s = ReadName(false, true); !s.isEmpty(); s = ReadName(false, true)) {
-        if (!first) FOut += ", ";
+    for (QByteArrayView s = ReadName(false, true); !s.isEmpty(); s = ReadName(false, true)) {
+        if (!first) Put(", ");
         first = false;
-        FOut += s;
+        Put(s);
     }
-    FOut += ']';
+    Put(']');
 }
 
-void TFormTextWriter::WriteFloat(const QByteArray& Bytes, char Suffix)
+void TFormTextWriter::WriteFloat(int Size, char Suffix)
 {
-    const qint64 at = FReader.Position() - Bytes.size() - 1;
+    const qint64 at = FReader.Position() - 1;
+    const QByteArrayView bytes = FReader.ReadView(Size);
     TExtended e;
-    if (Bytes.size() == 10) {
-        std::memcpy(e.Bytes.data(), Bytes.constData(), 10);
+    if (Size == 10) {
+        std::memcpy(e.Bytes.data(), bytes.data(), 10);
     } else {
         uint64_t u = 0;
-        for (qsizetype i = Bytes.size(); i-- > 0;) u = (u << 8) | static_cast<uint8_t>(Bytes[i]);
-        const double d = Bytes.size() == 4 ? std::bit_cast<float>(static_cast<uint32_t>(u))
-                                           : std::bit_cast<double>(u);
+        for (qsizetype i = Size; i-- > 0;) u = (u << 8) | static_cast<uint8_t>(bytes[i]);
+        const double d = Size == 4 ? std::bit_cast<float>(static_cast<uint32_t>(u)) : std::bit_cast<double>(u);
         e = TExtended::FromDouble(d);
     }
-    if (!AppendExtendedText(FOut, e))
-        FReader.Error(QStringLiteral("Invalid property value: float out of range"), at);
-    if (Suffix) FOut += Suffix;
+    const int length = WriteExtendedText(Room(MaxExtendedText), e);
+    if (length < 0) FReader.Error(QStringLiteral("Invalid property value: float out of range"), at);
+    FLength += length;
+    if (Suffix) Put(Suffix);
 }
 
 void TFormTextWriter::WriteCurrency()
 {
     // A 64-bit count of ten-thousandths, written exactly as a decimal.
-    const QByteArray b = FReader.ReadBytes(8);
+    const QByteArrayView b = FReader.ReadView(8);
     uint64_t u = 0;
     for (int i = 8; i-- > 0;) u = (u << 8) | static_cast<uint8_t>(b[i]);
     const auto v = static_cast<int64_t>(u);
     const uint64_t magnitude = v < 0 ? 0 - u : u;
     QByteArray fraction = QByteArray::number(static_cast<qulonglong>(magnitude % 10000));
     fraction = QByteArray(4 - fraction.size(), '0') + fraction;
-    FOut += (v < 0 ? "-" : "") + QByteArray::number(static_cast<qulonglong>(magnitude / 10000)) +
-            '.' + fraction + 'c';
+    Put((v < 0 ? "-" : "") + QByteArray::number(static_cast<qulonglong>(magnitude / 10000)) + '.' +
+        fraction + 'c');
 }

@@ -117,13 +117,23 @@ uint32_t TValueReader::ReadLength(qint64 UnitSize)
 
 QByteArray TValueReader::ReadBytes(qint64 Count)
 {
-    return QByteArray(Take(Count), static_cast<qsizetype>(Count));
+    return ReadView(Count).toByteArray();
+}
+
+QByteArrayView TValueReader::ReadView(qint64 Count)
+{
+    return QByteArrayView(Take(Count), static_cast<qsizetype>(Count));
 }
 
 QByteArray TValueReader::ReadStr()
 {
+    return ReadStrView().toByteArray();
+}
+
+QByteArrayView TValueReader::ReadStrView()
+{
     const int length = ReadByte();
-    return QByteArray(Take(length), length);
+    return QByteArrayView(Take(length), length);
 }
 
 // --- values ---------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "ValueType.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -51,6 +52,9 @@ public:
     QByteArray ReadStr();
     /** Count raw bytes (a value's payload), bounds-checked. */
     QByteArray ReadBytes(qint64 Count);
+    /** ReadBytes and ReadStr without a copy: views into the data, valid while the reader lives. */
+    QByteArrayView ReadView(qint64 Count);
+    QByteArrayView ReadStrView();
     /** The 32-bit length of a long string, wide string or binary value; a length whose
         UnitSize-byte units do not fit in what is left raises before anything is allocated. */
     uint32_t ReadLength(qint64 UnitSize);

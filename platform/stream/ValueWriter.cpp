@@ -4,6 +4,7 @@
 #include "Extended.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -49,19 +50,15 @@ void TValueWriter::WriteListEnd()
 
 void TValueWriter::WriteInteger(int64_t Value)
 {
-    if (Value >= INT8_MIN && Value <= INT8_MAX) {
-        WriteValue(TValueType::vaInt8);
-        AppendLittleEndian(FData, static_cast<int8_t>(Value));
-    } else if (Value >= INT16_MIN && Value <= INT16_MAX) {
-        WriteValue(TValueType::vaInt16);
-        AppendLittleEndian(FData, static_cast<int16_t>(Value));
-    } else if (Value >= INT32_MIN && Value <= INT32_MAX) {
-        WriteValue(TValueType::vaInt32);
-        AppendLittleEndian(FData, static_cast<int32_t>(Value));
-    } else {
-        WriteValue(TValueType::vaInt64);
-        AppendLittleEndian(FData, Value);
-    }
+    // The kind byte and the little-endian value in one append.
+    const auto [kind, size] = Value >= INT8_MIN && Value <= INT8_MAX     ? std::pair(TValueType::vaInt8, 1)
+                              : Value >= INT16_MIN && Value <= INT16_MAX ? std::pair(TValueType::vaInt16, 2)
+                              : Value >= INT32_MIN && Value <= INT32_MAX ? std::pair(TValueType::vaInt32, 4)
+                                                                         : std::pair(TValueType::vaInt64, 8);
+    char bytes[9] = {static_cast<char>(kind)};
+    const auto u = static_cast<uint64_t>(Value);
+    for (int i = 0; i < size; ++i) bytes[1 + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    FData.append(bytes, 1 + size);
 }
 
 void TValueWriter::WriteFloat(double Value)
@@ -94,10 +91,10 @@ void TValueWriter::WriteString(const QString& Value)
     for (QChar c : Value) AppendLittleEndian(FData, c.unicode());
 }
 
-void TValueWriter::WriteStr(const QByteArray& Value)
+void TValueWriter::WriteStr(QByteArrayView Value)
 {
     if (Value.size() > 255)
-        throw EFilerError(QStringLiteral("Name too long for form data: %1").arg(QString::fromLatin1(Value.left(40))));
+        throw EFilerError(QStringLiteral("Name too long for form data: %1").arg(QString::fromLatin1(Value.first(40))));
     FData.append(static_cast<char>(Value.size()));
     FData.append(Value);
 }

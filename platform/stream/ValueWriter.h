@@ -3,6 +3,7 @@
 #include "ValueType.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -18,6 +19,11 @@ public:
     /** The bytes written so far. */
     const QByteArray& Data() const { return FData; }
     qint64 Position() const { return FData.size(); }
+    /** Room for Bytes in all, so that a large form is not copied as it grows. */
+    void Reserve(qint64 Bytes) { FData.reserve(static_cast<qsizetype>(Bytes)); }
+    /** Forgets the bytes written so far and keeps their room, for a caller that hands the
+        stream on a chunk at a time (Position starts again from 0). */
+    void Clear() { FData.truncate(0); }
 
     void WriteSignature();
     void WriteValue(TValueType Value);
@@ -37,7 +43,7 @@ public:
     void WriteSet(const QStringList& Members);
     void WriteNil();
     /** A length-prefixed short string without a kind byte (at most 255 bytes). */
-    void WriteStr(const QByteArray& Value);
+    void WriteStr(QByteArrayView Value);
     /** Raw bytes, no kind byte. */
     void WriteBuffer(const void* Data, qint64 Count);
 

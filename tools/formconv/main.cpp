@@ -1,13 +1,13 @@
 // formconv: converts a form file between the binary stream and its text notation.
 #include <vistrel/core/Exceptions.h>
 #include <vistrel/stream/FormText.h>
+#include "OutputFile.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -70,34 +70,50 @@ Options ParseArguments(int argc, char** argv)
     return o;
 }
 
-[[noreturn]] void Fail(const QString& file, const QString& message)
-{
-    std::fprintf(stderr, "formconv: %s: %s\n", qPrintable(file), qPrintable(message));
-    std::exit(1);
-}
 
-QByteArray ReadInput(const QString& name)
+// The input, a named file mapped rather than copied (f keeps the mapping).
+QByteArray ReadInput(const QString& name, QFile& f)
 {
-    QFile f;
     const bool ok = name == QLatin1String("-") ? f.open(stdin, QIODevice::ReadOnly)
                                                : (f.setFileName(name), f.open(QIODevice::ReadOnly));
     if (!ok) Fail(name, f.errorString());
+    if (name != QLatin1String("-") && f.size() > 0)
+        if (const uchar* mapped = f.map(0, f.size()))
+            return QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), static_cast<qsizetype>(f.size()));
     return f.readAll();
 }
 
-void WriteOutput(const QString& name, const QByteArray& data)
+void WriteStandardOutput(const QByteArray& data)
 {
-    if (name == QLatin1String("-")) {
-        if (std::fwrite(data.constData(), 1, static_cast<size_t>(data.size()), stdout) !=
-                static_cast<size_t>(data.size()) ||
-            std::fflush(stdout) != 0)
-            Fail(QStringLiteral("-"), QStringLiteral("cannot write standard output"));
-        return;
+    if (std::fwrite(data.constData(), 1, static_cast<size_t>(data.size()), stdout) != static_cast<size_t>(data.size()) ||
+        std::fflush(stdout) != 0)
+        Fail(QStringLiteral("-"), QStringLiteral("cannot write standard output"));
+}
+
+// Converts; malformed input raises EReadError.
+QByteArray Convert(const QByteArray& input, bool isBinary, bool toBinary)
+{
+    if (isBinary)
+        return toBinary ? TFormText::TextToBinary(TFormText::BinaryToText(input)) : TFormText::BinaryToText(input);
+    return toBinary ? TFormText::TextToBinary(input) : TFormText::BinaryToText(TFormText::TextToBinary(input));
+}
+
+// Into a file, a chunk at a time.
+void ConvertToFile(const QString& name, const QByteArray& input, bool isBinary, bool toBinary, const QString& inputName)
+{
+    TOutputFile out(name);
+    try {
+        if (toBinary)
+            TFormText::TextToBinary(isBinary ? TFormText::BinaryToText(input) : input, out.Device());
+        else
+            TFormText::BinaryToText(isBinary ? input : TFormText::TextToBinary(input), out.Device());
+    } catch (const EStreamError& e) {
+        out.Fail(e.Message());
+    } catch (const Exception& e) {
+        out.Discard();
+        Fail(inputName, e.Message());
     }
-    // Written whole or not at all: a failed run leaves no half-written form behind.
-    QSaveFile f(name);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
-        Fail(name, f.errorString());
+    out.Commit();
 }
 
 } // namespace
@@ -105,20 +121,20 @@ void WriteOutput(const QString& name, const QByteArray& data)
 int main(int argc, char** argv)
 {
     const Options o = ParseArguments(argc, argv);
-    const QByteArray input = ReadInput(o.Input);
+    QFile inputFile;
+    const QByteArray input = ReadInput(o.Input, inputFile);
     const bool isBinary = TFormText::IsBinary(input);
     const bool toBinary = o.ToBinary.value_or(!isBinary);
+    if (o.Output != QLatin1String("-")) {
+        ConvertToFile(o.Output, input, isBinary, toBinary, o.Input);
+        return 0;
+    }
     QByteArray output;
     try {
-        if (isBinary)
-            output = toBinary ? TFormText::TextToBinary(TFormText::BinaryToText(input))
-                              : TFormText::BinaryToText(input);
-        else
-            output = toBinary ? TFormText::TextToBinary(input)
-                              : TFormText::BinaryToText(TFormText::TextToBinary(input));
+        output = Convert(input, isBinary, toBinary);
     } catch (const Exception& e) {
         Fail(o.Input, e.Message());
     }
-    WriteOutput(o.Output, output);
+    WriteStandardOutput(output);
     return 0;
 }

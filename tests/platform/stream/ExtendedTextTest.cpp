@@ -106,3 +106,64 @@ TEST(ExtendedText, AgreesWithTheTrialConversionsOnRandomValues)
         EXPECT_EQ(ExtendedToText(value), expected) << expected->toStdString();
     }
 }
+
+TEST(ExtendedText, ReadsDecimalsAsTheCLibraryDoes)
+{
+    // The C library's correctly rounded strtold is the reference. Random digit strings of every
+    // length up to past the exact reader's limits, ties and near-ties of the 64-bit mantissa,
+    // exponents inside and beyond the exact range, and forms only the C library takes.
+    const auto reference = [](const std::string& Text) -> std::optional<TExtended> {
+        char* end = nullptr;
+        const long double v = std::strtold(Text.c_str(), &end);
+        if (end != Text.c_str() + Text.size() || !std::isfinite(v)) return std::nullopt;
+        return FromLongDouble(v);
+    };
+    const auto check = [&](const std::string& Text) {
+        const auto expected = reference(Text);
+        const auto actual = TextToExtended(QByteArrayView(Text.data(), qsizetype(Text.size())));
+        ASSERT_EQ(actual.has_value(), expected.has_value()) << Text;
+        if (expected) {
+            EXPECT_EQ(actual->Bytes, expected->Bytes) << Text;
+        }
+    };
+    for (const char* text : {"0", "-0.0", "0.0E+5", "1", "-1.5", "109.5", "0.1", "1.0E+300", "1.0e-300",
+                             "18446744073709551615", "18446744073709551616", "18446744073709551617",
+                             "36893488147419103231", "9223372036854775807.5", "1e4933", "1E-4951",
+                             "1.0E-4952", "+1.5", " 1.5", "1.5 ", "0x10", ".5", "5.", "1e", "1.e5", "inf",
+                             "nan", "-", "1.5s", "00012.500", "0.000000000000000000000000001"})
+        check(text);
+    QRandomGenerator64 random(20261217);
+    for (int i = 0; i < 60000; ++i) {
+        std::string text = random.bounded(2) ? "-" : "";
+        const int whole = int(random.bounded(22)), fraction = int(random.bounded(32));
+        for (int d = 0; d < std::max(1, whole); ++d) text += char('0' + random.bounded(10));
+        if (fraction > 0) text += '.';
+        for (int d = 0; d < fraction; ++d) text += char('0' + random.bounded(10));
+        if (i % 4 == 0) text += "E" + std::to_string(int(random.bounded(80)) - 40);
+        check(text);
+    }
+    // Exactly halfway between neighbouring extendeds (ties to even), and the neighbours'
+    // shortest text: the rounding's hard cases. The midpoint (2m + 1) * 2^(e - 64) is written
+    // exactly, as a whole number or as (2m + 1) * 5^k / 10^k.
+    const auto decimal = [](unsigned __int128 V) {
+        std::string s;
+        do s.insert(s.begin(), char('0' + int(V % 10))); while ((V /= 10) != 0);
+        return s;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const uint64_t mantissa = random.generate() | (uint64_t(1) << 63);
+        const int e = 37 + int(random.bounded(60));  // unbiased exponent of the pair
+        const unsigned __int128 odd = (static_cast<unsigned __int128>(mantissa) << 1) | 1;
+        std::string text;
+        if (e >= 64) {
+            text = decimal(odd << (e - 64));
+        } else {
+            unsigned __int128 scaled = odd;
+            for (int k = 0; k < 64 - e; ++k) scaled *= 5;
+            text = decimal(scaled);
+            text.insert(text.size() - size_t(64 - e), ".");
+        }
+        check(text);
+        check(ExtendedToText(Make(mantissa, 16383 + e, true))->toStdString());
+    }
+}

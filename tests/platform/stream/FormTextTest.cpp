@@ -4,7 +4,10 @@
 #include <vistrel/stream/FormText.h>
 #include <vistrel/stream/ValueWriter.h>
 
+#include <QBuffer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -171,99 +174,125 @@ TEST(FormText, NonCanonicalFloatEncodingsAreWrittenAsTheirCanonicalValue)
     }
 }
 
-struct TextError {
+TEST(FormText, WritesLargeFormsToADeviceChunkByChunk)
+{
+    // Far more than one chunk either way: the device gets exactly the converted form, and a
+    // device that refuses to write stops the conversion with its message.
+    TValueWriter w;
+    w.WriteSignature();
+    w.WriteStr("B");
+    w.WriteStr("A");
+    w.WriteStr("Points");
+    w.WriteListBegin();
+    for (int i = 0; i < 40000; ++i) w.WriteFloat(i / 7.0);
+    w.WriteListEnd();
+    w.WriteListEnd();
+    w.WriteListEnd();
+    const QByteArray binary = w.Data();
+    const QByteArray text = TFormText::BinaryToText(binary);
+    ASSERT_GT(binary.size(), 256 * 1024);
+    QBuffer textDevice, binaryDevice;
+    textDevice.open(QIODevice::WriteOnly);
+    binaryDevice.open(QIODevice::WriteOnly);
+    TFormText::BinaryToText(binary, textDevice);
+    TFormText::TextToBinary(text, binaryDevice);
+    EXPECT_EQ(textDevice.data(), text);
+    EXPECT_EQ(binaryDevice.data(), binary);
+    QBuffer closed;
+    EXPECT_THROW(TFormText::BinaryToText(binary, closed), EStreamError);
+    EXPECT_THROW(TFormText::TextToBinary(text, closed), EStreamError);
+}
+
+// A malformed form and the error it raises: what went wrong and where, the line and column in
+// text, the byte offset in binary.
+enum class Notation { Text, Binary };
+
+struct FormError {
     const char* Name;
-    const char* Text;
+    Notation From;
+    QByteArray Input;
     const char* Message;
 };
 
-class FormTextErrors : public ::testing::TestWithParam<TextError> {};
+class FormErrors : public ::testing::TestWithParam<FormError> {};
 
-TEST_P(FormTextErrors, SayWhatAndWhichLine)
+// The message of the EReadError that Convert raises, or "no error".
+std::string ErrorOf(const std::function<void()>& Convert)
 {
     try {
-        TFormText::TextToBinary(GetParam().Text);
-        FAIL() << "no error";
+        Convert();
     } catch (const EReadError& e) {
-        EXPECT_EQ(e.Message().toStdString(), std::string(GetParam().Message));
+        return e.Message().toStdString();
     }
+    return "no error";
+}
+
+TEST_P(FormErrors, SayWhatAndWhere)
+{
+    const FormError& c = GetParam();
+    if (c.From == Notation::Text) {
+        EXPECT_EQ(ErrorOf([&] { TFormText::TextToBinary(c.Input); }), c.Message);
+        return;
+    }
+    EXPECT_EQ(ErrorOf([&] { TFormText::BinaryToText(c.Input); }), c.Message);
+    // Written to a device, the same error.
+    QBuffer text;
+    text.open(QIODevice::WriteOnly);
+    EXPECT_EQ(ErrorOf([&] { TFormText::BinaryToText(c.Input, text); }), c.Message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FormTextErrors,
+    Cases, FormErrors,
     ::testing::Values(
-        TextError{"Empty", "", "'object' expected but end of text found at line 1, column 1"},
-        TextError{"NotAForm", "hello", "'object' expected but 'hello' found at line 1, column 1"},
-        TextError{"MissingClass", "object A: 5\nend", "Class name expected but number 5 found at line 1, column 11"},
-        TextError{"MissingEquals", "object A: B\n  X 1\nend", "'=' expected but number 1 found at line 2, column 5"},
-        TextError{"MissingEnd", "object A: B\n  X = 1\n", "'end' expected but end of text found at line 3, column 1"},
-        TextError{"TrailingText", "object A: B\nend\nend", "End of text expected but 'end' found at line 3, column 1"},
-        TextError{"UnterminatedString", "object A: B\n  S = 'abc\nend", "Unterminated string at line 2, column 7"},
-        TextError{"CharCodeTooLarge", "object A: B\n  S = #65536\nend", "Invalid character code at line 2, column 7"},
-        TextError{"MissingValue", "object A: B\n  X = \n", "Invalid property value: end of text found at line 3, column 1"},
-        TextError{"StrayToken", "object A: B\n  X = )\nend", "Invalid property value: ')' found at line 2, column 7"},
-        TextError{"IntegerOverflow", "object A: B\n  X = 99999999999999999999\nend",
+        FormError{"Empty", Notation::Text, "", "'object' expected but end of text found at line 1, column 1"},
+        FormError{"NotAForm", Notation::Text, "hello", "'object' expected but 'hello' found at line 1, column 1"},
+        FormError{"MissingClass", Notation::Text, "object A: 5\nend", "Class name expected but number 5 found at line 1, column 11"},
+        FormError{"MissingEquals", Notation::Text, "object A: B\n  X 1\nend", "'=' expected but number 1 found at line 2, column 5"},
+        FormError{"MissingEnd", Notation::Text, "object A: B\n  X = 1\n", "'end' expected but end of text found at line 3, column 1"},
+        FormError{"TrailingText", Notation::Text, "object A: B\nend\nend", "End of text expected but 'end' found at line 3, column 1"},
+        FormError{"UnterminatedString", Notation::Text, "object A: B\n  S = 'abc\nend", "Unterminated string at line 2, column 7"},
+        FormError{"CharCodeTooLarge", Notation::Text, "object A: B\n  S = #65536\nend", "Invalid character code at line 2, column 7"},
+        FormError{"MissingValue", Notation::Text, "object A: B\n  X = \n", "Invalid property value: end of text found at line 3, column 1"},
+        FormError{"StrayToken", Notation::Text, "object A: B\n  X = )\nend", "Invalid property value: ')' found at line 2, column 7"},
+        FormError{"IntegerOverflow", Notation::Text, "object A: B\n  X = 99999999999999999999\nend",
                   "Integer 99999999999999999999 out of range at line 2, column 7"},
-        TextError{"FloatOverflow", "object A: B\n  X = 1.0E+99999\nend", "Invalid float 1.0E+99999 at line 2, column 7"},
-        TextError{"BadFloat", "object A: B\n  X = 1.e5\nend", "Invalid float 1. at line 2, column 7"},
-        TextError{"ListNotClosed", "object A: B\n  X = (1 2\n", "')' expected but end of text found at line 3, column 1"},
-        TextError{"SetWithoutComma", "object A: B\n  X = [a b]\nend", "',' expected but 'b' found at line 2, column 10"},
-        TextError{"ClassNameTooLong", "object TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT\nend", "Class name too long at line 2, column 1"},
-        TextError{"KeywordAsItemProperty", "object A: B\n  X = <\n    item\n      inline = 1\n    end>\nend", "Property name expected but keyword found at line 4, column 7"},
-        TextError{"CollectionWithoutItem", "object A: B\n  X = <\n    thing\n  >\nend",
+        FormError{"FloatOverflow", Notation::Text, "object A: B\n  X = 1.0E+99999\nend", "Invalid float 1.0E+99999 at line 2, column 7"},
+        FormError{"BadFloat", Notation::Text, "object A: B\n  X = 1.e5\nend", "Invalid float 1. at line 2, column 7"},
+        FormError{"ListNotClosed", Notation::Text, "object A: B\n  X = (1 2\n", "')' expected but end of text found at line 3, column 1"},
+        FormError{"SetWithoutComma", Notation::Text, "object A: B\n  X = [a b]\nend", "',' expected but 'b' found at line 2, column 10"},
+        FormError{"ClassNameTooLong", Notation::Text, "object TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT\nend", "Class name too long at line 2, column 1"},
+        FormError{"KeywordAsItemProperty", Notation::Text, "object A: B\n  X = <\n    item\n      inline = 1\n    end>\nend", "Property name expected but keyword found at line 4, column 7"},
+        FormError{"CollectionWithoutItem", Notation::Text, "object A: B\n  X = <\n    thing\n  >\nend",
                   "'item' expected but 'thing' found at line 3, column 5"},
-        TextError{"OddHexDigits", "object A: B\n  X = {ABC}\nend",
+        FormError{"OddHexDigits", Notation::Text, "object A: B\n  X = {ABC}\nend",
                   "Invalid binary data: odd number of hex digits at line 2, column 7"},
-        TextError{"BadHexDigit", "object A: B\n  X = {AZ}\nend",
+        FormError{"BadHexDigit", Notation::Text, "object A: B\n  X = {AZ}\nend",
                   "Invalid binary data: hex digit expected at line 2, column 9"},
-        TextError{"StringPlusNumber", "object A: B\n  X = 'a' + 1\nend", "String expected but number 1 found at line 2, column 13"},
-        TextError{"DeepNesting", "object A: B\n  X = ((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((",
-                  "Form nested too deeply at line 2, column 263"}),
-    [](const auto& info) { return std::string(info.param.Name); });
-
-struct BinaryError {
-    const char* Name;
-    QByteArray Data;
-    const char* Message;
-};
-
-class FormBinaryErrors : public ::testing::TestWithParam<BinaryError> {};
-
-TEST_P(FormBinaryErrors, SayWhatAndWhichOffset)
-{
-    try {
-        TFormText::BinaryToText(GetParam().Data);
-        FAIL() << "no error";
-    } catch (const EReadError& e) {
-        EXPECT_EQ(e.Message().toStdString(), std::string(GetParam().Message));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FormBinaryErrors,
-    ::testing::Values(
-        BinaryError{"BadSignature", QByteArray("TPF9\x01" "B\x01" "A\x00\x00", 10),
-                    "Invalid stream format: signature TPF0 expected at offset 0"},
-        BinaryError{"TruncatedHeader", QByteArray("TPF0\x05" "TFo", 8),
-                    "Unexpected end of form data (5 bytes needed, 3 left) at offset 5"},
-        BinaryError{"TruncatedProperties", QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x02", 11),
-                    "Unexpected end of form data (1 bytes needed, 0 left) at offset 11"},
-        BinaryError{"NullAsValue", QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x00\x00\x00", 13),
-                    "Invalid property value: value expected, vaNull found at offset 10"},
-        BinaryError{"UnknownKind", QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x63\x00\x00", 13),
-                    "Unknown value kind 99 at offset 10"},
-        BinaryError{"HugeCount", QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x12\xFF\xFF\xFF\x7F", 15),
-                    "Length 2147483647 exceeds the remaining 0 bytes at offset 11"},
-        BinaryError{"TrailingBytes", QByteArray("TPF0\x01" "B\x01" "A\x00\x00\x07", 11),
-                    "Unexpected data after the form's end at offset 10"},
-        BinaryError{"ItemNotAList", QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x0E\x06\x00\x00\x00\x00", 15),
-                    "Invalid property value: vaList expected, vaString found at offset 11"},
-        BinaryError{"NameTextCannotHold", QByteArray("TPF0\x01" "B\x01" "A\x02" "\tX\x08\x00\x00", 14),
-                    "Invalid name for the text notation: \tX at offset 8"},
-        BinaryError{"KeywordAsPropertyName", QByteArray("TPF0\x01" "B\x01" "A\x03" "End\x08\x00\x00", 15),
-                    "Invalid name for the text notation: End at offset 8"},
-        BinaryError{"IdentStartingWithDigit", QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x07\x02" "1a\x00\x00", 15),
-                    "Invalid name for the text notation: 1a at offset 11"},
-        BinaryError{"InfiniteFloat", QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x05\x00\x00\x00\x00\x00\x00\x00\x80\xFF\x7F\x00\x00", 23),
-                    "Invalid property value: float out of range at offset 10"}),
+        FormError{"StringPlusNumber", Notation::Text, "object A: B\n  X = 'a' + 1\nend", "String expected but number 1 found at line 2, column 13"},
+        FormError{"DeepNesting", Notation::Text, "object A: B\n  X = ((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((",
+                  "Form nested too deeply at line 2, column 263"},
+        FormError{"BadSignature", Notation::Binary, QByteArray("TPF9\x01" "B\x01" "A\x00\x00", 10),
+                  "Invalid stream format: signature TPF0 expected at offset 0"},
+        FormError{"TruncatedHeader", Notation::Binary, QByteArray("TPF0\x05" "TFo", 8),
+                  "Unexpected end of form data (5 bytes needed, 3 left) at offset 5"},
+        FormError{"TruncatedProperties", Notation::Binary, QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x02", 11),
+                  "Unexpected end of form data (1 bytes needed, 0 left) at offset 11"},
+        FormError{"NullAsValue", Notation::Binary, QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x00\x00\x00", 13),
+                  "Invalid property value: value expected, vaNull found at offset 10"},
+        FormError{"UnknownKind", Notation::Binary, QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x63\x00\x00", 13),
+                  "Unknown value kind 99 at offset 10"},
+        FormError{"HugeCount", Notation::Binary, QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x12\xFF\xFF\xFF\x7F", 15),
+                  "Length 2147483647 exceeds the remaining 0 bytes at offset 11"},
+        FormError{"TrailingBytes", Notation::Binary, QByteArray("TPF0\x01" "B\x01" "A\x00\x00\x07", 11),
+                  "Unexpected data after the form's end at offset 10"},
+        FormError{"ItemNotAList", Notation::Binary, QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x0E\x06\x00\x00\x00\x00", 15),
+                  "Invalid property value: vaList expected, vaString found at offset 11"},
+        FormError{"NameTextCannotHold", Notation::Binary, QByteArray("TPF0\x01" "B\x01" "A\x02" "\tX\x08\x00\x00", 14),
+                  "Invalid name for the text notation: \tX at offset 8"},
+        FormError{"KeywordAsPropertyName", Notation::Binary, QByteArray("TPF0\x01" "B\x01" "A\x03" "End\x08\x00\x00", 15),
+                  "Invalid name for the text notation: End at offset 8"},
+        FormError{"IdentStartingWithDigit", Notation::Binary, QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x07\x02" "1a\x00\x00", 15),
+                  "Invalid name for the text notation: 1a at offset 11"},
+        FormError{"InfiniteFloat", Notation::Binary, QByteArray("TPF0\x01" "B\x01" "A\x01" "X\x05\x00\x00\x00\x00\x00\x00\x00\x80\xFF\x7F\x00\x00", 23),
+                  "Invalid property value: float out of range at offset 10"}),
     [](const auto& info) { return std::string(info.param.Name); });

@@ -42,6 +42,13 @@ expect 1 "formconv: broken.txt: 'end' expected but end of text found at line 4, 
 expect 1 "formconv: truncated.bin: Unexpected end of form data" -- truncated.bin
 expect 1 "formconv: truncated.bin:" -- -o never.txt truncated.bin
 [ ! -e never.txt ] || { echo "FAIL: a failed conversion left an output file"; failures=$((failures + 1)); }
+expect 1 "formconv: .: Filename refers to a directory" -- -o . form.txt
+# A pipe (or a device such as /dev/null) is written through, not replaced by a file.
+mkfifo pipe
+timeout 20 cat pipe > piped &
+expect 0 "" -- -o pipe form.txt
+wait
+{ [ -p pipe ] && cmp -s piped form.bin; } || { echo "FAIL: a named pipe was not written through"; failures=$((failures + 1)); }
 
 [ "$failures" -eq 0 ] && echo "formconv: all cases passed"
 exit "$failures"
