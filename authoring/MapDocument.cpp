@@ -12,13 +12,13 @@
 #include <vistrel/graphics/Bitmap.h>
 #include <vistrel/graphics/JPEGImage.h>
 #include <vistrel/widgets/Form.h>
+#include <vistrel/core/WholeFile.h>
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QMetaProperty>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -275,9 +275,8 @@ void TMapDocument::SaveAs(const QString& path, bool binary)
     } catch (const std::exception& e) {
         Fail(path, QString::fromUtf8(e.what()));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) Fail(path, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit()) Fail(path, file.errorString());
+    const QString error = WriteWholeFile(path, bytes);
+    if (!error.isEmpty()) Fail(path, error);
     Impl->Path = path;
     Impl->Binary = binary;
 }

@@ -8,10 +8,10 @@
 #include "JpegEncoder.h"
 #include "PartHighlight.h"
 #include "PreviewSheets.h"
+#include <vistrel/core/WholeFile.h>
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <cstdio>
 #include <exception>
 
@@ -66,9 +66,8 @@ TOptions ParseArguments(const QStringList& Arguments)
 
 void WriteFile(const QString& Name, const QByteArray& Data)
 {
-    QSaveFile f(Name);
-    if (!f.open(QIODevice::WriteOnly) || f.write(Data) != Data.size() || !f.commit())
-        Fail(QStringLiteral("%1: %2").arg(Name, f.errorString()), 1);
+    const QString error = WriteWholeFile(Name, Data);
+    if (!error.isEmpty()) Fail(QStringLiteral("%1: %2").arg(Name, error), 1);
 }
 
 void Generate(const TOptions& Options)

@@ -4,12 +4,12 @@
 #include <vistrel/authoring/MapDocument.h>
 #include <vistrel/authoring/RegionTracer.h>
 #include <vistrel/control/Vistrel.h>
+#include <vistrel/core/WholeFile.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QStringList>
 #include <cstdio>
 #include <map>
@@ -123,10 +123,8 @@ void Write(const QString& Path, const QByteArray& Data)
             throw TFileError{QStringLiteral("-"), QStringLiteral("cannot write standard output")};
         return;
     }
-    // Written whole or not at all.
-    QSaveFile file(Path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Data) != Data.size() || !file.commit())
-        throw TFileError{Path, file.errorString()};
+    const QString error = WriteWholeFile(Path, Data);
+    if (!error.isEmpty()) throw TFileError{Path, error};
 }
 
 void Trace(const TArguments& A)

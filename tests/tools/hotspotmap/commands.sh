@@ -71,6 +71,12 @@ expect 0 "" -- import-html exported.html --picture picture.png -o again.txt
 cmp -s form.txt again.txt || fail "import of the export differs from the first import"
 expect 0 "" -- export-html form.txt
 cmp -s out exported.html || fail "export-html to standard output differs from -o"
+# A pipe (or a device such as /dev/null) is written through, not replaced by a file.
+mkfifo pipe
+timeout 20 cat pipe > piped &
+expect 0 "" -- export-html form.txt -o pipe
+wait
+{ [ -p pipe ] && cmp -s piped exported.html; } || fail "a named pipe was not written through"
 expect 1 "broken.png" -- export-html broken.png -o none.html
 [ ! -e none.html ] || fail "a failed export wrote its output"
 
