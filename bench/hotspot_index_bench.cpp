@@ -8,7 +8,6 @@
 #include <vistrel/control/HotSpots.h>
 #include <vistrel/control/Vistrel.h>
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
@@ -143,13 +142,3 @@ BENCHMARK(BM_GridBuild)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicr
 BENCHMARK(BM_RtreeBuild)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -222,7 +222,9 @@ int ShowAndReport(const QString& Side, const QString& File)
 {
     QFile in(File);
     if (!in.open(QIODevice::ReadOnly)) return 2;
-    const QByteArray bytes = in.read(in.size());  // exactly the file: readAll's growth would count
+    // A buffer of exactly the file's size: a growing read would count its slack against the side.
+    QByteArray bytes(in.size(), Qt::Uninitialized);
+    if (in.read(bytes.data(), bytes.size()) != bytes.size()) return 2;
     in.close();
     if (Side == QLatin1String("--show-vistrel")) {
         TShownPlanVistrel shown(bytes);

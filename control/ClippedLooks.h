@@ -26,6 +26,8 @@ struct TLookControl {
     QSize Size;         // the control's width and height
     QSize PictureSize;  // the control's picture, which stretching maps onto Size
     const TCustomImageList* Images = nullptr;
+
+    bool operator==(const TLookControl&) const = default;
 };
 
 /** Everything one clipped look is built from. */

@@ -263,7 +263,7 @@ std::shared_ptr<const TLookSource> THotSpot::CurrentLookSource()
     if (!FOutlineCopy) FOutlineCopy = FShape->Copy();
     TLookSource now{FOutlineCopy, LookControl(OwnerControl()), FBackgroundPicture, FClipped, FPicturesOnly,
                     QPoint(FOffsetX, FOffsetY)};
-    if (!FLastLookSource || !FLastLookSource->SameAs(now))
+    if (!FLastLookSource || !(*FLastLookSource == now))
         FLastLookSource = std::make_shared<const TLookSource>(std::move(now));
     return FLastLookSource;
 }

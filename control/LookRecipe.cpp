@@ -1,14 +1,5 @@
 #include "LookRecipe.h"
 
-bool TLookSource::SameAs(const TLookSource& Other) const
-{
-    return Shape == Other.Shape && Control.Present == Other.Control.Present
-        && Control.Stretch == Other.Control.Stretch && Control.Size == Other.Control.Size
-        && Control.PictureSize == Other.Control.PictureSize && Control.Images == Other.Control.Images
-        && Background == Other.Background && Clipped == Other.Clipped
-        && PicturesOnly == Other.PicturesOnly && ImageOffset == Other.ImageOffset;
-}
-
 namespace {
 
 TClippedLookInput InputOf(const TLookRecipe& R)

@@ -17,7 +17,7 @@ struct TLookSource {
     QPoint ImageOffset;
 
     /** The same inputs (the outline by identity: a copy is made once per outline). */
-    bool SameAs(const TLookSource& Other) const;
+    bool operator==(const TLookSource&) const = default;
 };
 
 /** One look asked for: its source and its state's picture, colour and image-list image. */
