@@ -97,14 +97,14 @@ void TVistrel::TFocus::DrawFocusOutline()
     {
         // A black dash over a wide white line: visible on any picture, and crisp (no blending).
         QPainter painter(surface);
+        painter.translate(-C.Canvas().Origin());
         painter.strokePath(path, wide);
         painter.strokePath(path, QPen(Qt::black, 1, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin));
     }
     // At a sharp corner the wide pen's mitre reaches up to its limit (in pen widths) beyond
     // the path; a full paint on the background copy puts back what was drawn since the last one.
     const int reach = qCeil(wide.widthF() * wide.miterLimit()) + 1;
-    C.Canvas().Changed(path.boundingRect().toAlignedRect().adjusted(-reach, -reach, reach, reach)
-                       & LogicalRect(*surface));
+    C.Canvas().Changed(path.boundingRect().toAlignedRect().adjusted(-reach, -reach, reach, reach));
 }
 
 // --- announcements ---------------------------------------------------------------------------

@@ -11,14 +11,18 @@
 
 namespace {
 
-// Opaque copy of Source onto Target at (0, 0), scaled to Dest when given; QPainter's blit is
-// the fast path for the whole-frame copies, which dominate a full paint. Onto a target of
-// device pixels (a HiDPI screen) the picture is scaled smoothly.
-void Blit(QImage& Target, const QImage& Source, const QRect* Dest = nullptr)
+// Opaque copy of Source onto Target (whose top-left pixel stands at Origin) at (0, 0), scaled
+// to Dest when given, within Clip when given; QPainter's blit is the fast path for the
+// whole-frame copies, which dominate a full paint. Onto a target of device pixels (a HiDPI
+// screen) the picture is scaled smoothly, each pixel as in a copy of the whole.
+void Blit(QImage& Target, QPoint Origin, const QImage& Source, const QRect* Dest = nullptr,
+          const QRegion* Clip = nullptr)
 {
     QPainter p(&Target);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.setRenderHint(QPainter::SmoothPixmapTransform, Target.devicePixelRatio() != 1);
+    p.translate(-Origin);
+    if (Clip) p.setClipRegion(*Clip);
     if (Dest) p.drawImage(*Dest, Source);
     else p.drawImage(0, 0, Source);
 }
@@ -26,14 +30,6 @@ void Blit(QImage& Target, const QImage& Source, const QRect* Dest = nullptr)
 bool CoversOpaquely(const QImage& Image)
 {
     return Image.format() == QImage::Format_RGB32;
-}
-
-// The pixels of an image of that device pixel ratio under Logical (control coordinates).
-QRect PixelRect(const QRect& Logical, qreal Ratio)
-{
-    if (Ratio == 1) return Logical;
-    return QRect(QPoint(qFloor(Logical.left() * Ratio), qFloor(Logical.top() * Ratio)),
-                 QPoint(qCeil((Logical.right() + 1) * Ratio) - 1, qCeil((Logical.bottom() + 1) * Ratio) - 1));
 }
 
 }  // namespace
@@ -101,20 +97,21 @@ void TVistrel::TRenderer::PutImage(TCanvas& Target, const QRect& Dest, const QIm
 {
     if (Source.isNull() || Dest.isEmpty()) return;
     QImage* target = Target.Target();
-    if (!target || target->isNull() || Target.ClipRegion() || !SameBits(Source.format(), target->format())
+    if (!target || target->isNull() || Target.Clipping() || !SameBits(Source.format(), target->format())
         || target->devicePixelRatio() != 1) {
         if (Clip) Target.SetClipRegion(&*Clip->Region);
         Target.CopyImage(Dest, Source, QRect(QPoint(0, 0), Dest.size()));
         if (Clip) Target.SetClipRegion(nullptr);
         return;
     }
-    const QRect inside = Source.rect().translated(Dest.topLeft()) & Dest & target->rect();
+    const QRect inside = Source.rect().translated(Dest.topLeft()) & Dest & Target.Bounds();
     const qsizetype inStride = Source.bytesPerLine(), outStride = target->bytesPerLine();
     const uchar* in0 = Source.constBits();
     uchar* out0 = target->bits();
+    const QPoint origin = Target.Origin();  // the target's pixels are addressed from there
     auto copy = [&](int left, int top, int right, int bottom) {  // inclusive edges
         const uchar* in = in0 + (top - Dest.top()) * inStride + (left - Dest.left()) * 4;
-        uchar* out = out0 + top * outStride + left * 4;
+        uchar* out = out0 + (top - origin.y()) * outStride + (left - origin.x()) * 4;
         const std::size_t bytes = std::size_t(right - left + 1) * 4;
         for (int y = top; y <= bottom; ++y, in += inStride, out += outStride) std::memcpy(out, in, bytes);
     };
@@ -188,12 +185,10 @@ void TVistrel::TRenderer::RestoreArea(int Index)
         clip = &ClipRegion(spot, w, h);
         if (!clip->Region) clip = nullptr;
     }
-    const QImage& background = PaintBackground();
+    const QImage& background = FBackgroundCopy->Image();
     if (background.isNull() || bounds.isEmpty()) return;
-    if (background.depth() != 32 || background.devicePixelRatio() != 1) {
-        if (clip) C.Canvas().SetClipRegion(&*clip->Region);
-        C.Canvas().CopyImage(bounds, background, PixelRect(bounds, background.devicePixelRatio()));
-        if (clip) C.Canvas().SetClipRegion(nullptr);
+    if (background.depth() != 32 || C.Canvas().Target()->devicePixelRatio() != 1) {
+        PutBackground(C.Canvas(), bounds, clip ? &*clip->Region : nullptr);
         return;
     }
     // The background's part under the hot spot, as a shallow view (no pixels copied).
@@ -223,8 +218,7 @@ QImage TVistrel::TRenderer::MakePictureCopy(const TGraphic& Graphic)
 void TVistrel::TRenderer::RefreshBackgroundCopy(const QImage& PictureCopy)
 {
     RefreshControlBackground(PictureCopy);
-    if (C.Surface().devicePixelRatio() != 1) RefreshDeviceBackground(PictureCopy);
-    else if (!FDeviceBackground.isNull()) FDeviceBackground = QImage();  // back on a plain screen
+    FPictureCopy = PictureCopy;  // shared, not copied
 }
 
 void TVistrel::TRenderer::RefreshControlBackground(const QImage& PictureCopy)
@@ -241,32 +235,39 @@ void TVistrel::TRenderer::RefreshControlBackground(const QImage& PictureCopy)
     FBackgroundCopy->SetSize(C.Width(), C.Height());
     const QRect target = C.FStretch ? QRect(0, 0, C.Width(), C.Height()) : PictureCopy.rect();
     if (FBackgroundCopy->Image().isNull() || target.isEmpty()) return;
-    Blit(*FBackgroundCopy->MutableImage(), PictureCopy, &target);
+    Blit(*FBackgroundCopy->MutableImage(), QPoint(), PictureCopy, &target);
     FBackgroundCopy->Modified();
     FBackgroundSource = {PictureCopy.cacheKey(), QSize(C.Width(), C.Height()), C.FStretch,
                          FBackgroundCopy->Image().cacheKey()};
 }
 
-void TVistrel::TRenderer::RefreshDeviceBackground(const QImage& PictureCopy)
+void TVistrel::TRenderer::PutBackground(TCanvas& Target, const QRect& Area, const QRegion* Clip)
 {
-    // The picture is scaled to the device pixels once, smoothly, from the picture itself (not
-    // the background copy, which may be scaled already), and only copied after.
-    const qreal ratio = C.Surface().devicePixelRatio();
-    const qint64 made = FBackgroundCopy->Image().cacheKey();
-    if (made == FDeviceBackgroundOf && FDeviceBackground.devicePixelRatio() == ratio
-        && LogicalRect(FDeviceBackground) == C.ClientRect())
+    QImage* surface = Target.Target();
+    const QImage& background = FBackgroundCopy->Image();
+    if (!surface || surface->isNull() || background.isNull()) return;
+    if (surface->devicePixelRatio() == 1) {
+        if (Clip) Target.SetClipRegion(Clip);
+        Target.CopyImage(Area, background, Area);
+        if (Clip) Target.SetClipRegion(nullptr);
         return;
-    FDeviceBackground = QImage(qCeil(C.Width() * ratio), qCeil(C.Height() * ratio), QImage::Format_RGB32);
-    FDeviceBackground.setDevicePixelRatio(ratio);
-    FDeviceBackground.fill(Qt::white);  // as a freshly sized background copy
-    const QRect target = C.FStretch ? C.ClientRect() : PictureCopy.rect();
-    if (!FDeviceBackground.isNull() && !target.isEmpty()) Blit(FDeviceBackground, PictureCopy, &target);
-    FDeviceBackgroundOf = made;
-}
-
-const QImage& TVistrel::TRenderer::PaintBackground() const
-{
-    return C.Surface().devicePixelRatio() == 1 ? FBackgroundCopy->Image() : FDeviceBackground;
+    }
+    // On device pixels the picture itself is scaled smoothly into place (the background copy
+    // may be scaled already), over white as a freshly sized background copy: each pixel as in
+    // the whole picture scaled at once, for no more memory than the area.
+    QRegion area(Area & C.ClientRect() & Target.Bounds());
+    if (Clip) area &= *Clip;
+    if (area.isEmpty()) return;
+    const QRect target = C.FStretch ? C.ClientRect() : FPictureCopy.rect();
+    {
+        QPainter p(surface);
+        p.translate(-Target.Origin());
+        p.setClipRegion(area);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(area.boundingRect(), Qt::white);
+    }
+    if (!FPictureCopy.isNull() && !target.isEmpty()) Blit(*surface, Target.Origin(), FPictureCopy, &target, &area);
+    Target.Changed(area.boundingRect());
 }
 
 bool TVistrel::TRenderer::FramesOnBackgroundCopy(const QImage& PictureCopy) const
@@ -274,21 +275,21 @@ bool TVistrel::TRenderer::FramesOnBackgroundCopy(const QImage& PictureCopy) cons
     // Without keying, outlines or a margin of Color, the frame under the hot-spot looks is the
     // picture laid out exactly as in the background copy.
     const bool covers = C.FStretch || (PictureCopy.width() >= C.Width() && PictureCopy.height() >= C.Height());
-    const QImage& background = PaintBackground();
-    return !C.FTransparent && !C.Designing() && covers && LogicalRect(background) == C.ClientRect()
+    const QImage& background = FBackgroundCopy->Image();
+    return !C.FTransparent && !C.Designing() && covers && background.rect() == C.ClientRect()
         && background.format() == QImage::Format_RGB32;
 }
 
-void TVistrel::TRenderer::ComposeFrame(QImage& Frame, const QImage& PictureCopy)
+void TVistrel::TRenderer::ComposeFrame(QImage& Frame, QPoint Origin, const QImage& PictureCopy)
 {
-    const QRect frameRect = LogicalRect(Frame);
-    const bool covers = C.FStretch || (PictureCopy.width() >= frameRect.width()
-                                     && PictureCopy.height() >= frameRect.height());
+    const QRect frameRect = LogicalRect(Frame).translated(Origin);
+    const bool covers = C.FStretch || (PictureCopy.width() >= C.Width() && PictureCopy.height() >= C.Height());
     if (C.FTransparent) {
         Frame.fill(ToQColor(C.FColor));
     } else if (!covers) {
         // The picture covers the rest: only the margin beyond it shows Color.
         TCanvas frame(&Frame);
+        frame.SetOrigin(Origin);
         frame.Brush().SetStyle(bsSolid);
         frame.Brush().SetColor(C.FColor);
         for (const QRect& r : QRegion(frameRect) - QRegion(PictureCopy.rect())) frame.FillRect(r);
@@ -296,15 +297,27 @@ void TVistrel::TRenderer::ComposeFrame(QImage& Frame, const QImage& PictureCopy)
     if (C.FTransparent) {
         // The picture's key-colour pixels leave the Color fill showing.
         TCanvas frame(&Frame);
-        const QRect target = C.FStretch ? frameRect : PictureCopy.rect();
+        frame.SetOrigin(Origin);
+        const QRect target = C.FStretch ? C.ClientRect() : PictureCopy.rect();
         if (!PictureCopy.isNull())
             frame.CopyImage(target, PictureCopy, PictureCopy.rect(),
                             PictureCopy.pixel(0, PictureCopy.height() - 1));
     } else if (C.FStretch) {
-        Blit(Frame, PictureCopy, &frameRect);
+        const QRect whole = C.ClientRect();
+        Blit(Frame, Origin, PictureCopy, &whole);
     } else {
-        Blit(Frame, PictureCopy);
+        Blit(Frame, Origin, PictureCopy);
     }
+}
+
+QImage TVistrel::TRenderer::ComposeWithLooks(const QRect& Area, const QImage& PictureCopy)
+{
+    QImage frame(Area.size(), QImage::Format_RGB32);
+    ComposeFrame(frame, Area.topLeft(), PictureCopy);
+    TCanvas frameCanvas(&frame);
+    frameCanvas.SetOrigin(Area.topLeft());
+    DrawLooks(frameCanvas);
+    return frame;
 }
 
 void TVistrel::TRenderer::DrawLooks(TCanvas& Frame)
@@ -317,13 +330,13 @@ void TVistrel::TRenderer::ComposeOnBackgroundCopy(qint64 SurfaceBase)
 {
     // The surface shows the background copy it was last composed on, except where it has been
     // drawn on since: only that area is put back, then the looks go on top.
-    const QImage& background = PaintBackground();
-    const QRegion stale = SurfaceBase == background.cacheKey() ? C.DrawnArea() : QRegion(C.ClientRect());
+    const qint64 base = FBackgroundCopy->Image().cacheKey();
+    const QRegion stale = (SurfaceBase == base ? C.DrawnArea() : QRegion(C.ClientRect())) & C.SurfaceRect();
     TCanvas surface(C.Canvas().Target());
-    const qreal ratio = background.devicePixelRatio();
-    for (const QRect& r : stale) surface.CopyImage(r, background, PixelRect(r, ratio));
+    surface.SetOrigin(C.Canvas().Origin());
+    for (const QRect& r : stale) PutBackground(surface, r, nullptr);
     C.ForgetDrawnArea();
-    FSurfaceBase = background.cacheKey();
+    FSurfaceBase = base;
     surface.OnAreaChange = [this](const QRect& Area) { C.NoteDrawn(Area); };
     C.DrawStates(surface);
 }
@@ -354,18 +367,21 @@ void TVistrel::TRenderer::PaintFrame()
         const QImage pictureCopy = MakePictureCopy(*graphic);
         if (!C.Designing()) RefreshBackgroundCopy(pictureCopy);
         if (C.FTransparent) {
-            QImage frame(C.Width(), C.Height(), QImage::Format_RGB32);
-            ComposeFrame(frame, pictureCopy);
-            TCanvas frameCanvas(&frame);
-            DrawLooks(frameCanvas);
-            canvas.CopyImage(frame.rect(), frame, frame.rect(), frame.pixel(0, frame.height() - 1));
+            const QRect area = C.SurfaceRect();
+            QImage frame = ComposeWithLooks(area, pictureCopy);
+            // The key is the frame's bottom-left pixel, whether or not that is in view.
+            const QRect keyPixel(0, C.Height() - 1, 1, 1);
+            const QRgb key = area.contains(keyPixel.topLeft()) ? frame.pixel(keyPixel.topLeft() - area.topLeft())
+                                                                : ComposeWithLooks(keyPixel, pictureCopy).pixel(0, 0);
+            canvas.CopyImage(area, frame, frame.rect(), key);
         } else if (FramesOnBackgroundCopy(pictureCopy)) {
             ComposeOnBackgroundCopy(surfaceBase);
         } else {
             // Without keying the frame would be copied whole onto the surface, which is itself
             // off screen until the paint ends, so the frame is composed there directly.
-            ComposeFrame(*canvas.Target(), pictureCopy);
+            ComposeFrame(*canvas.Target(), canvas.Origin(), pictureCopy);
             TCanvas surface(canvas.Target());
+            surface.SetOrigin(canvas.Origin());
             DrawLooks(surface);
         }
     }

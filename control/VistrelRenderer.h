@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-/** Owns the background copy (the picture laid out at the control's size), its device-pixel
-    twin on a HiDPI screen, the clip regions of the clipped hot spots, and what the surface was
+/** Owns the background copy (the picture laid out at the control's size), the picture it was
+    made from (drawn at device pixels on a HiDPI screen), the clip regions of the clipped hot spots, and what the surface was
     last composed on. Paints full frames and single hot-spot looks. */
 class TVistrel::TRenderer {
 public:
@@ -51,25 +51,26 @@ private:
 
     const TClipCache& ClipRegion(const THotSpot& Spot, int W, int H);
     void PutImage(TCanvas& Target, const QRect& Dest, const QImage& Source, const TClipCache* Clip);
-    void ComposeFrame(QImage& Frame, const QImage& PictureCopy);
+    /** Lays the picture out on Frame, whose top-left pixel stands at Origin on the control. */
+    void ComposeFrame(QImage& Frame, QPoint Origin, const QImage& PictureCopy);
+    /** A frame of Area (control coordinates) with the looks on it. */
+    QImage ComposeWithLooks(const QRect& Area, const QImage& PictureCopy);
     bool FramesOnBackgroundCopy(const QImage& PictureCopy) const;
     void ComposeOnBackgroundCopy(qint64 SurfaceBase);
     void DrawLooks(TCanvas& Frame);
     QImage MakePictureCopy(const TGraphic& Graphic);
     void RefreshBackgroundCopy(const QImage& PictureCopy);
     void RefreshControlBackground(const QImage& PictureCopy);
-    void RefreshDeviceBackground(const QImage& PictureCopy);
-    /** What full paints and RestoreArea copy from: the background copy, or on a HiDPI screen
-        its device-pixel twin. */
-    const QImage& PaintBackground() const;
+    /** Puts the background under Area (within Clip when given) on Target: the background
+        copy, or on a HiDPI screen the picture at the device pixels. */
+    void PutBackground(TCanvas& Target, const QRect& Area, const QRegion* Clip);
 
     TVistrel& C;
     std::unique_ptr<TBitmap> FBackgroundCopy;
     TBackgroundSource FBackgroundSource;
-    // On a HiDPI screen: the background copy at the surface's device pixels, the picture
-    // scaled into it smoothly; made from the background copy whose cacheKey is recorded.
-    QImage FDeviceBackground;
-    qint64 FDeviceBackgroundOf = 0;
+    // What the background copy was last made from (shared): on a HiDPI screen the background
+    // is drawn from it, at the device pixels, only where it is needed.
+    QImage FPictureCopy;
     // The background copy (its cacheKey) the surface was last composed on; 0 for none.
     qint64 FSurfaceBase = 0;
     std::unordered_map<const THotSpot*, TClipCache> FClipCache;

@@ -57,11 +57,16 @@ TCanvas::TCanvas(QImage* Target) : FTarget(Target) {}
 
 TCanvas::~TCanvas() = default;
 
+QRect TCanvas::Bounds() const
+{
+    return FTarget ? LogicalRect(*FTarget).translated(FOrigin) : QRect();
+}
+
 void TCanvas::Changed(const QRect& Area)
 {
     if (OnAreaChange && FTarget) {
-        QRect changed = Overlap(Area, LogicalRect(*FTarget));
-        if (FClip) changed = Overlap(changed, FClip->boundingRect());
+        QRect changed = Overlap(Area, Bounds());
+        if (FClip) changed = Overlap(changed, FClip->boundingRect().translated(FOrigin));
         if (!changed.isEmpty()) OnAreaChange(changed);
     }
     if (OnChange) OnChange();
@@ -69,7 +74,7 @@ void TCanvas::Changed(const QRect& Area)
 
 void TCanvas::SetClipRegion(const QRegion* Region)
 {
-    if (Region) FClip = *Region;
+    if (Region) FClip = Region->translated(-FOrigin);
     else FClip.reset();
 }
 
@@ -88,9 +93,10 @@ void TCanvas::CopyRect(const QRect& Dest, TCanvas& Source, const QRect& SourceRe
     if (Source.Target()) CopyImage(Dest, *Source.Target(), SourceRect);
 }
 
-void TCanvas::CopyImage(const QRect& Dest, const QImage& Source, const QRect& SourceRect,
+void TCanvas::CopyImage(const QRect& At, const QImage& Source, const QRect& SourceRect,
                         std::optional<QRgb> Key)
 {
+    const QRect Dest = At.translated(-FOrigin);
     if (!FTarget || FTarget->isNull() || Dest.isEmpty() || SourceRect.isEmpty() || Source.isNull())
         return;
     QRegion area(Dest & LogicalRect(*FTarget));
@@ -119,7 +125,7 @@ void TCanvas::CopyImage(const QRect& Dest, const QImage& Source, const QRect& So
         p.setClipRegion(area);
         p.drawImage(Dest.topLeft(), tile);
         p.end();
-        Changed(area.boundingRect());
+        ChangedInTarget(area.boundingRect());
         return;
     }
 
@@ -138,7 +144,7 @@ void TCanvas::CopyImage(const QRect& Dest, const QImage& Source, const QRect& So
                 std::copy_n(in, r.width(), reinterpret_cast<QRgb*>(FTarget->scanLine(y)) + r.left());
             }
         }
-        Changed(area.boundingRect());
+        ChangedInTarget(area.boundingRect());
         return;
     }
     const QRgb keyRgb = Key ? (*Key & 0xFFFFFFu) : 0;
@@ -170,7 +176,7 @@ void TCanvas::CopyImage(const QRect& Dest, const QImage& Source, const QRect& So
             }
         }
     }
-    Changed(area.boundingRect());
+    ChangedInTarget(area.boundingRect());
 }
 
 void TCanvas::CopyImageScaled(const QRect& Dest, const QImage& Source, const QRect& SourceRect,
@@ -201,7 +207,7 @@ void TCanvas::CopyImageScaled(const QRect& Dest, const QImage& Source, const QRe
     p.setCompositionMode(Key ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
     p.drawImage(QRectF(Dest), *src, QRectF(sr));
     p.end();
-    Changed(Area.boundingRect());
+    ChangedInTarget(Area.boundingRect());
 }
 
 void TCanvas::BlendImage(const QPoint& At, const QImage& Source)
@@ -209,14 +215,15 @@ void TCanvas::BlendImage(const QPoint& At, const QImage& Source)
     if (!FTarget || FTarget->isNull() || Source.isNull()) return;
     QPainter p(FTarget);
     if (FClip) p.setClipRegion(*FClip);
-    p.drawImage(At, Source);
+    p.drawImage(At - FOrigin, Source);
     p.end();
     Changed(QRect(At, Source.size()));
 }
 
-void TCanvas::FillRect(const QRect& R)
+void TCanvas::FillRect(const QRect& Area)
 {
     if (!FTarget || FTarget->isNull() || FBrush.Style() == bsClear) return;
+    const QRect R = Area.translated(-FOrigin);
     QRegion area(R.normalized() & LogicalRect(*FTarget));
     if (FClip) area &= *FClip;
     if (area.isEmpty()) return;
@@ -232,16 +239,17 @@ void TCanvas::FillRect(const QRect& R)
         p.setClipRegion(area);
         p.fillRect(R.normalized(), QColor(colour));
     }
-    Changed(area.boundingRect());
+    ChangedInTarget(area.boundingRect());
 }
 
 namespace {
 
 // A painter on the target with the canvas's clip region, pen, brush and mix mode.
-void Prepare(QPainter& p, const std::optional<QRegion>& clip, TPen& pen, TBrush* brush)
+void Prepare(QPainter& p, QPoint origin, const std::optional<QRegion>& clip, TPen& pen, TBrush* brush)
 {
     p.setRenderHint(QPainter::Antialiasing, false);
     if (clip) p.setClipRegion(*clip);
+    p.translate(-origin);
     if (pen.Style() == psClear) {
         p.setPen(Qt::NoPen);
     } else {
@@ -269,7 +277,7 @@ void TCanvas::Rectangle(const QRect& R)
 {
     if (!FTarget || FTarget->isNull() || R.isEmpty()) return;
     QPainter p(FTarget);
-    Prepare(p, FClip, FPen, &FBrush);
+    Prepare(p, FOrigin, FClip, FPen, &FBrush);
     // An aliased outline runs one pixel beyond the rectangle's right and bottom: keep it inside.
     if (FPen.Style() == psClear) p.drawRect(R);
     else p.drawRect(R.adjusted(0, 0, -1, -1));
@@ -282,7 +290,7 @@ void TCanvas::Polygon(const std::vector<QPoint>& Points)
     if (!FTarget || FTarget->isNull() || Points.size() < 2) return;
     QPolygon polygon(Points.begin(), Points.end());
     QPainter p(FTarget);
-    Prepare(p, FClip, FPen, &FBrush);
+    Prepare(p, FOrigin, FClip, FPen, &FBrush);
     p.drawPolygon(polygon, Qt::OddEvenFill);
     p.end();
     Changed(PenReach(polygon.boundingRect(), FPen));
@@ -296,7 +304,7 @@ void TCanvas::PolyBezier(const std::vector<QPoint>& Points)
     for (size_t i = 1; i + 2 < used; i += 3)
         path.cubicTo(Points[i], Points[i + 1], Points[i + 2]);
     QPainter p(FTarget);
-    Prepare(p, FClip, FPen, nullptr);
+    Prepare(p, FOrigin, FClip, FPen, nullptr);
     p.drawPath(path);
     p.end();
     Changed(PenReach(path.controlPointRect().toAlignedRect(), FPen));
@@ -304,17 +312,18 @@ void TCanvas::PolyBezier(const std::vector<QPoint>& Points)
 
 TColor TCanvas::Pixels(int X, int Y) const
 {
-    if (!FTarget || !LogicalRect(*FTarget).contains(X, Y)) return TColor(-1);
+    if (!FTarget || !Bounds().contains(X, Y)) return TColor(-1);
     // On a scaled target: the first device pixel of the logical one.
     const qreal ratio = FTarget->devicePixelRatio();
-    const QPoint at(int(X * ratio), int(Y * ratio));
+    const QPoint at(int((X - FOrigin.x()) * ratio), int((Y - FOrigin.y()) * ratio));
     if (!FTarget->valid(at)) return TColor(-1);
     return FromQColor(QColor(FTarget->pixel(at)));
 }
 
-void TCanvas::SetPixel(int X, int Y, TColor Color)
+void TCanvas::SetPixel(int AtX, int AtY, TColor Color)
 {
-    if (!FTarget || !LogicalRect(*FTarget).contains(X, Y)) return;
+    if (!FTarget || !Bounds().contains(AtX, AtY)) return;
+    const int X = AtX - FOrigin.x(), Y = AtY - FOrigin.y();
     if (FClip && !FClip->contains(QPoint(X, Y))) return;
     if (Scaled(*FTarget)) {
         QPainter p(FTarget);
@@ -325,5 +334,5 @@ void TCanvas::SetPixel(int X, int Y, TColor Color)
     } else {
         FTarget->setPixelColor(X, Y, ToQColor(Color));
     }
-    Changed(QRect(X, Y, 1, 1));
+    ChangedInTarget(QRect(X, Y, 1, 1));
 }

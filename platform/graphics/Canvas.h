@@ -43,7 +43,10 @@ inline QRect Overlap(const QRect& A, const QRect& B)
     with a right edge left of the left one (or bottom above top) draw nothing.
     A target with a device pixel ratio (a control's surface on a HiDPI screen) is drawn in its
     logical coordinates, lines and shapes at device resolution; copied images are enlarged to
-    device pixels nearest-pixel (crisp), and read in their own pixels (SourceRect). */
+    device pixels nearest-pixel (crisp), and read in their own pixels (SourceRect).
+    A target may stand for part of a larger area (a control's surface over its exposed part):
+    its top-left pixel is then at Origin, and every coordinate the canvas takes or reports,
+    clip regions included, is in that larger area's coordinates. */
 class TCanvas : public TPersistent {
     Q_GADGET
     VISTREL_PERSISTENT_META
@@ -53,6 +56,11 @@ public:
 
     QImage* Target() const { return FTarget; }
     void SetTarget(QImage* Value) { FTarget = Value; }
+    /** Where the target's top-left pixel stands in the canvas's coordinates ((0, 0) unless set). */
+    QPoint Origin() const { return FOrigin; }
+    void SetOrigin(QPoint Value) { FOrigin = Value; }
+    /** The target's logical rectangle in the canvas's coordinates. */
+    QRect Bounds() const;
     TPen& Pen() { return FPen; }
     TBrush& Brush() { return FBrush; }
 
@@ -75,9 +83,9 @@ public:
     TColor Pixels(int X, int Y) const;
     /** Writes one pixel; ignored outside the target or the clip region. */
     void SetPixel(int X, int Y, TColor Color);
-    /** Limits later drawing to a copy of Region (target pixels); null removes the limit. */
+    /** Limits later drawing to a copy of Region; null removes the limit. */
     void SetClipRegion(const QRegion* Region);
-    const std::optional<QRegion>& ClipRegion() const { return FClip; }
+    bool Clipping() const { return FClip.has_value(); }
 
     /** Copies SourceRect of Source into Dest opaque, nearest-pixel; pixels of colour Key (RGB
         compared) are left undrawn. Cost follows Dest's size, not Source's. */
@@ -86,7 +94,7 @@ public:
     /** Draws Source unscaled at At, blended by its alpha channel. */
     void BlendImage(const QPoint& At, const QImage& Source);
 
-    /** Reports drawing made directly on Target() within Area (target pixels). */
+    /** Reports drawing made directly on Target() within Area (canvas coordinates). */
     void Changed(const QRect& Area);
 
     /** Called after each drawing operation (a bitmap reports its edit through it). */
@@ -96,11 +104,14 @@ public:
     std::function<void(const QRect&)> OnAreaChange;
 
 private:
+    // Reports a change given in the target's own logical coordinates.
+    void ChangedInTarget(const QRect& Area) { Changed(Area.translated(FOrigin)); }
     void CopyImageScaled(const QRect& Dest, const QImage& Source, const QRect& SourceRect,
                          std::optional<QRgb> Key, const QRegion& Area);
 
     QImage* FTarget;
+    QPoint FOrigin;
     TPen FPen;
     TBrush FBrush;
-    std::optional<QRegion> FClip;
+    std::optional<QRegion> FClip;  // in the target's coordinates
 };

@@ -29,6 +29,61 @@ TCustomControl::TCustomControl(TComponent* AOwner)
 
 TCustomControl::~TCustomControl() = default;
 
+TCanvas& TCustomControl::Canvas()
+{
+    FitSurface();
+    return *FCanvas;
+}
+
+const QImage& TCustomControl::Surface() const
+{
+    FitSurface();
+    return FSurface;
+}
+
+QRect TCustomControl::SurfaceRect() const
+{
+    FitSurface();
+    return FSurfaceRect;
+}
+
+QRect TCustomControl::ExposableRect() const
+{
+    // Whatever is shown or scrolled, nothing of the control outside an ancestor can be seen.
+    QRect area = ClientRect();
+    QPoint offset;  // the ancestor's origin in control coordinates
+    const QWidget* child = this;
+    for (const QWidget* up = parentWidget(); up && !area.isEmpty() && !child->isWindow();
+         child = up, up = up->parentWidget()) {
+        offset -= child->pos();
+        area &= up->rect().translated(offset);
+    }
+    return area;
+}
+
+bool TCustomControl::SurfaceFits() const
+{
+    return FSurfaceMade && FSurface.devicePixelRatio() == devicePixelRatioF() && FSurfaceRect == ExposableRect();
+}
+
+void TCustomControl::FitSurface() const
+{
+    if (SurfaceFits()) return;
+    // Device pixels: on a HiDPI screen the surface has the screen's pixel ratio, and Canvas
+    // draws on it in control coordinates.
+    const qreal ratio = devicePixelRatioF();
+    const QRect area = ExposableRect();
+    QImage made(qCeil(area.width() * ratio), qCeil(area.height() * ratio), SurfaceFormat());
+    made.setDevicePixelRatio(ratio);
+    made.fill(Qt::transparent);
+    FSurface.swap(made);
+    FSurfaceRect = area;
+    FSurfaceMade = true;
+    FCanvas->SetOrigin(area.topLeft());
+    FDrawnRects.assign(1, area);
+    FPaintPending = true;
+}
+
 void TCustomControl::NoteDrawn(const QRect& Area)
 {
     if (Area.isEmpty()) return;
@@ -65,7 +120,7 @@ void TCustomControl::Repaint()
 
 void TCustomControl::Update()
 {
-    if (!FPaintPending) return;
+    if (!FPaintPending && SurfaceFits()) return;
     RunPaint();
     update();
 }
@@ -82,14 +137,9 @@ void TCustomControl::MatchSurfaceFormat()
 
 void TCustomControl::SizeChanged()
 {
-    // Device pixels: on a HiDPI screen the surface has the screen's pixel ratio, and Canvas
-    // draws on it in control coordinates.
-    const qreal ratio = devicePixelRatioF();
-    QImage grown(qCeil(std::max(Width(), 0) * ratio), qCeil(std::max(Height(), 0) * ratio), SurfaceFormat());
-    grown.setDevicePixelRatio(ratio);
-    grown.fill(Qt::transparent);
-    FSurface.swap(grown);
-    FDrawnRects.assign(1, ClientRect());
+    // The old surface goes now; the new one is made when it is next drawn on or shown.
+    FSurface = QImage();
+    FSurfaceMade = false;
     FPaintPending = true;
 }
 
@@ -102,19 +152,19 @@ void TCustomControl::RunPaint()
         bool& Flag;
         ~Guard() { Flag = false; }
     } guard{FPainting};
-    if (FSurface.devicePixelRatio() != devicePixelRatioF()) SizeChanged();  // moved to another screen
+    FitSurface();  // moved to another screen, resized, scrolled
     FPaintPending = false;
     MatchSurfaceFormat();
     if (!(ControlStyle() & csOpaque)) {
         FSurface.fill(Qt::transparent);
-        FDrawnRects.assign(1, ClientRect());
+        FDrawnRects.assign(1, FSurfaceRect);
     }
     Paint();
 }
 
 void TCustomControl::paintEvent(QPaintEvent* Event)
 {
-    if (FSurface.devicePixelRatio() != devicePixelRatioF()) FPaintPending = true;
+    if (!SurfaceFits()) FPaintPending = true;
     if (FPaintPending) {
         // An exception must not cross Qt's event loop; the surface keeps what was drawn, and
         // the error is reported once this paint is over (no modal box in the middle of it).
@@ -129,8 +179,8 @@ void TCustomControl::paintEvent(QPaintEvent* Event)
     // copies row by row; a transparent one blends over what the parent painted beneath.
     QPainter painter(this);
     const qreal ratio = FSurface.devicePixelRatio();
-    for (const QRect& r : Event->region())
-        painter.drawImage(r, FSurface, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    for (const QRect& r : Event->region() & FSurfaceRect)
+        painter.drawImage(r, FSurface, QRectF(QPointF(r.topLeft() - FSurfaceRect.topLeft()) * ratio, QSizeF(r.size()) * ratio));
 }
 
 void TCustomControl::showEvent(QShowEvent* Event)
