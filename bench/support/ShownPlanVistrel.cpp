@@ -4,6 +4,7 @@
 
 #include <vistrel/forms/Reader.h>
 #include <vistrel/forms/Writer.h>
+#include <vistrel/widgets/Form.h>
 
 #include <QScrollBar>
 
@@ -24,10 +25,14 @@ std::unique_ptr<TBitmap> PlanBitmap(const QImage& Picture)
 
 QByteArray TShownPlanVistrel::FormData(const TSeatingPlan& Plan)
 {
-    TComponent root(nullptr);
+    // A program's window of the viewport's size holding the plan, as it would be designed.
+    TForm root(nullptr);
     root.SetName(QStringLiteral("Plan"));
+    root.SetClientWidth(1280);
+    root.SetClientHeight(800);
     auto* control = new TVistrel(&root);
     control->SetName(QStringLiteral("Vistrel1"));
+    control->SetParent(&root);
     control->SetTransparent(false);
     control->SetBounds(0, 0, Plan.Picture.width(), Plan.Picture.height());
     TPicture picture;
@@ -53,7 +58,7 @@ TShownPlanVistrel::TShownPlanVistrel(const QByteArray& Form, bool Show)
     Window.resize(1280, 800);
     Area = new QScrollArea(&Window);
     Area->setGeometry(0, 0, 1280, 800);
-    Root = std::make_unique<TComponent>(nullptr);
+    Root = std::make_unique<TForm>(nullptr);
     TReader(Form).ReadRootComponent(Root.get());
     Control = Root->ComponentCount() == 1 ? dynamic_cast<TVistrel*>(Root->Components(0)) : nullptr;
     if (!Control) return;

@@ -10,11 +10,13 @@
 /** The window, its scroll area and the control read from form data. Every seat is Clipped
     with the default hover, click and selected looks. */
 struct TShownPlanVistrel : TShownPlan {
-    /** Reads the control from Form (see FormData) and shows it; Show false leaves it hidden. */
+    /** Reads the window and its control from Form (see FormData), moves the control into the
+        scroll area and shows that; Show false leaves it hidden. */
     explicit TShownPlanVistrel(const QByteArray& Form, bool Show = true);
     ~TShownPlanVistrel() override;
 
-    /** The binary form data of a root holding one control with Plan's picture and seats. */
+    /** The binary form data of a 1280 x 800 window holding one control with Plan's picture
+        and seats. */
     static QByteArray FormData(const TSeatingPlan& Plan);
     /** False (with Why set) unless the control has Plan's size and seats and the backing store
         shows the picture at the scroll position and a seat's hover look under the pointer. */

@@ -73,6 +73,7 @@ void TCustomControl::FitSurface() const
     // draws on it in control coordinates.
     const qreal ratio = devicePixelRatioF();
     const QRect area = ExposableRect();
+    FSurface = QImage();  // before the new one is made: the two never take memory together
     QImage made(qCeil(area.width() * ratio), qCeil(area.height() * ratio), SurfaceFormat());
     made.setDevicePixelRatio(ratio);
     made.fill(Qt::transparent);
@@ -114,6 +115,8 @@ void TCustomControl::Invalidate()
 
 void TCustomControl::Repaint()
 {
+    // Half-read properties are not worth a paint: Loaded comes once they are all in.
+    if (ComponentState() & csLoading) return Invalidate();
     RunPaint();
     repaint();
 }

@@ -4,6 +4,8 @@
 #include "ScreenProbe.h"
 #include "VistrelTesting.h"
 
+#include "PartlyShown.h"
+
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -140,4 +142,11 @@ TEST_F(Screen, FullPaintRepaintsTheWholeControl)
     EXPECT_EQ(RepaintedBy([] {}), QRegion(c->rect()));
     EXPECT_EQ(ScreenDifference(), "");
     EXPECT_EQ(probe::FirstDifference(c->Surface(), c->Picture()->Graphic()->Image()), "");
+}
+
+// A control larger than its window (a map in a scroll area) keeps a surface of the view only,
+// and what the view shows is pixel for pixel that part of the whole control, keyed or not.
+TEST(PartlyShown, ThePartInViewShowsAsTheWholeWould)
+{
+    vt::ExpectMapPartsShowAsTheWhole();
 }

@@ -5,6 +5,8 @@
 #include "VistrelTesting.h"
 #include "VistrelProbe.h"
 
+#include "PartlyShown.h"
+
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -219,4 +221,11 @@ TEST_F(HiDpi, HitTestsRoundTheControlPosition)
         QMouseEvent release(QEvent::MouseButtonRelease, at, c->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
         QApplication::sendEvent(c, &release);
     }
+}
+
+// A control larger than its window (a map in a scroll area) keeps a surface of the view only,
+// and what the view shows is pixel for pixel that part of the whole control, keyed or not.
+TEST(PartlyShownHiDpi, ThePartInViewShowsAsTheWholeWould)
+{
+    vt::ExpectMapPartsShowAsTheWhole();
 }

@@ -172,3 +172,30 @@ TEST(CustomControl, DrawingOutsidePaintRepaintsJustWhatItDrew)
         }
     }
 }
+
+TEST(CustomControl, ALargerControlDrawsInItsCoordinatesOnASurfaceOfWhatCanShow)
+{
+    Shown s;
+    s.control->SetBounds(-30, -5, 100, 50);  // the parent (40 x 20) shows (30, 5)-(70, 25)
+    QApplication::processEvents();
+    EXPECT_EQ(s.control->SurfaceRect(), QRect(30, 5, 40, 20));
+    EXPECT_EQ(s.control->Surface().size(), QSize(40, 20));
+    EXPECT_EQ(s.Screen(19, 10), QColor(Qt::red));  // Paint's left half ends at x 49
+    EXPECT_EQ(s.Screen(20, 10), QColor(Qt::green));
+
+    s.control->Canvas().Brush().SetColor(clBlue);
+    s.control->Canvas().FillRect(QRect(60, 10, 5, 5));  // outside Paint
+    QApplication::processEvents();
+    EXPECT_EQ(s.Screen(32, 7), QColor(Qt::blue));
+    EXPECT_EQ(s.control->Canvas().Pixels(62, 12), clBlue);
+    s.control->Canvas().FillRect(QRect(0, 0, 10, 50));  // nowhere it could show: dropped
+    EXPECT_EQ(s.control->Canvas().Pixels(5, 5), TColor(-1));
+
+    s.control->move(-60, -5);  // scrolled: the newly shown part is painted
+    QApplication::processEvents();
+    EXPECT_EQ(s.control->SurfaceRect(), QRect(60, 5, 40, 20));
+    EXPECT_EQ(s.Screen(5, 10), QColor(Qt::green));
+    s.control->move(0, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(s.Screen(5, 10), QColor(Qt::red));
+}
