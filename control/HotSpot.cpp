@@ -18,25 +18,47 @@ uint64_t NextSerial()
 
 THotSpot::THotSpot(TCollection* Collection)
     : TCollectionItem(Collection),
-      FHoverImage(std::make_unique<TPicture>()),
-      FClickImage(std::make_unique<TPicture>()),
-      FShape(std::make_unique<THotSpotShape>(stRectangle)),
+      FShape(std::make_shared<THotSpotShape>(stRectangle)),
       FOwnerList(dynamic_cast<THotSpots*>(Collection)),
-      FSelectedImage(std::make_unique<TPicture>()),
-      FBlinkImage(std::make_unique<TPicture>()),
       FSerial(NextSerial())
 {
-    FHoverImage->OnChange = [this](TPicture*) { RebuildHoverBitmap(); };
-    FClickImage->OnChange = [this](TPicture*) { RebuildClickBitmap(); };
-    FSelectedImage->OnChange = [this](TPicture*) { RebuildSelectBitmap(); };
-    FBlinkImage->OnChange = [this](TPicture*) { RebuildBlinkBitmap(); };
 }
 
 THotSpot::~THotSpot()
 {
     // The pictures die before the base class leaves the collection: keep them from calling back.
-    for (TPicture* p : {FHoverImage.get(), FClickImage.get(), FSelectedImage.get(), FBlinkImage.get()})
-        p->OnChange = nullptr;
+    for (const std::unique_ptr<TPicture>& p : FStatePictures)
+        if (p) p->OnChange = nullptr;
+}
+
+TPicture* THotSpot::StatePicture(TLookKind Kind) const
+{
+    std::unique_ptr<TPicture>& picture = FStatePictures[Kind];
+    if (!picture) {
+        // Most hot spots never have one: a map of thousands keeps none until one is asked for.
+        picture = std::make_unique<TPicture>();
+        auto* self = const_cast<THotSpot*>(this);
+        picture->OnChange = [self, Kind](TPicture*) {
+            switch (Kind) {
+            case lkHover: return self->RebuildHoverBitmap();
+            case lkClick: return self->RebuildClickBitmap();
+            case lkSelect: return self->RebuildSelectBitmap();
+            case lkBlink: case LookKinds: return self->RebuildBlinkBitmap();
+            }
+        };
+    }
+    return picture.get();
+}
+
+const TPicture& THotSpot::StatePictureIfAny(TLookKind Kind) const
+{
+    static const TPicture none;
+    return FStatePictures[Kind] ? *FStatePictures[Kind] : none;
+}
+
+bool THotSpot::StatePictureStored(TLookKind Kind) const
+{
+    return FStatePictures[Kind] && FStatePictures[Kind]->Graphic() != nullptr;
 }
 
 THotSpotOwner* THotSpot::OwnerControl() const
@@ -62,38 +84,38 @@ void THotSpot::OutlineChanged()
 
 void THotSpot::SetShapeType(TSpotShapeType Value)
 {
-    FShape->SetShapeType(Value);
+    EditShape().SetShapeType(Value);
     OutlineChanged();
     RebuildClippedBitmaps();
 }
 
 void THotSpot::SetX(int Value)
 {
-    FShape->MoveAxis(true, Value);
+    EditShape().MoveAxis(true, Value);
     OutlineChanged();
 }
 
 void THotSpot::SetY(int Value)
 {
-    FShape->MoveAxis(false, Value);
+    EditShape().MoveAxis(false, Value);
     OutlineChanged();
 }
 
 void THotSpot::SetAngle(int Value)
 {
-    FShape->Rotate(Value);
+    EditShape().Rotate(Value);
     OutlineChanged();
 }
 
 void THotSpot::SetBounds(int X1, int Y1, int X2, int Y2)
 {
-    FShape->SetBounds(X1, Y1, X2, Y2);
+    EditShape().SetBounds(X1, Y1, X2, Y2);
     OutlineChanged();
 }
 
 void THotSpot::SetPoints(const TPoints& Value)
 {
-    FShape->SetPoints(Value);
+    EditShape().SetPoints(Value);
     OutlineChanged();
 }
 
@@ -111,7 +133,7 @@ void THotSpot::SetHeight(int Value)
 
 void THotSpot::ResizeAxis(bool Horizontal, int Value)
 {
-    const bool scaled = FShape->ResizeAxis(Horizontal, Value);
+    const bool scaled = EditShape().ResizeAxis(Horizontal, Value);
     OutlineChanged();
     if (scaled) RebuildClippedBitmaps();
 }
@@ -212,8 +234,8 @@ void THotSpot::Assign(const TPersistent* Source)
     FHint = s->FHint;
     SetBounds(s->X(), s->Y(), s->Right(), s->Bottom());
     FClipped = s->FClipped;
-    FHoverImage->Assign(s->FHoverImage.get());
-    FClickImage->Assign(s->FClickImage.get());
+    HoverImage()->Assign(s->HoverImage());
+    ClickImage()->Assign(s->ClickImage());
     FBlink = s->FBlink;
     FSelected = s->FSelected;
     FBlinkImageIndex = s->FBlinkImageIndex;
@@ -224,15 +246,15 @@ void THotSpot::Assign(const TPersistent* Source)
     FHoverColor = s->FHoverColor;
     FSelectedColor = s->FSelectedColor;
     FClickColor = s->FClickColor;
-    FSelectedImage->Assign(s->FSelectedImage.get());
-    FBlinkImage->Assign(s->FBlinkImage.get());
+    SelectedImage()->Assign(s->SelectedImage());
+    BlinkImage()->Assign(s->BlinkImage());
     FOffsetY = s->FOffsetY;
     FOffsetX = s->FOffsetX;
     FName = s->FName;
     FID = s->FID;
     SetShapeType(s->ShapeType());
     if (s != this) SetPoints(s->GetPoints());
-    FShape->AssumeAngle(s->Angle());
+    EditShape().AssumeAngle(s->Angle());
 }
 
 // --- clipped state pictures ------------------------------------------------------------------
@@ -258,9 +280,16 @@ void THotSpot::BuildClippedBitmap(const TPicture& StatePicture, TBitmap& Target,
     BuildClippedLook(input, Target, Copy);
 }
 
+THotSpotShape& THotSpot::EditShape()
+{
+    // Looks asked for keep the outline they were asked with: a write goes to a copy of it.
+    if (FShape.use_count() > 1) FShape = FShape->Copy();
+    return *FShape;
+}
+
 std::shared_ptr<const TLookSource> THotSpot::CurrentLookSource()
 {
-    if (!FOutlineCopy) FOutlineCopy = FShape->Copy();
+    if (!FOutlineCopy) FOutlineCopy = FShape;  // shared until the outline is next written
     TLookSource now{FOutlineCopy, LookControl(OwnerControl()), FBackgroundPicture, FClipped, FPicturesOnly,
                     QPoint(FOffsetX, FOffsetY)};
     if (!FLastLookSource || !(*FLastLookSource == now))
@@ -300,25 +329,25 @@ TBitmap* THotSpot::Look(TLookKind Kind) const
 
 void THotSpot::RebuildHoverBitmap()
 {
-    AskLook(lkHover, *FHoverImage, FHoverImageIndex, FHoverColor);
+    AskLook(lkHover, StatePictureIfAny(lkHover), FHoverImageIndex, FHoverColor);
 }
 
 void THotSpot::RebuildClickBitmap()
 {
-    AskLook(lkClick, *FClickImage, FClickImageIndex, FClickColor);
+    AskLook(lkClick, StatePictureIfAny(lkClick), FClickImageIndex, FClickColor);
 }
 
 void THotSpot::RebuildSelectBitmap()
 {
-    AskLook(lkSelect, *FSelectedImage, FSelectedImageIndex, FSelectedColor);
+    AskLook(lkSelect, StatePictureIfAny(lkSelect), FSelectedImageIndex, FSelectedColor);
 }
 
 void THotSpot::RebuildBlinkBitmap()
 {
     if (FSelected)
-        AskLook(lkBlink, *FSelectedImage, FSelectedImageIndex, FSelectedColor);
+        AskLook(lkBlink, StatePictureIfAny(lkSelect), FSelectedImageIndex, FSelectedColor);
     else
-        AskLook(lkBlink, *FBlinkImage, FBlinkImageIndex, FBlinkColor);
+        AskLook(lkBlink, StatePictureIfAny(lkBlink), FBlinkImageIndex, FBlinkColor);
 }
 
 void THotSpot::RebuildClippedBitmaps()
@@ -353,7 +382,7 @@ void THotSpot::DefineProperties(TFiler& Filer)
     Filer.DefineProperty(
         QStringLiteral("PolyPoints"),
         [this](TReader& r) {
-            ReadPolyPoints(r, *FShape);
+            ReadPolyPoints(r, EditShape());
             OutlineChanged();
         },
         [this](TWriter& w) { WritePolyPoints(w, *FShape); }, true);

@@ -99,7 +99,7 @@ public:
     THotSpotShape& Shape()
     {
         FOutlineCopy.reset();
-        return *FShape;
+        return EditShape();
     }
     const THotSpotShape& Shape() const { return *FShape; }
     /** Binds the control's picture when needed, then the outline's hit test (0, 1 or 2). */
@@ -115,14 +115,14 @@ public:
     void SetID(int Value) { FID = Value; }
 
     // State pictures (writing copies the given picture)
-    TPicture* HoverImage() const { return FHoverImage.get(); }
-    void SetHoverImage(TPicture* Value) { FHoverImage->Assign(Value); }
-    TPicture* ClickImage() const { return FClickImage.get(); }
-    void SetClickImage(TPicture* Value) { FClickImage->Assign(Value); }
-    TPicture* SelectedImage() const { return FSelectedImage.get(); }
-    void SetSelectedImage(TPicture* Value) { FSelectedImage->Assign(Value); }
-    TPicture* BlinkImage() const { return FBlinkImage.get(); }
-    void SetBlinkImage(TPicture* Value) { FBlinkImage->Assign(Value); }
+    TPicture* HoverImage() const { return StatePicture(lkHover); }
+    void SetHoverImage(TPicture* Value) { HoverImage()->Assign(Value); }
+    TPicture* ClickImage() const { return StatePicture(lkClick); }
+    void SetClickImage(TPicture* Value) { ClickImage()->Assign(Value); }
+    TPicture* SelectedImage() const { return StatePicture(lkSelect); }
+    void SetSelectedImage(TPicture* Value) { SelectedImage()->Assign(Value); }
+    TPicture* BlinkImage() const { return StatePicture(lkBlink); }
+    void SetBlinkImage(TPicture* Value) { BlinkImage()->Assign(Value); }
 
     // Clipped state pictures (read-only). Until first read, a rebuild only records what the
     // look is to be built from, and the first read builds it so: a map's looks cost nothing
@@ -197,10 +197,10 @@ public:
     // When the form writer stores a property (Qt 6 takes only true or false after STORED).
     Q_INVOKABLE bool HintStored() const { return !FHint.isEmpty(); }
     Q_INVOKABLE bool NameStored() const { return !FName.isEmpty(); }
-    Q_INVOKABLE bool HoverImageStored() const { return FHoverImage->Graphic() != nullptr; }
-    Q_INVOKABLE bool ClickImageStored() const { return FClickImage->Graphic() != nullptr; }
-    Q_INVOKABLE bool SelectedImageStored() const { return FSelectedImage->Graphic() != nullptr; }
-    Q_INVOKABLE bool BlinkImageStored() const { return FBlinkImage->Graphic() != nullptr; }
+    Q_INVOKABLE bool HoverImageStored() const { return StatePictureStored(lkHover); }
+    Q_INVOKABLE bool ClickImageStored() const { return StatePictureStored(lkClick); }
+    Q_INVOKABLE bool SelectedImageStored() const { return StatePictureStored(lkSelect); }
+    Q_INVOKABLE bool BlinkImageStored() const { return StatePictureStored(lkBlink); }
     Q_INVOKABLE bool ShowClickStored() const { return FShowClick; }
     Q_INVOKABLE bool BlinkStored() const { return FBlink; }
     Q_INVOKABLE bool SelectedStored() const { return FSelected; }
@@ -223,15 +223,21 @@ private:
     /** Asks for a look: records what it is to be built from, to build it when first read. */
     void AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIndex, TColor Color);
     std::shared_ptr<const TLookSource> CurrentLookSource();
+    /** The state picture of that kind (hover, click, selected, blink), made when first asked. */
+    TPicture* StatePicture(TLookKind Kind) const;
+    /** The state picture if it was ever made, else an empty one. */
+    const TPicture& StatePictureIfAny(TLookKind Kind) const;
+    bool StatePictureStored(TLookKind Kind) const;
+    mutable std::array<std::unique_ptr<TPicture>, LookKinds> FStatePictures;
 
-    std::unique_ptr<TPicture> FHoverImage;
-    std::unique_ptr<TPicture> FClickImage;
     TPicture* FBackgroundPicture = nullptr;
     // The looks (made when first read) and those asked for but not yet built.
     mutable std::array<std::unique_ptr<TBitmap>, LookKinds> FLooks;
     mutable std::array<std::optional<TLookRecipe>, LookKinds> FAskedLooks;
-    std::unique_ptr<THotSpotShape> FShape;
-    // A copy of the outline as it is now, shared by the looks asked for until it changes.
+    /** The outline to write to: the looks asked for keep the one they were asked with. */
+    THotSpotShape& EditShape();
+    std::shared_ptr<THotSpotShape> FShape;  // shared with looks asked for: written through EditShape
+    // The outline as it is now, shared by the looks asked for until it changes.
     std::shared_ptr<const THotSpotShape> FOutlineCopy;
     std::shared_ptr<const TLookSource> FLastLookSource;
     // The outline the four looks were last asked for together.
@@ -253,8 +259,6 @@ private:
     TColor FHoverColor = clYellow;
     TColor FSelectedColor = clRed;
     TColor FClickColor = clGray;
-    std::unique_ptr<TPicture> FSelectedImage;
-    std::unique_ptr<TPicture> FBlinkImage;
     int FOffsetY = 4;
     int FOffsetX = 4;
     uint64_t FSerial;
