@@ -204,15 +204,21 @@ std::optional<TDecimal> ShortestDigitsBySearch(uint64_t M, int F)
     }
     if (d.Count + low > MaxDigits) return std::nullopt;
     const TCut best = cut(low);
-    // The prefix's digits from the last, two at a time.
+    // The prefix's digits from the last, two at a time, in 32-bit pieces of eight: 32-bit
+    // divisions by 100 cost less than 64-bit ones.
     static constexpr char Pairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
+    auto writeBackwards = [](char* End, uint32_t Value, int Count) {
+        for (; Count >= 2; Count -= 2, Value /= 100) std::memcpy(End -= 2, Pairs + 2 * (Value % 100), 2);
+        if (Count == 1) End[-1] = char('0' + Value);
+    };
     uint64_t prefix = best.Prefix;
-    int i = low;
-    for (; i >= 2; i -= 2, prefix /= 100) std::memcpy(d.Digits + d.Count + i - 2, Pairs + 2 * (prefix % 100), 2);
-    if (i == 1) d.Digits[d.Count] = char('0' + prefix);
+    char* end = d.Digits + d.Count + low;
+    int count = low;
+    for (; count > 8; count -= 8, end -= 8, prefix /= 100000000) writeBackwards(end, uint32_t(prefix % 100000000), 8);
+    writeBackwards(end, uint32_t(prefix), count);
     d.Count += low;
     if (best.Up) RoundUp(d);
     while (d.Count > 1 && d.Digits[d.Count - 1] == '0') --d.Count;
