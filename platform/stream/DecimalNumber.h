@@ -1,6 +1,7 @@
 #pragma once
 // TDecimalNumber: a decimal number's significant digits and power of ten, gathered as its text
 // is scanned.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -32,7 +33,7 @@ public:
             if (++FSignificant <= 19)
                 FHead = FHead * 10 + v;
             else if (FSignificant <= 36)
-                FTail = FTail * 10 + v;
+                FTail = FTail * 10 + v;  // at most 17 digits: below 10^17
         }
         return P;
     }
@@ -41,8 +42,8 @@ public:
     unsigned __int128 Value() const
     {
         if (FSignificant <= 19) return FHead;
-        unsigned __int128 scale = 1;
-        for (int i = 19; i < FSignificant; ++i) scale *= 10;
+        uint64_t scale = 1;
+        for (int i = 19; i < std::min(FSignificant, 36); ++i) scale *= 10;
         return static_cast<unsigned __int128>(FHead) * scale + FTail;
     }
 
@@ -66,6 +67,6 @@ private:
     }
 
     uint64_t FHead = 0;
-    unsigned __int128 FTail = 0;
+    uint64_t FTail = 0;
     int FSignificant = 0;
 };

@@ -72,22 +72,18 @@ int BitLength(u128 V)
     return high ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<uint64_t>(V));
 }
 
-// Q holds Extra bits beyond the 64-bit mantissa, Sticky says whether anything nonzero lies
-// below them: the mantissa rounded to nearest, ties to even, and the carry into the exponent.
-TExtended RoundToExtended(bool Negative, u128 Q, int Extra, bool Sticky, int Exponent)
+// Mantissa with the bits cut off below it: Rest, against Half (the weight of the highest cut
+// bit), and Sticky (whether anything nonzero lies further down). Rounded to nearest, ties to
+// even, with the carry into the exponent.
+TExtended RoundToExtended(bool Negative, uint64_t Mantissa, uint64_t Rest, uint64_t Half, bool Sticky, int Exponent)
 {
-    auto mantissa = static_cast<uint64_t>(Q >> Extra);
-    if (Extra > 0) {
-        const u128 rest = Q & ((u128(1) << Extra) - 1);
-        const u128 half = u128(1) << (Extra - 1);
-        if (rest > half || (rest == half && (Sticky || (mantissa & 1)))) {
-            if (++mantissa == 0) {
-                mantissa = uint64_t(1) << 63;
-                ++Exponent;
-            }
+    if (Rest > Half || (Rest == Half && (Sticky || (Mantissa & 1)))) {
+        if (++Mantissa == 0) {
+            Mantissa = uint64_t(1) << 63;
+            ++Exponent;
         }
     }
-    return MakeExtended(Negative, mantissa, Exponent);
+    return MakeExtended(Negative, Mantissa, Exponent);
 }
 
 // 5^q shifted up to a set top bit, with its reciprocal floor((2^128 - 1) / d) - 2^64, for
@@ -146,8 +142,10 @@ std::optional<TExtended> DecimalToExtended(const TDecimalNumber& N)
             if (__builtin_mul_overflow(whole, u128(10), &whole)) return std::nullopt;
         const int bits = BitLength(whole);
         if (bits <= 64) return MakeExtended(N.Negative, static_cast<uint64_t>(whole << (64 - bits)), bits - 1);
-        const int extra = bits - 64;
-        return RoundToExtended(N.Negative, whole, extra, false, bits - 1);
+        const int extra = bits - 64;  // 1 to 64
+        const auto rest = static_cast<uint64_t>(whole & ((u128(1) << extra) - 1));
+        return RoundToExtended(N.Negative, static_cast<uint64_t>(whole >> extra), rest, uint64_t(1) << (extra - 1),
+                               false, bits - 1);
     }
     const int q = -N.Exponent;
     if (q > MaxPowerOf5) return std::nullopt;
@@ -161,9 +159,12 @@ std::optional<TExtended> DecimalToExtended(const TDecimalNumber& N)
     uint64_t r1 = 0, r0 = 0;
     const uint64_t high = Divide2By1(1, static_cast<uint64_t>(below >> 64), five.Normalized, five.Reciprocal, r1);
     const uint64_t low = Divide2By1(r1, static_cast<uint64_t>(below), five.Normalized, five.Reciprocal, r0);
-    const u128 quotient = (u128(high) << 64) | low;
-    const int extra = BitLength(quotient) - 64;
-    return RoundToExtended(N.Negative, quotient, extra, r0 != 0, extra + 63 + five.Shift - shift - q);
+    // high is 1 to 3: one or two bits beyond the mantissa, taken in 64-bit arithmetic.
+    const int extra = 64 - std::countl_zero(high);
+    const uint64_t mantissa = (high << (64 - extra)) | (low >> extra);
+    const uint64_t rest = low & ((uint64_t(1) << extra) - 1);
+    return RoundToExtended(N.Negative, mantissa, rest, uint64_t(1) << (extra - 1), r0 != 0,
+                           extra + 63 + five.Shift - shift - q);
 }
 
 namespace {

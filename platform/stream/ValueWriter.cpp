@@ -96,7 +96,8 @@ void TValueWriter::WriteStr(QByteArrayView Value)
 {
     if (Value.size() > 255)
         throw EFilerError(QStringLiteral("Name too long for form data: %1").arg(QString::fromLatin1(Value.first(40))));
-    char bytes[256] = {static_cast<char>(Value.size())};  // the length byte and the name in one append
+    char bytes[256];  // the length byte and the name in one append
+    bytes[0] = static_cast<char>(Value.size());
     if (!Value.isEmpty()) std::memcpy(bytes + 1, Value.data(), static_cast<std::size_t>(Value.size()));
     Append(bytes, 1 + Value.size());
 }
