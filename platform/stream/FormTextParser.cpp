@@ -5,6 +5,7 @@
 
 #include <QIODevice>
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -17,14 +18,24 @@ constexpr int MaxDepth = 256;
 // cache, where fresh memory for the whole stream costs more to map than to fill.
 constexpr qint64 ChunkSize = 256 * 1024;
 
+// What each byte may be in a symbol: 1 its first character, 2 any other.
+constexpr std::array<uint8_t, 256> SymbolBytes = [] {
+    std::array<uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        table[static_cast<std::size_t>(c)] = letter ? 3 : (c >= '0' && c <= '9') ? 2 : 0;
+    }
+    return table;
+}();
+
 bool IsIdentStart(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    return SymbolBytes[static_cast<uint8_t>(c)] & 1;
 }
 
 bool IsIdentChar(char c)
 {
-    return IsIdentStart(c) || (c >= '0' && c <= '9');
+    return SymbolBytes[static_cast<uint8_t>(c)] & 2;
 }
 
 bool IsDigit(char c)
@@ -40,11 +51,16 @@ int HexValue(char c)
     return -1;
 }
 
-bool IsEightSpaces(const char* p)
+// How many spaces the eight bytes at p start with.
+int LeadingSpaces(const char* p)
 {
     uint64_t eight = 0;
     std::memcpy(&eight, p, 8);
-    return eight == 0x2020202020202020;
+    const uint64_t other = eight ^ 0x2020202020202020;  // nonzero bytes where no space is
+    if constexpr (std::endian::native == std::endian::little)
+        return other ? std::countr_zero(other) / 8 : 8;
+    else
+        return other ? std::countl_zero(other) / 8 : 8;
 }
 
 char LowerAscii(char c)
@@ -125,9 +141,10 @@ QString TFormTextParser::Describe() const
 void TFormTextParser::SkipBlanks()
 {
     while (FPos < FEnd) {
-        if (FEnd - FPos >= 8 && IsEightSpaces(FPos)) {  // indentation
-            FPos += 8;
-            continue;
+        if (FEnd - FPos >= 8) {  // indentation, up to eight spaces at a time
+            const int spaces = LeadingSpaces(FPos);
+            FPos += spaces;
+            if (spaces == 8) continue;
         }
         const char c = *FPos;
         if (c == '\n') {
