@@ -151,6 +151,18 @@ constexpr std::array<uint64_t, 20> PowersOf10 = [] {
     return table;
 }();
 
+// The eight decimal digits of V (below 10^8, zero-padded) as ASCII in one little-endian word:
+// halves, pairs and digits split in parallel lanes by multiplying with reciprocals.
+uint64_t EightDigitsText(uint32_t V)
+{
+    static_assert(std::endian::native == std::endian::little, "the first digit is the lowest byte");
+    const uint64_t halves = (V / 10000) | (uint64_t(V % 10000) << 32);
+    const uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007F;
+    const uint64_t pairs = hundreds | ((halves - 100 * hundreds) << 16);
+    const uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000F;
+    return (((pairs - 10 * tens) << 8) | tens) + 0x3030303030303030;
+}
+
 // ShortestDigits for values from 8 up to 2^63 (F up to 60) that are not a power of two. The
 // candidate after p fraction digits comes straight from fraction * 10^p (128 bits), and the
 // fewest digits that read back are found by bisection: where the interval around the value is
@@ -204,8 +216,8 @@ std::optional<TDecimal> ShortestDigitsBySearch(uint64_t M, int F)
     }
     if (d.Count + low > MaxDigits) return std::nullopt;
     const TCut best = cut(low);
-    // The prefix's digits from the last, two at a time, in 32-bit pieces of eight: 32-bit
-    // divisions by 100 cost less than 64-bit ones.
+    // The prefix's digits from the last: whole pieces of eight at once, the rest two at a time
+    // in 32 bits (cheaper divisions than 64-bit ones).
     static constexpr char Pairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -217,7 +229,10 @@ std::optional<TDecimal> ShortestDigitsBySearch(uint64_t M, int F)
     uint64_t prefix = best.Prefix;
     char* end = d.Digits + d.Count + low;
     int count = low;
-    for (; count > 8; count -= 8, end -= 8, prefix /= 100000000) writeBackwards(end, uint32_t(prefix % 100000000), 8);
+    for (; count > 8; count -= 8, prefix /= 100000000) {
+        const uint64_t eight = EightDigitsText(uint32_t(prefix % 100000000));
+        std::memcpy(end -= 8, &eight, 8);
+    }
     writeBackwards(end, uint32_t(prefix), count);
     d.Count += low;
     if (best.Up) RoundUp(d);
