@@ -151,6 +151,11 @@ constexpr std::array<uint64_t, 20> PowersOf10 = [] {
     return table;
 }();
 
+constexpr char Pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // The eight decimal digits of V (below 10^8, zero-padded) as ASCII in one little-endian word:
 // halves, pairs and digits split in parallel lanes by multiplying with reciprocals.
 uint64_t EightDigitsText(uint32_t V)
@@ -174,8 +179,18 @@ std::optional<TDecimal> ShortestDigitsBySearch(uint64_t M, int F)
     const uint64_t fraction = M & (one - 1);
     const uint64_t integer = M >> F;
     TDecimal d;
-    for (uint64_t x = integer; x > 0; x /= 10) d.Digits[d.Count++] = char('0' + x % 10);
-    std::reverse(d.Digits, d.Digits + d.Count);
+    // The whole part's digits (at least one: the value is 8 or more) from the last, two at a
+    // time, then copied as a fixed 20 bytes (the tail is overwritten by the fraction's digits).
+    char whole[40];
+    char* first = whole + 20;
+    uint64_t x = integer;
+    for (; x >= 100; x /= 100) std::memcpy(first -= 2, Pairs + 2 * (x % 100), 2);
+    if (x >= 10)
+        std::memcpy(first -= 2, Pairs + 2 * x, 2);
+    else
+        *--first = char('0' + x);
+    std::memcpy(d.Digits, first, 20);
+    d.Count = static_cast<int>(whole + 20 - first);
     d.Exponent = d.Count - 1;
     const int lastWhole = int(integer % 10);
     const bool evenMantissa = (M & 1) == 0;
@@ -218,10 +233,6 @@ std::optional<TDecimal> ShortestDigitsBySearch(uint64_t M, int F)
     const TCut best = cut(low);
     // The prefix's digits from the last: whole pieces of eight at once, the rest two at a time
     // in 32 bits (cheaper divisions than 64-bit ones).
-    static constexpr char Pairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
     auto writeBackwards = [](char* End, uint32_t Value, int Count) {
         for (; Count >= 2; Count -= 2, Value /= 100) std::memcpy(End -= 2, Pairs + 2 * (Value % 100), 2);
         if (Count == 1) End[-1] = char('0' + Value);
