@@ -63,7 +63,7 @@ using u128 = unsigned __int128;
 constexpr int MaxDigits = 21;
 
 struct TDecimal {
-    char Digits[MaxDigits + 2];
+    char Digits[40];  // room past the digits for fixed-size copies
     int Count = 0;
     int Exponent = 0;  // of the first digit
 };
@@ -288,9 +288,14 @@ int LayOut(bool Negative, const TDecimal& D, char* Text)
             zeros(e + 1 - n);
             put(".0", 2);
         } else {
-            put(D.Digits, e + 1);
+            static_assert(1 + 15 + 1 + 24 <= MaxExtendedText && 15 + 24 <= sizeof D.Digits);
+            // The usual case (coordinates): copies of fixed size, cheaper than exact ones; what
+            // they write past the digits lies in the room the caller gives.
+            std::memcpy(out, D.Digits, 16);
+            out += e + 1;
             *out++ = '.';
-            put(D.Digits + e + 1, n - e - 1);
+            std::memcpy(out, D.Digits + e + 1, 24);
+            out += n - e - 1;
         }
         return static_cast<int>(out - Text);
     }
