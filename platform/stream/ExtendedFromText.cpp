@@ -21,68 +21,6 @@ namespace {
 
 using u128 = unsigned __int128;
 
-// A decimal number split as (-1)^Negative * Digits * 10^Exponent.
-struct TDecimalNumber {
-    bool Negative = false;
-    u128 Digits = 0;
-    int Exponent = 0;
-};
-
-// Eight ASCII digits at P, all of them digits: their value; else -1.
-int64_t EightDigits(const char* P)
-{
-    uint64_t chunk = 0;
-    std::memcpy(&chunk, P, 8);
-    if (((chunk & 0xF0F0F0F0F0F0F0F0) | (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) !=
-        0x3333333333333333)
-        return -1;
-    // Pairs, then fours, then the eight, by multiplications (little-endian: the first digit is
-    // the lowest byte).
-    chunk -= 0x3030303030303030;
-    chunk = chunk * 10 + (chunk >> 8);
-    chunk = (((chunk & 0x000000FF000000FF) * 0x000F424000000064) +
-             (((chunk >> 16) & 0x000000FF000000FF) * 0x0000271000000001)) >> 32;
-    return static_cast<int64_t>(chunk);
-}
-
-// The significant digits of a number, gathered: the first 19 in 64 bits, the rest (up to 36)
-// in 128; leading zeros are not significant.
-struct TDigitSum {
-    uint64_t Head = 0;
-    u128 Tail = 0;
-    int Significant = 0;
-
-    /** Takes the run of digits at P; returns where it ends. */
-    const char* Add(const char* P, const char* End)
-    {
-        if (Significant == 0)
-            while (P < End && *P == '0') ++P;
-        if constexpr (std::endian::native == std::endian::little)
-            for (int64_t eight; End - P >= 8 && Significant <= 11 && (eight = EightDigits(P)) >= 0; P += 8) {
-                Head = Head * 100000000 + static_cast<uint64_t>(eight);
-                Significant += 8;
-            }
-        for (; P < End && *P >= '0' && *P <= '9'; ++P) {
-            const auto v = static_cast<uint64_t>(*P - '0');
-            if (++Significant <= 19)
-                Head = Head * 10 + v;
-            else if (Significant <= 36)
-                Tail = Tail * 10 + v;
-        }
-        return P;
-    }
-    u128 Value() const
-    {
-        if (Significant <= 19) return Head;
-        u128 scale = 1;
-        for (int i = 19; i < Significant; ++i) scale *= 10;
-        return u128(Head) * scale + Tail;
-    }
-};
-
-// Reads [-]digits[.digits][(e|E)[+|-]digits], the numbers the text notation holds, with at
-// most 36 significant digits and a modest exponent; null for anything else, which the C
-// library then reads.
 // Reads [-]digits[.digits][(e|E)[+|-]digits], the numbers the text notation holds, with at
 // most 36 significant digits and a modest exponent; null for anything else, which the C
 // library then reads.
@@ -93,7 +31,7 @@ std::optional<TDecimalNumber> SplitDecimal(const char* P, const char* End)
         n.Negative = true;
         ++P;
     }
-    TDigitSum sum;
+    TDecimalDigits sum;
     const char* whole = P;
     P = sum.Add(P, End);
     if (P == whole) return std::nullopt;
@@ -113,7 +51,7 @@ std::optional<TDecimalNumber> SplitDecimal(const char* P, const char* End)
         if (P == exponent) return std::nullopt;
         n.Exponent += negative ? -e : e;
     }
-    if (P != End || sum.Significant > 36) return std::nullopt;
+    if (P != End || sum.Significant() > 36) return std::nullopt;
     n.Digits = sum.Value();
     return n;
 }
@@ -134,22 +72,18 @@ int BitLength(u128 V)
     return high ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<uint64_t>(V));
 }
 
-// Q holds Extra bits beyond the 64-bit mantissa, Sticky says whether anything nonzero lies
-// below them: the mantissa rounded to nearest, ties to even, and the carry into the exponent.
-TExtended RoundToExtended(bool Negative, u128 Q, int Extra, bool Sticky, int Exponent)
+// Mantissa with the bits cut off below it: Rest, against Half (the weight of the highest cut
+// bit), and Sticky (whether anything nonzero lies further down). Rounded to nearest, ties to
+// even, with the carry into the exponent.
+TExtended RoundToExtended(bool Negative, uint64_t Mantissa, uint64_t Rest, uint64_t Half, bool Sticky, int Exponent)
 {
-    auto mantissa = static_cast<uint64_t>(Q >> Extra);
-    if (Extra > 0) {
-        const u128 rest = Q & ((u128(1) << Extra) - 1);
-        const u128 half = u128(1) << (Extra - 1);
-        if (rest > half || (rest == half && (Sticky || (mantissa & 1)))) {
-            if (++mantissa == 0) {
-                mantissa = uint64_t(1) << 63;
-                ++Exponent;
-            }
+    if (Rest > Half || (Rest == Half && (Sticky || (Mantissa & 1)))) {
+        if (++Mantissa == 0) {
+            Mantissa = uint64_t(1) << 63;
+            ++Exponent;
         }
     }
-    return MakeExtended(Negative, mantissa, Exponent);
+    return MakeExtended(Negative, Mantissa, Exponent);
 }
 
 // 5^q shifted up to a set top bit, with its reciprocal floor((2^128 - 1) / d) - 2^64, for
@@ -194,10 +128,12 @@ uint64_t Divide2By1(uint64_t U1, uint64_t U0, uint64_t D, uint64_t V, uint64_t& 
     return q1;
 }
 
-// Digits * 10^Exponent correctly rounded, exactly by integer division, when the numbers fit in
-// 128 bits: a whole number up to 2^128, or Digits / 10^q for q up to 27 (5^q below 2^63). Far
-// from the extended range's ends, so the result is always a normal number.
-std::optional<TExtended> ExactDecimalToExtended(const TDecimalNumber& N)
+} // namespace
+
+// Exactly by integer division, when the numbers fit in 128 bits: a whole number up to 2^128, or
+// Digits / 10^q for q up to 27 (5^q below 2^63). Far from the extended range's ends, so the
+// result is always a normal number.
+std::optional<TExtended> DecimalToExtended(const TDecimalNumber& N)
 {
     if (N.Digits == 0) return MakeExtended(N.Negative, 0, -16383);
     if (N.Exponent >= 0) {
@@ -206,8 +142,10 @@ std::optional<TExtended> ExactDecimalToExtended(const TDecimalNumber& N)
             if (__builtin_mul_overflow(whole, u128(10), &whole)) return std::nullopt;
         const int bits = BitLength(whole);
         if (bits <= 64) return MakeExtended(N.Negative, static_cast<uint64_t>(whole << (64 - bits)), bits - 1);
-        const int extra = bits - 64;
-        return RoundToExtended(N.Negative, whole, extra, false, bits - 1);
+        const int extra = bits - 64;  // 1 to 64
+        const auto rest = static_cast<uint64_t>(whole & ((u128(1) << extra) - 1));
+        return RoundToExtended(N.Negative, static_cast<uint64_t>(whole >> extra), rest, uint64_t(1) << (extra - 1),
+                               false, bits - 1);
     }
     const int q = -N.Exponent;
     if (q > MaxPowerOf5) return std::nullopt;
@@ -221,10 +159,15 @@ std::optional<TExtended> ExactDecimalToExtended(const TDecimalNumber& N)
     uint64_t r1 = 0, r0 = 0;
     const uint64_t high = Divide2By1(1, static_cast<uint64_t>(below >> 64), five.Normalized, five.Reciprocal, r1);
     const uint64_t low = Divide2By1(r1, static_cast<uint64_t>(below), five.Normalized, five.Reciprocal, r0);
-    const u128 quotient = (u128(high) << 64) | low;
-    const int extra = BitLength(quotient) - 64;
-    return RoundToExtended(N.Negative, quotient, extra, r0 != 0, extra + 63 + five.Shift - shift - q);
+    // high is 1 to 3: one or two bits beyond the mantissa, taken in 64-bit arithmetic.
+    const int extra = 64 - std::countl_zero(high);
+    const uint64_t mantissa = (high << (64 - extra)) | (low >> extra);
+    const uint64_t rest = low & ((uint64_t(1) << extra) - 1);
+    return RoundToExtended(N.Negative, mantissa, rest, uint64_t(1) << (extra - 1), r0 != 0,
+                           extra + 63 + five.Shift - shift - q);
 }
+
+namespace {
 
 std::optional<TExtended> TextToExtendedByLibrary(QByteArrayView Text)
 {
@@ -245,6 +188,6 @@ std::optional<TExtended> TextToExtended(QByteArrayView Text)
 {
     if (Text.isEmpty()) return std::nullopt;
     if (const auto number = SplitDecimal(Text.data(), Text.data() + Text.size()))
-        if (const auto exact = ExactDecimalToExtended(*number)) return exact;
+        if (const auto exact = DecimalToExtended(*number)) return exact;
     return TextToExtendedByLibrary(Text);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Decimal text to an 80-bit extended float, correctly rounded.
+#include "DecimalNumber.h"
 #include "Extended.h"
 
 #include <QByteArrayView>
@@ -8,3 +9,6 @@
 /** The extended nearest to a decimal number (ties to even); null for malformed text or a value
     beyond the extended range. */
 std::optional<TExtended> TextToExtended(QByteArrayView Text);
+/** TextToExtended of a number already split, when integer arithmetic rounds it exactly (the
+    numbers form text holds); null otherwise, for TextToExtended of its text to read. */
+std::optional<TExtended> DecimalToExtended(const TDecimalNumber& Number);

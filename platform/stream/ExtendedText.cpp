@@ -63,7 +63,7 @@ using u128 = unsigned __int128;
 constexpr int MaxDigits = 21;
 
 struct TDecimal {
-    char Digits[MaxDigits + 2];
+    char Digits[40];  // room past the digits for fixed-size copies
     int Count = 0;
     int Exponent = 0;  // of the first digit
 };
@@ -151,6 +151,23 @@ constexpr std::array<uint64_t, 20> PowersOf10 = [] {
     return table;
 }();
 
+constexpr char Pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The eight decimal digits of V (below 10^8, zero-padded) as ASCII in one little-endian word:
+// halves, pairs and digits split in parallel lanes by multiplying with reciprocals.
+uint64_t EightDigitsText(uint32_t V)
+{
+    static_assert(std::endian::native == std::endian::little, "the first digit is the lowest byte");
+    const uint64_t halves = (V / 10000) | (uint64_t(V % 10000) << 32);
+    const uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007F;
+    const uint64_t pairs = hundreds | ((halves - 100 * hundreds) << 16);
+    const uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000F;
+    return (((pairs - 10 * tens) << 8) | tens) + 0x3030303030303030;
+}
+
 // ShortestDigits for values from 8 up to 2^63 (F up to 60) that are not a power of two. The
 // candidate after p fraction digits comes straight from fraction * 10^p (128 bits), and the
 // fewest digits that read back are found by bisection: where the interval around the value is
@@ -162,8 +179,18 @@ std::optional<TDecimal> ShortestDigitsBySearch(uint64_t M, int F)
     const uint64_t fraction = M & (one - 1);
     const uint64_t integer = M >> F;
     TDecimal d;
-    for (uint64_t x = integer; x > 0; x /= 10) d.Digits[d.Count++] = char('0' + x % 10);
-    std::reverse(d.Digits, d.Digits + d.Count);
+    // The whole part's digits (at least one: the value is 8 or more) from the last, two at a
+    // time, then copied as a fixed 20 bytes (the tail is overwritten by the fraction's digits).
+    char whole[40];
+    char* first = whole + 20;
+    uint64_t x = integer;
+    for (; x >= 100; x /= 100) std::memcpy(first -= 2, Pairs + 2 * (x % 100), 2);
+    if (x >= 10)
+        std::memcpy(first -= 2, Pairs + 2 * x, 2);
+    else
+        *--first = char('0' + x);
+    std::memcpy(d.Digits, first, 20);
+    d.Count = static_cast<int>(whole + 20 - first);
     d.Exponent = d.Count - 1;
     const int lastWhole = int(integer % 10);
     const bool evenMantissa = (M & 1) == 0;
@@ -204,15 +231,20 @@ std::optional<TDecimal> ShortestDigitsBySearch(uint64_t M, int F)
     }
     if (d.Count + low > MaxDigits) return std::nullopt;
     const TCut best = cut(low);
-    // The prefix's digits from the last, two at a time.
-    static constexpr char Pairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
+    // The prefix's digits from the last: whole pieces of eight at once, the rest two at a time
+    // in 32 bits (cheaper divisions than 64-bit ones).
+    auto writeBackwards = [](char* End, uint32_t Value, int Count) {
+        for (; Count >= 2; Count -= 2, Value /= 100) std::memcpy(End -= 2, Pairs + 2 * (Value % 100), 2);
+        if (Count == 1) End[-1] = char('0' + Value);
+    };
     uint64_t prefix = best.Prefix;
-    int i = low;
-    for (; i >= 2; i -= 2, prefix /= 100) std::memcpy(d.Digits + d.Count + i - 2, Pairs + 2 * (prefix % 100), 2);
-    if (i == 1) d.Digits[d.Count] = char('0' + prefix);
+    char* end = d.Digits + d.Count + low;
+    int count = low;
+    for (; count > 8; count -= 8, prefix /= 100000000) {
+        const uint64_t eight = EightDigitsText(uint32_t(prefix % 100000000));
+        std::memcpy(end -= 8, &eight, 8);
+    }
+    writeBackwards(end, uint32_t(prefix), count);
     d.Count += low;
     if (best.Up) RoundUp(d);
     while (d.Count > 1 && d.Digits[d.Count - 1] == '0') --d.Count;
@@ -256,9 +288,14 @@ int LayOut(bool Negative, const TDecimal& D, char* Text)
             zeros(e + 1 - n);
             put(".0", 2);
         } else {
-            put(D.Digits, e + 1);
+            static_assert(1 + 15 + 1 + 24 <= MaxExtendedText && 15 + 24 <= sizeof D.Digits);
+            // The usual case (coordinates): copies of fixed size, cheaper than exact ones; what
+            // they write past the digits lies in the room the caller gives.
+            std::memcpy(out, D.Digits, 16);
+            out += e + 1;
             *out++ = '.';
-            put(D.Digits + e + 1, n - e - 1);
+            std::memcpy(out, D.Digits + e + 1, 24);
+            out += n - e - 1;
         }
         return static_cast<int>(out - Text);
     }

@@ -5,6 +5,7 @@
 
 #include <QIODevice>
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -17,14 +18,24 @@ constexpr int MaxDepth = 256;
 // cache, where fresh memory for the whole stream costs more to map than to fill.
 constexpr qint64 ChunkSize = 256 * 1024;
 
+// What each byte may be in a symbol: 1 its first character, 2 any other.
+constexpr std::array<uint8_t, 256> SymbolBytes = [] {
+    std::array<uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        table[static_cast<std::size_t>(c)] = letter ? 3 : (c >= '0' && c <= '9') ? 2 : 0;
+    }
+    return table;
+}();
+
 bool IsIdentStart(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    return SymbolBytes[static_cast<uint8_t>(c)] & 1;
 }
 
 bool IsIdentChar(char c)
 {
-    return IsIdentStart(c) || (c >= '0' && c <= '9');
+    return SymbolBytes[static_cast<uint8_t>(c)] & 2;
 }
 
 bool IsDigit(char c)
@@ -40,20 +51,16 @@ int HexValue(char c)
     return -1;
 }
 
-bool IsEightSpaces(const char* p)
+// How many spaces the eight bytes at p start with.
+int LeadingSpaces(const char* p)
 {
     uint64_t eight = 0;
     std::memcpy(&eight, p, 8);
-    return eight == 0x2020202020202020;
-}
-
-bool IsEightDigits(const char* p)
-{
-    uint64_t eight = 0;
-    std::memcpy(&eight, p, 8);
-    // Each byte's high nibble is 3 and adding 6 keeps it there: '0' to '9' and nothing else.
-    return ((eight & 0xF0F0F0F0F0F0F0F0) | (((eight + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ==
-           0x3333333333333333;
+    const uint64_t other = eight ^ 0x2020202020202020;  // nonzero bytes where no space is
+    if constexpr (std::endian::native == std::endian::little)
+        return other ? std::countr_zero(other) / 8 : 8;
+    else
+        return other ? std::countl_zero(other) / 8 : 8;
 }
 
 char LowerAscii(char c)
@@ -134,9 +141,10 @@ QString TFormTextParser::Describe() const
 void TFormTextParser::SkipBlanks()
 {
     while (FPos < FEnd) {
-        if (FEnd - FPos >= 8 && IsEightSpaces(FPos)) {  // indentation
-            FPos += 8;
-            continue;
+        if (FEnd - FPos >= 8) {  // indentation, up to eight spaces at a time
+            const int spaces = LeadingSpaces(FPos);
+            FPos += spaces;
+            if (spaces == 8) continue;
         }
         const char c = *FPos;
         if (c == '\n') {
@@ -194,26 +202,36 @@ void TFormTextParser::ScanNumber()
         if (FText.size() == 1) Error(QStringLiteral("Invalid hexadecimal number"));
         return;
     }
-    if (*FPos == '-') ++FPos;
-    auto digits = [this] {
-        const char* from = FPos;
-        while (FEnd - FPos >= 8 && IsEightDigits(FPos)) FPos += 8;  // coordinates run to 20 digits
-        while (FPos < FEnd && IsDigit(*FPos)) ++FPos;
-        return FPos > from;
-    };
+    // The digits are gathered as they are scanned, so that a float need not be read twice.
+    FNumber = {};
+    FNumber.Negative = *FPos == '-';
+    if (FNumber.Negative) ++FPos;
+    TDecimalDigits digits;
     auto invalid = [&] { Error(QStringLiteral("Invalid float %1").arg(QLatin1String(start, FPos - start))); };
-    digits();
+    FPos = digits.Add(FPos, FEnd);
     if (FPos < FEnd && *FPos == '.') {
-        ++FPos;
+        const char* fraction = ++FPos;
         FToken = Token::Float;
-        if (!digits()) invalid();
+        FPos = digits.Add(FPos, FEnd);
+        if (FPos == fraction) invalid();
+        FNumber.Exponent = -static_cast<int>(FPos - fraction);
     }
+    bool modestExponent = true;
     if (FPos < FEnd && (*FPos == 'e' || *FPos == 'E')) {
         ++FPos;
         FToken = Token::Float;
+        const bool negative = FPos < FEnd && *FPos == '-';
         if (FPos < FEnd && (*FPos == '+' || *FPos == '-')) ++FPos;
-        if (!digits()) invalid();
+        const char* from = FPos;
+        int exponent = 0;
+        for (; FPos < FEnd && IsDigit(*FPos); ++FPos)
+            if (FPos - from < 6) exponent = exponent * 10 + (*FPos - '0');
+        if (FPos == from) invalid();
+        modestExponent = FPos - from <= 6;
+        FNumber.Exponent += negative ? -exponent : exponent;
     }
+    FNumberSplit = modestExponent && digits.Significant() <= 36;
+    if (FNumberSplit) FNumber.Digits = digits.Value();
     FText = QByteArrayView(start, FPos - start);
     // A suffix marks the float kind: single, date, currency.
     if (FPos < FEnd) {
@@ -456,7 +474,8 @@ void TFormTextParser::ParseInteger()
 void TFormTextParser::ParseFloat()
 {
     const char suffix = FChar.isNull() ? 0 : static_cast<char>(FChar.unicode());
-    const auto e = TextToExtended(FText);
+    auto e = FNumberSplit ? DecimalToExtended(FNumber) : std::nullopt;
+    if (!e) e = TextToExtended(FText);
     if (!e) Error(QStringLiteral("Invalid float %1").arg(TokenText()));
     const double d = suffix ? e->ToDouble() : 0;  // the suffixed kinds hold doubles
     switch (suffix) {

@@ -1,5 +1,6 @@
 #pragma once
 // TFormTextParser: reads the text notation of a form and writes the binary form stream.
+#include "DecimalNumber.h"
 #include "ValueWriter.h"
 
 #include <QByteArray>
@@ -61,6 +62,8 @@ private:
     QByteArrayView FText;  // a symbol's or number's text
     QString FString;       // a string's value
     QChar FChar;           // a single character, or a float's suffix (s, d, c) or none
+    TDecimalNumber FNumber;     // a number's digits and exponent, valid when FNumberSplit
+    bool FNumberSplit = false;  // false past 36 significant digits or a 7-digit exponent
     int FTokenLine = 1;
     const char* FTokenLineStart = nullptr;
     const char* FTokenStart = nullptr;

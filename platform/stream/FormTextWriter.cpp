@@ -42,6 +42,8 @@ bool IsIdentifier(QByteArrayView Name, bool Dotted)
 // Words that end a property list in the text cannot start a property name there.
 bool StartsWithKeyword(QByteArrayView Name)
 {
+    const char initial = static_cast<char>(Name.front() | 0x20);  // names are not empty here
+    if (initial != 'e' && initial != 'o' && initial != 'i') return false;
     const qsizetype dot = Name.indexOf('.');
     const QByteArrayView first = dot < 0 ? Name : Name.first(dot);
     for (const char* word : {"end", "object", "inherited", "inline"})

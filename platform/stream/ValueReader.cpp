@@ -75,20 +75,9 @@ void TValueReader::Enter()
 
 // --- raw bytes ------------------------------------------------------------------------------
 
-const char* TValueReader::Take(qint64 Count)
+void TValueReader::UnexpectedEnd(qint64 Count) const
 {
-    if (Count < 0 || Count > FData.size() - FPos)
-        Error(QStringLiteral("Unexpected end of form data (%1 bytes needed, %2 left)")
-                  .arg(Count)
-                  .arg(FData.size() - FPos));
-    const char* p = FData.constData() + FPos;
-    FPos += Count;
-    return p;
-}
-
-uint8_t TValueReader::ReadByte()
-{
-    return static_cast<uint8_t>(*Take(1));
+    Error(QStringLiteral("Unexpected end of form data (%1 bytes needed, %2 left)").arg(Count).arg(FData.size() - FPos));
 }
 
 namespace {

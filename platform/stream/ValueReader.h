@@ -94,8 +94,18 @@ protected:
     QStringList FPath;
 
 private:
-    const char* Take(qint64 Count);
-    uint8_t ReadByte();
+    /** Count bytes from the current offset, bounds-checked (inline: every value reads through
+        it). */
+    const char* Take(qint64 Count)
+    {
+        if (Count < 0 || Count > FData.size() - FPos) [[unlikely]]
+            UnexpectedEnd(Count);
+        const char* p = FData.constData() + FPos;
+        FPos += Count;
+        return p;
+    }
+    [[noreturn]] void UnexpectedEnd(qint64 Count) const;
+    uint8_t ReadByte() { return static_cast<uint8_t>(*Take(1)); }
     void Enter();
     void Leave() { --FDepth; }
 

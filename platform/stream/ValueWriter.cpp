@@ -21,7 +21,7 @@ TValueWriter::~TValueWriter() = default;
 
 void TValueWriter::WriteBuffer(const void* Data, qint64 Count)
 {
-    FData.append(static_cast<const char*>(Data), static_cast<qsizetype>(Count));
+    Append(static_cast<const char*>(Data), static_cast<qsizetype>(Count));
 }
 
 namespace {
@@ -35,7 +35,8 @@ void AppendLittleEndian(QByteArray& out, T value)
 
 void TValueWriter::WriteValue(TValueType Value)
 {
-    FData.append(static_cast<char>(Value));
+    const char kind = static_cast<char>(Value);
+    Append(&kind, 1);
 }
 
 void TValueWriter::WriteListBegin()
@@ -58,7 +59,7 @@ void TValueWriter::WriteInteger(int64_t Value)
     char bytes[9] = {static_cast<char>(kind)};
     const auto u = static_cast<uint64_t>(Value);
     for (int i = 0; i < size; ++i) bytes[1 + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
-    FData.append(bytes, 1 + size);
+    Append(bytes, 1 + size);
 }
 
 void TValueWriter::WriteFloat(double Value)
@@ -95,8 +96,10 @@ void TValueWriter::WriteStr(QByteArrayView Value)
 {
     if (Value.size() > 255)
         throw EFilerError(QStringLiteral("Name too long for form data: %1").arg(QString::fromLatin1(Value.first(40))));
-    FData.append(static_cast<char>(Value.size()));
-    FData.append(Value);
+    char bytes[256];  // the length byte and the name in one append
+    bytes[0] = static_cast<char>(Value.size());
+    if (!Value.isEmpty()) std::memcpy(bytes + 1, Value.data(), static_cast<std::size_t>(Value.size()));
+    Append(bytes, 1 + Value.size());
 }
 
 void TValueWriter::WriteIdent(const QString& Value)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <cstring>
 
 /** Appends form data to an in-memory stream, value by value. */
 class TValueWriter {
@@ -48,5 +49,18 @@ public:
     void WriteBuffer(const void* Data, qint64 Count);
 
 private:
+    /** Appends in place while the reserved room lasts: QByteArray::append goes through a
+        general insert, which costs more than the bytes of a small value. */
+    void Append(const char* Bytes, qsizetype Count)
+    {
+        const qsizetype size = FData.size();
+        if (FData.capacity() - size < Count || !FData.isDetached()) {
+            FData.append(Bytes, Count);
+            return;
+        }
+        FData.resize(size + Count);
+        std::memcpy(FData.data() + size, Bytes, static_cast<std::size_t>(Count));
+    }
+
     QByteArray FData;
 };

@@ -1,6 +1,7 @@
 // The text notation of form data: exact round trips both ways, the notation of each value
 // kind, and parse errors with their line and column.
 #include <vistrel/core/Exceptions.h>
+#include <vistrel/stream/ExtendedFromText.h>
 #include <vistrel/stream/FormText.h>
 #include <vistrel/stream/ValueWriter.h>
 
@@ -159,6 +160,24 @@ TEST(FormText, KeepsTheKindsOfForeignStreamsWhereTheNotationCan)
     binary += QByteArray("\x00\x00", 2);
     EXPECT_EQ(TFormText::BinaryToText(binary).toStdString(),
               "object A: B\n  U = #233\n  D = 1.5\nend\n");
+}
+
+TEST(FormText, ReadsEachFloatAsTheDecimalConversionDoes)
+{
+    // The scanner splits numbers as it reads them; a spelling it cannot split exactly (past 36
+    // digits, a long exponent) must still read as the whole text does.
+    for (const char* number :
+         {"109.42508966248753666", "-0.0", "0.000000000000000000000000001", "00012.5000", "7E3", "1.5e-06",
+          "3E+0000007", "1.5E-1000000", "-2.5E-4950", "1.18973149535723176502e+4932",
+          "123456789012345678901234567890123456.5", "1234567890123456789012345678901234567.5",
+          "0.1234567890123456789012345678901234567", "18446744073709551615.0", "1e-27", "1e-28"}) {
+        const QByteArray text = QByteArray("object A: B\n  X = ") + number + "\nend\n";
+        const QByteArray binary = TFormText::TextToBinary(text);
+        const auto expected = TextToExtended(number);
+        ASSERT_TRUE(expected) << number;
+        EXPECT_EQ(binary.mid(11, 10), QByteArray(reinterpret_cast<const char*>(expected->Bytes.data()), 10))
+            << number;
+    }
 }
 
 TEST(FormText, NonCanonicalFloatEncodingsAreWrittenAsTheirCanonicalValue)
