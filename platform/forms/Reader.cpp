@@ -163,7 +163,6 @@ void TReader::ReadPropertyValue(TPersistent* Instance, const TPublishedEntry& En
 {
     const qint64 at = FPos;
     const TPropertyWriter& writer = Entry.Writer;
-    const QMetaType type = Entry.Property.metaType();
     QVariant value;
     switch (Entry.Kind) {
     case TPropertyKind::Boolean: {
@@ -174,7 +173,7 @@ void TReader::ReadPropertyValue(TPersistent* Instance, const TPublishedEntry& En
     case TPropertyKind::Integer:
     case TPropertyKind::IntegerIdent: ReadIntegerProperty(Instance, Entry); return;
     case TPropertyKind::Float:
-        if (type == QMetaType::fromType<double>()) {
+        if (Entry.Property.metaType() == QMetaType::fromType<double>()) {
             double v = ReadFloat();
             writer.Write(Instance, &v);
             return;
