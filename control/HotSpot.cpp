@@ -271,13 +271,17 @@ TLookControl LookControl(const THotSpotOwner* Owner)
 
 }  // namespace
 
+TClippedLookInput THotSpot::LiveLookInput(const TPicture& StatePicture, TColor Color, int ImageIndex,
+                                          const TLookControl& Control) const
+{
+    return {*FShape,       Control,      FBackgroundPicture, FClipped,  FPicturesOnly,
+            StatePicture, Color,        ImageIndex,         QPoint(FOffsetX, FOffsetY)};
+}
+
 void THotSpot::BuildClippedBitmap(const TPicture& StatePicture, TBitmap& Target, int ImageIndex,
                                   TColor Color, TBackgroundCopy Copy)
 {
-    const TClippedLookInput input{*FShape,      LookControl(OwnerControl()), FBackgroundPicture, FClipped,
-                                  FPicturesOnly, StatePicture, Color,      ImageIndex,
-                                  QPoint(FOffsetX, FOffsetY)};
-    BuildClippedLook(input, Target, Copy);
+    BuildClippedLook(LiveLookInput(StatePicture, Color, ImageIndex, LookControl(OwnerControl())), Target, Copy);
 }
 
 THotSpotShape& THotSpot::EditShape()
@@ -299,20 +303,27 @@ std::shared_ptr<const TLookSource> THotSpot::CurrentLookSource()
 
 void THotSpot::AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIndex, TColor Color)
 {
-    TLookRecipe recipe{CurrentLookSource(), &StatePicture, Color, ImageIndex};
-    const TLookSource& source = *recipe.Source;
+    const TLookControl control = LookControl(OwnerControl());
     // A look read before may be held by its reader, who sees it change at once; an image-list
     // image is drawn as the list is now, since the list may change or go before a first read.
-    if (FLooks[Kind] || (source.Control.Images && ImageIndex >= 0 && !source.PicturesOnly)) {
+    if (FLooks[Kind] || (control.Images && ImageIndex >= 0 && !FPicturesOnly)) {
         FAskedLooks[Kind].reset();
         if (!FLooks[Kind]) FLooks[Kind] = std::make_unique<TBitmap>();
-        recipe.Build(*FLooks[Kind]);
+        TLookRecipe{CurrentLookSource(), &StatePicture, Color, ImageIndex}.Build(*FLooks[Kind]);
         return;
     }
     // A size no bitmap can take is refused now, as building it would be.
-    const QSize size = recipe.Size();
+    const QSize size = ClippedLookSize(LiveLookInput(StatePicture, Color, ImageIndex, control));
     CheckGraphicSize(std::max(size.width(), 0), std::max(size.height(), 0));
-    FAskedLooks[Kind] = std::move(recipe);
+    // While the control reads its form data, its Loaded asks for every look again: the outline
+    // is not copied for each write, and a look read before then takes the outline as it is.
+    FAskedLooks[Kind] = TLookRecipe{OwnerLoading() ? nullptr : CurrentLookSource(), &StatePicture, Color, ImageIndex};
+}
+
+bool THotSpot::OwnerLoading() const
+{
+    const THotSpotOwner* owner = FOwnerList ? FOwnerList->OwnerControl() : nullptr;
+    return owner && (owner->ComponentState() & csLoading);
 }
 
 TBitmap* THotSpot::Look(TLookKind Kind) const
@@ -320,8 +331,9 @@ TBitmap* THotSpot::Look(TLookKind Kind) const
     std::unique_ptr<TBitmap>& look = FLooks[Kind];
     if (!look) look = std::make_unique<TBitmap>();
     if (std::optional<TLookRecipe>& asked = FAskedLooks[Kind]) {
-        const TLookRecipe recipe = std::move(*asked);
+        TLookRecipe recipe = std::move(*asked);
         asked.reset();
+        if (!recipe.Source) recipe.Source = const_cast<THotSpot*>(this)->CurrentLookSource();
         recipe.Build(*look);
     }
     return look.get();

@@ -222,6 +222,11 @@ private:
     TBitmap* Look(TLookKind Kind) const;
     /** Asks for a look: records what it is to be built from, to build it when first read. */
     void AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIndex, TColor Color);
+    /** The inputs of a look built from the hot spot as it is now. */
+    TClippedLookInput LiveLookInput(const TPicture& StatePicture, TColor Color, int ImageIndex,
+                                    const TLookControl& Control) const;
+    /** Whether the control is reading its form data (its Loaded is still to come). */
+    bool OwnerLoading() const;
     std::shared_ptr<const TLookSource> CurrentLookSource();
     /** The state picture of that kind (hover, click, selected, blink), made when first asked. */
     TPicture* StatePicture(TLookKind Kind) const;

@@ -4,32 +4,11 @@
 #include <vistrel/core/Component.h>
 #include "IntegerIdents.h"
 #include <vistrel/core/Persistent.h>
+#include "PublishedClass.h"
 
-#include <QHash>
-#include <QPair>
-#include <QSet>
-#include <QWidget>
+#include <QMetaMethod>
 
 namespace {
-
-// Qt's own QObject and QWidget properties are no part of form data.
-bool IsQtProperty(const QMetaProperty& p)
-{
-    return QWidget::staticMetaObject.inherits(p.enclosingMetaObject());
-}
-
-// A smaller variant of a class withdraws inherited properties from form data with
-// Q_CLASSINFO("Unpublished", "Name,Name,..."): the names its meta-object (or an ancestor's) lists.
-QSet<QByteArray> UnpublishedNames(const QMetaObject* mo)
-{
-    QSet<QByteArray> names;
-    for (int i = 0; i < mo->classInfoCount(); ++i) {
-        const QMetaClassInfo info = mo->classInfo(i);
-        if (qstrcmp(info.name(), "Unpublished") != 0) continue;
-        for (const QByteArray& name : QByteArray(info.value()).split(',')) names.insert(name.trimmed());
-    }
-    return names;
-}
 
 void* PointerIn(const QVariant& v)
 {
@@ -40,7 +19,7 @@ void* PointerIn(const QVariant& v)
 } // namespace
 
 TPublishedProperty::TPublishedProperty(TPersistent* Instance, const QMetaProperty& Property)
-    : FInstance(Instance), FProperty(Property), FKind(Classify())
+    : FInstance(Instance), FProperty(Property), FKind(Classify(Property))
 {
 }
 
@@ -50,65 +29,28 @@ TPublishedProperty::TPublishedProperty(TPersistent* Instance, const QMetaPropert
 {
 }
 
-// A class's published properties, classified once per meta-object: the list never changes.
-struct TPublishedEntry {
-    QMetaProperty Property;
-    TPropertyKind Kind;
-};
-struct TPublishedClass {
-    std::vector<TPublishedEntry> Entries;
-    QHash<QString, std::size_t> ByName;
-    QHash<QString, std::size_t> ByLowerName;  // form data may name properties in any case
-};
-
-const TPublishedClass& TPublishedProperty::Published(TPersistent* Instance)
-{
-    static QHash<QPair<const QMetaObject*, bool>, TPublishedClass> cache;
-    const QMetaObject* mo = Instance->MetaObject();
-    const bool isComponent = dynamic_cast<TComponent*>(Instance) != nullptr;
-    auto it = cache.find({mo, isComponent});
-    if (it != cache.end()) return *it;
-    TPublishedClass made;
-    const QSet<QByteArray> unpublished = UnpublishedNames(mo);
-    for (int i = 0; i < mo->propertyCount(); ++i) {
-        const QMetaProperty p = mo->property(i);
-        if (IsQtProperty(p) || unpublished.contains(p.name())) continue;
-        if (isComponent && qstrcmp(p.name(), "Name") == 0) continue;
-        const TPropertyKind kind = TPublishedProperty(Instance, p).FKind;
-        const bool isObject = kind == TPropertyKind::Persistent || kind == TPropertyKind::Collection;
-        if (!p.isWritable() && !isObject) continue;
-        made.ByName.insert(QString::fromLatin1(p.name()), made.Entries.size());
-        made.ByLowerName.insert(QString::fromLatin1(p.name()).toLower(), made.Entries.size());
-        made.Entries.push_back({p, kind});
-    }
-    return *cache.insert({mo, isComponent}, std::move(made));
-}
-
 std::vector<TPublishedProperty> TPublishedProperty::List(TPersistent* Instance)
 {
-    const TPublishedClass& published = Published(Instance);
+    const std::vector<TPublishedEntry>& entries = TPublishedClass::Of(Instance).Entries();
     std::vector<TPublishedProperty> result;
-    result.reserve(published.Entries.size());
-    for (const TPublishedEntry& e : published.Entries) result.push_back(TPublishedProperty(Instance, e.Property, e.Kind));
+    result.reserve(entries.size());
+    for (const TPublishedEntry& e : entries) result.push_back(TPublishedProperty(Instance, e.Property, e.Kind));
     return result;
 }
 
 std::optional<TPublishedProperty> TPublishedProperty::Find(TPersistent* Instance, const QString& Name)
 {
-    const TPublishedClass& published = Published(Instance);
-    // The name as declared is the usual case, and needs no lowered copy.
-    std::size_t index = published.ByName.value(Name, published.Entries.size());
-    if (index == published.Entries.size()) index = published.ByLowerName.value(Name.toLower(), index);
-    if (index == published.Entries.size()) return std::nullopt;
-    const TPublishedEntry& e = published.Entries[index];
-    return TPublishedProperty(Instance, e.Property, e.Kind);
+    // A character outside Latin-1 becomes '?', which no property name holds.
+    const TPublishedEntry* e = TPublishedClass::Of(Instance).Find(Name.toLatin1());
+    if (!e) return std::nullopt;
+    return TPublishedProperty(Instance, e->Property, e->Kind);
 }
 
-TPropertyKind TPublishedProperty::Classify() const
+TPropertyKind TPublishedProperty::Classify(const QMetaProperty& Property)
 {
-    if (FProperty.isEnumType())
-        return FProperty.isFlagType() ? TPropertyKind::Set : TPropertyKind::Enumeration;
-    const QMetaType mt = FProperty.metaType();
+    if (Property.isEnumType())
+        return Property.isFlagType() ? TPropertyKind::Set : TPropertyKind::Enumeration;
+    const QMetaType mt = Property.metaType();
     if (TIntegerIdents::Find(mt)) return TPropertyKind::IntegerIdent;
     switch (mt.id()) {
     case QMetaType::Bool: return TPropertyKind::Boolean;

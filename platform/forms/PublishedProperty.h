@@ -8,7 +8,6 @@
 
 class TComponent;
 class TPersistent;
-struct TPublishedClass;
 
 /** How a property's value travels in form data. */
 enum class TPropertyKind {
@@ -33,6 +32,10 @@ enum class TPropertyKind {
 class TPublishedProperty {
 public:
     TPublishedProperty(TPersistent* Instance, const QMetaProperty& Property);
+    /** Bound to Instance with the kind its class table already found. */
+    TPublishedProperty(TPersistent* Instance, const QMetaProperty& Property, TPropertyKind Kind);
+    /** How a property of that type travels in form data. */
+    static TPropertyKind Classify(const QMetaProperty& Property);
 
     /** Every published property of Instance, inherited first, in declaration order, without
         the read-only ones that are not objects or collections. */
@@ -58,10 +61,6 @@ public:
     bool SetComponentValue(TComponent* Value) const;
 
 private:
-    TPublishedProperty(TPersistent* Instance, const QMetaProperty& Property, TPropertyKind Kind);
-    static const TPublishedClass& Published(TPersistent* Instance);
-    TPropertyKind Classify() const;
-
     TPersistent* FInstance;
     QMetaProperty FProperty;
     TPropertyKind FKind;

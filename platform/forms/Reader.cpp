@@ -7,6 +7,7 @@
 #include <vistrel/widgets/Control.h>
 #include <vistrel/core/Exceptions.h>
 #include "IntegerIdents.h"
+#include "PublishedClass.h"
 #include "PublishedProperty.h"
 
 #include <QMetaEnum>
@@ -81,7 +82,8 @@ TComponent* TReader::ReadComponent(TComponent* Parent, TComponent* Existing)
 void TReader::ReadProperties(TPersistent* Instance)
 {
     DepthGuard guard(*this);
-    while (!EndOfList()) ReadProperty(Instance);
+    const TPublishedClass& published = TPublishedClass::Of(Instance);
+    while (!EndOfList()) ReadProperty(Instance, published);
     ReadListEnd();
 }
 
@@ -107,32 +109,31 @@ void TReader::ReadCollection(TCollection* Collection)
     ReadListEnd();
 }
 
-QString TReader::ReadPropertyName()
-{
-    return QString::fromLatin1(ReadStr());
-}
-
-void TReader::ReadProperty(TPersistent* Instance)
+void TReader::ReadProperty(TPersistent* Instance, const TPublishedClass& Published)
 {
     const qint64 at = FPos;
-    const QString fullName = ReadPropertyName();
-    const QStringList parts = fullName.contains(QLatin1Char('.')) ? fullName.split(QLatin1Char('.')) : QStringList{fullName};
+    QByteArrayView name = ReadStrView();
     const qsizetype depth = FPath.size();
     try {
         TPersistent* target = Instance;
-        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-            FPath.push_back(parts[i]);
-            const auto p = TPublishedProperty::Find(target, parts[i]);
-            TPersistent* nested =
-                p && p->Kind() == TPropertyKind::Persistent ? p->ObjectValue() : nullptr;
-            if (!nested) Error(QStringLiteral("Unknown property %1").arg(parts[i]), at);
-            target = nested;
+        const TPublishedClass* published = &Published;
+        for (qsizetype dot = name.indexOf('.'); dot >= 0; dot = name.indexOf('.')) {
+            target = NestedObject(target, *published, name.first(dot), at);
+            published = &TPublishedClass::Of(target);
+            name = name.sliced(dot + 1);
         }
-        const QString name = parts.back();
-        FPath.push_back(name);
-        if (name.isEmpty()) Error(QStringLiteral("Empty property name"), at);
-        if (!ReadPublished(target, name) && !ReadEvent(target, name) && !ReadCustom(target, name))
-            Error(QStringLiteral("Unknown property %1").arg(name), at);
+        const TPublishedEntry* entry = published->Find(name);
+        if (entry) {
+            // The path names the property as the data spells it; the declared name is shared.
+            FPath.push_back(QByteArrayView(entry->Property.name()) == name ? entry->Name : QString::fromLatin1(name));
+            ReadPropertyValue(target, *entry);
+        } else {
+            const QString unpublished = QString::fromLatin1(name);
+            FPath.push_back(unpublished);
+            if (name.isEmpty()) Error(QStringLiteral("Empty property name"), at);
+            if (!ReadEvent(target, unpublished) && !ReadCustom(target, unpublished))
+                Error(QStringLiteral("Unknown property %1").arg(unpublished), at);
+        }
     } catch (const EReadError& e) {
         if (e.Located()) throw;
         Error(e.Message(), at);
@@ -143,95 +144,143 @@ void TReader::ReadProperty(TPersistent* Instance)
     FPath.resize(depth);
 }
 
-bool TReader::ReadPublished(TPersistent* Instance, const QString& Name)
+// The object a "Name.Sub" property's Name holds, entered on the path.
+TPersistent* TReader::NestedObject(TPersistent* Instance, const TPublishedClass& Published,
+                                   QByteArrayView Name, qint64 At)
 {
-    const auto p = TPublishedProperty::Find(Instance, Name);
-    if (!p) return false;
-    ReadPropertyValue(Instance, *p);
-    return true;
+    FPath.push_back(QString::fromLatin1(Name));
+    const TPublishedEntry* entry = Published.Find(Name);
+    TPersistent* nested = entry && entry->Kind == TPropertyKind::Persistent
+        ? TPublishedProperty(Instance, entry->Property, entry->Kind).ObjectValue()
+        : nullptr;
+    if (!nested) Error(QStringLiteral("Unknown property %1").arg(FPath.back()), At);
+    return nested;
 }
 
-void TReader::ReadPropertyValue(TPersistent* Instance, const TPublishedProperty& Property)
+// The common kinds go to the setter as values of the property's own type; the others, and
+// types the typed writer does not know, through a variant and the meta-property.
+void TReader::ReadPropertyValue(TPersistent* Instance, const TPublishedEntry& Entry)
 {
     const qint64 at = FPos;
+    const TPropertyWriter& writer = Entry.Writer;
     QVariant value;
-    switch (Property.Kind()) {
-    case TPropertyKind::Boolean: value = ReadBoolean(); break;
+    switch (Entry.Kind) {
+    case TPropertyKind::Boolean: {
+        bool v = ReadBoolean();
+        writer.Write(Instance, &v);
+        return;
+    }
     case TPropertyKind::Integer:
-    case TPropertyKind::IntegerIdent: {
-        const int64_t v = Property.Kind() == TPropertyKind::Integer ? ReadInt64()
-                                                                    : ReadIntegerIdent(Property);
-        // The meta-type conversion would silently wrap a value its type cannot hold. A plain
-        // int, the usual case, is checked and given as it is, to be written unconverted.
-        if (Property.Meta().metaType() == QMetaType::fromType<int>()) {
-            if (v < INT_MIN || v > INT_MAX) Error(QStringLiteral("%1: %2 out of range").arg(InvalidValue).arg(v), at);
-            value = QVariant(static_cast<int>(v));
-            break;
+    case TPropertyKind::IntegerIdent: ReadIntegerProperty(Instance, Entry); return;
+    case TPropertyKind::Float:
+        if (Entry.Property.metaType() == QMetaType::fromType<double>()) {
+            double v = ReadFloat();
+            writer.Write(Instance, &v);
+            return;
         }
-        value = QVariant::fromValue(static_cast<qlonglong>(v));
-        QVariant check = value;
-        if (!check.convert(Property.Meta().metaType()) ||
-            check.toLongLong() != static_cast<qlonglong>(v))
-            Error(QStringLiteral("%1: %2 out of range").arg(InvalidValue).arg(v), at);
+        value = ReadFloat();
         break;
+    case TPropertyKind::String: {
+        QString v = ReadString();
+        writer.Write(Instance, &v);
+        return;
     }
-    case TPropertyKind::Float: value = ReadFloat(); break;
-    case TPropertyKind::String: value = ReadString(); break;
-    case TPropertyKind::Binary: value = ReadBinary(); break;
+    case TPropertyKind::Binary: {
+        QByteArray v = ReadBinary();
+        writer.Write(Instance, &v);
+        return;
+    }
     case TPropertyKind::Enumeration: {
-        const QByteArray ident = ReadIdent().toLatin1();
-        const QMetaEnum e = Property.Meta().enumerator();
-        bool found = false;
-        for (int i = 0; i < e.keyCount() && !found; ++i)
-            if (qstricmp(e.key(i), ident.constData()) == 0) {
-                value = e.value(i);
-                found = true;
-            }
-        if (!found) Error(QStringLiteral("%1: unknown identifier %2").arg(InvalidValue, QString::fromLatin1(ident)), at);
-        break;
-    }
-    case TPropertyKind::Set: {
-        const QMetaEnum e = Property.Meta().enumerator();
-        int bits = 0;
-        for (const QString& member : ReadSet()) {
-            bool ok = false;
-            const int v = e.keyToValue(member.toLatin1().constData(), &ok);
-            if (!ok) Error(QStringLiteral("%1: unknown set member %2").arg(InvalidValue, member), at);
-            bits |= v;
+        const int v = ReadEnumeration(Entry);
+        if (writer.TakesInteger()) {
+            writer.WriteInteger(Instance, v);
+            return;
         }
-        value = bits;
+        value = v;
         break;
     }
+    case TPropertyKind::Set: value = ReadSetBits(Entry); break;
     case TPropertyKind::Collection: {
-        auto* collection = static_cast<TCollection*>(Property.ObjectValue());
+        auto* collection = static_cast<TCollection*>(TPublishedProperty(Instance, Entry.Property, Entry.Kind).ObjectValue());
         if (!collection) Error(QStringLiteral("%1: no collection to read into").arg(InvalidValue), at);
         ReadCollection(collection);
         return;
     }
-    case TPropertyKind::Component: {
-        if (NextValue() == TValueType::vaNil) {
-            ReadValue();
-            if (!Property.SetComponentValue(nullptr)) Error(InvalidValue, at);
-            return;
-        }
-        if (NextValue() != TValueType::vaIdent) ReadIdent(); // raises the kind error
-        const QString name = ReadIdent();
-        FFixups.push_back({Instance, Property.Index(), name, PropertyPath(), at});
-        return;
-    }
+    case TPropertyKind::Component: ReadComponentReference(Instance, Entry); return;
     case TPropertyKind::Persistent:
     case TPropertyKind::Unsupported:
         Error(QStringLiteral("%1: property %2 cannot take a %3")
-                  .arg(InvalidValue, Property.Name(), KindName(NextValue())),
+                  .arg(InvalidValue, Entry.Name, KindName(NextValue())),
               at);
     }
-    if (!Property.SetValue(value)) Error(InvalidValue, at);
+    if (!TPublishedProperty(Instance, Entry.Property, Entry.Kind).SetValue(value)) Error(InvalidValue, at);
 }
 
-int64_t TReader::ReadIntegerIdent(const TPublishedProperty& Property)
+void TReader::ReadIntegerProperty(TPersistent* Instance, const TPublishedEntry& Entry)
 {
     const qint64 at = FPos;
-    const auto* mapping = TIntegerIdents::Find(Property.Meta().metaType());
+    const int64_t v = Entry.Kind == TPropertyKind::Integer ? ReadInt64() : ReadIntegerIdent(Entry);
+    const QString outOfRange = QStringLiteral("%1: %2 out of range");
+    // A meta-type conversion would silently wrap a value its type cannot hold: the round trip
+    // through the type is checked, by the typed writer or by converting back.
+    if (Entry.Writer.TakesInteger()) {
+        if (!Entry.Writer.Fits(v)) Error(outOfRange.arg(InvalidValue).arg(v), at);
+        Entry.Writer.WriteInteger(Instance, v);
+        return;
+    }
+    const TPublishedProperty property(Instance, Entry.Property, Entry.Kind);
+    const QVariant value = QVariant::fromValue(static_cast<qlonglong>(v));
+    QVariant check = value;
+    if (!check.convert(Entry.Property.metaType()) || check.toLongLong() != static_cast<qlonglong>(v))
+        Error(outOfRange.arg(InvalidValue).arg(v), at);
+    if (!property.SetValue(value)) Error(InvalidValue, at);
+}
+
+int TReader::ReadEnumeration(const TPublishedEntry& Entry)
+{
+    const qint64 at = FPos;
+    const QByteArrayView ident = ReadIdentView();
+    // Compared as C strings are: up to a zero byte the data may hold.
+    const QByteArrayView key = ident.first(ident.contains('\0') ? ident.indexOf('\0') : ident.size());
+    const QMetaEnum e = Entry.Property.enumerator();
+    for (int i = 0; i < e.keyCount(); ++i)
+        if (key.compare(QByteArrayView(e.key(i)), Qt::CaseInsensitive) == 0) return e.value(i);
+    Error(QStringLiteral("%1: unknown identifier %2").arg(InvalidValue, QString::fromLatin1(ident)), at);
+}
+
+int TReader::ReadSetBits(const TPublishedEntry& Entry)
+{
+    const qint64 at = FPos;
+    const QMetaEnum e = Entry.Property.enumerator();
+    int bits = 0;
+    for (const QString& member : ReadSet()) {
+        bool ok = false;
+        const int v = e.keyToValue(member.toLatin1().constData(), &ok);
+        if (!ok) Error(QStringLiteral("%1: unknown set member %2").arg(InvalidValue, member), at);
+        bits |= v;
+    }
+    return bits;
+}
+
+// A reference to a component is resolved once the whole form is read: it may come later.
+void TReader::ReadComponentReference(TPersistent* Instance, const TPublishedEntry& Entry)
+{
+    const qint64 at = FPos;
+    if (NextValue() == TValueType::vaNil) {
+        ReadValue();
+        if (!TPublishedProperty(Instance, Entry.Property, Entry.Kind).SetComponentValue(nullptr))
+            Error(InvalidValue, at);
+        return;
+    }
+    if (NextValue() != TValueType::vaIdent) ReadIdent(); // raises the kind error
+    const QString name = ReadIdent();
+    FFixups.push_back({Instance, Entry.Property.propertyIndex(), name, PropertyPath(), at});
+}
+
+int64_t TReader::ReadIntegerIdent(const TPublishedEntry& Entry)
+{
+    const qint64 at = FPos;
+    const auto* mapping = TIntegerIdents::Find(Entry.Property.metaType());
     if (NextValue() == TValueType::vaIdent) {
         const QString ident = ReadIdent();
         if (auto v = mapping->FromIdent(ident)) return *v;

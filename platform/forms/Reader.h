@@ -11,7 +11,9 @@
 class TCollection;
 class TComponent;
 class TPersistent;
+class TPublishedClass;
 struct QMetaObject;
+struct TPublishedEntry;
 
 /** The form reader: components, their published, event and custom properties, collections, and
     the references resolved once the whole form is read. Errors name the property path and the
@@ -45,15 +47,19 @@ private:
         qint64 Offset;
     };
 
-    QString ReadPropertyName();
-    void ReadProperty(TPersistent* Instance);
-    bool ReadPublished(TPersistent* Instance, const QString& Name);
+    void ReadProperty(TPersistent* Instance, const TPublishedClass& Published);
+    TPersistent* NestedObject(TPersistent* Instance, const TPublishedClass& Published,
+                              QByteArrayView Name, qint64 At);
     bool ReadCustom(TPersistent* Instance, const QString& Name);
     bool ReadEvent(TPersistent* Instance, const QString& Name);
     TComponent* ReadComponent(TComponent* Owner, TComponent* Existing);
     void ResolveFixups();
-    void ReadPropertyValue(TPersistent* Instance, const class TPublishedProperty& Property);
-    int64_t ReadIntegerIdent(const class TPublishedProperty& Property);
+    void ReadPropertyValue(TPersistent* Instance, const TPublishedEntry& Entry);
+    void ReadIntegerProperty(TPersistent* Instance, const TPublishedEntry& Entry);
+    int ReadEnumeration(const TPublishedEntry& Entry);
+    int ReadSetBits(const TPublishedEntry& Entry);
+    void ReadComponentReference(TPersistent* Instance, const TPublishedEntry& Entry);
+    int64_t ReadIntegerIdent(const TPublishedEntry& Entry);
 
     TComponent* FRoot = nullptr;
     std::vector<TComponent*> FLoaded;

@@ -240,13 +240,18 @@ QString TValueReader::ReadString()
 
 QString TValueReader::ReadIdent()
 {
+    return QString::fromLatin1(ReadIdentView());
+}
+
+QByteArrayView TValueReader::ReadIdentView()
+{
     const qint64 at = FPos;
     switch (const TValueType t = ReadValue()) {
-    case TValueType::vaIdent: return QString::fromLatin1(ReadStr());
-    case TValueType::vaFalse: return QStringLiteral("False");
-    case TValueType::vaTrue: return QStringLiteral("True");
-    case TValueType::vaNil: return QStringLiteral("nil");
-    case TValueType::vaNull: return QStringLiteral("Null");
+    case TValueType::vaIdent: return ReadStrView();
+    case TValueType::vaFalse: return "False";
+    case TValueType::vaTrue: return "True";
+    case TValueType::vaNil: return "nil";
+    case TValueType::vaNull: return "Null";
     default: Error(QStringLiteral("%1: identifier expected, %2 found").arg(InvalidValue, KindName(t)), at);
     }
 }

@@ -40,6 +40,8 @@ public:
     /** vaString and vaLString (bytes as Latin-1), vaWString (UTF-16), vaUTF8String. */
     QString ReadString();
     QString ReadIdent();
+    /** ReadIdent's Latin-1 bytes without a copy (a view into the data, or of a fixed name). */
+    QByteArrayView ReadIdentView();
     bool ReadBoolean();
     QByteArray ReadBinary();
     /** The binary value's bytes where they lie in the data: valid while the reader is. */

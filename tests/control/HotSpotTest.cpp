@@ -354,6 +354,31 @@ TEST_F(HotSpotTest, StoreOnlyWritesWaitForTheNextRebuild)
     EXPECT_EQ(PixelAt(*s->BlinkClippedBitmap(), 10, 10), 0x00FF00u);
 }
 
+TEST_F(HotSpotTest, LooksAskedWhileTheControlLoadsAreTheLooksAskedAfter)
+{
+    FakeOwner loaded;
+    loaded.FPicture->Assign(owner.Picture());
+    owner.State = csLoading;
+    for (FakeOwner* o : {&owner, &loaded}) {
+        THotSpot* s = o->HotSpots.Add();
+        s->SetBackgroundPicture(o->Picture());
+        s->SetShapeType(stEllipse);
+        s->SetBounds(3, 4, 33, 24);
+        s->SetClipped(true);
+        s->SetSelected(true);
+    }
+    const THotSpot* early = owner.HotSpots.Items(0);
+    const THotSpot* late = loaded.HotSpots.Items(0);
+    EXPECT_EQ(early->HoverClippedBitmap()->Image(), late->HoverClippedBitmap()->Image());
+    EXPECT_EQ(early->BlinkClippedBitmap()->Image(), late->BlinkClippedBitmap()->Image());
+    EXPECT_EQ(PixelAt(*early->BlinkClippedBitmap(), 15, 10), 0xFF0000u) << "the selected look, red";
+
+    // What no bitmap can hold is still refused at the write that asks for it.
+    THotSpot* huge = owner.HotSpots.Add();
+    huge->SetBounds(0, 0, 40000, 100);
+    EXPECT_THROW(huge->SetClipped(true), EInvalidGraphic);
+}
+
 TEST_F(HotSpotTest, ClickColourRebuildsOnlyWhenChanged)
 {
     THotSpot* s = AddRect(0, 0, 20, 20);

@@ -1,0 +1,76 @@
+#include "PublishedClass.h"
+
+#include <vistrel/core/Component.h>
+#include <vistrel/core/Persistent.h>
+
+#include <QSet>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+// Qt's own QObject and QWidget properties are no part of form data.
+bool IsQtProperty(const QMetaProperty& p)
+{
+    return QWidget::staticMetaObject.inherits(p.enclosingMetaObject());
+}
+
+// A smaller variant of a class withdraws inherited properties from form data with
+// Q_CLASSINFO("Unpublished", "Name,Name,..."): the names its meta-object (or an ancestor's) lists.
+QSet<QByteArray> UnpublishedNames(const QMetaObject* mo)
+{
+    QSet<QByteArray> names;
+    for (int i = 0; i < mo->classInfoCount(); ++i) {
+        const QMetaClassInfo info = mo->classInfo(i);
+        if (qstrcmp(info.name(), "Unpublished") != 0) continue;
+        for (const QByteArray& name : QByteArray(info.value()).split(',')) names.insert(name.trimmed());
+    }
+    return names;
+}
+
+std::string_view View(QByteArrayView Bytes)
+{
+    return {Bytes.data(), static_cast<std::size_t>(Bytes.size())};
+}
+
+} // namespace
+
+TPublishedClass::TPublishedClass(TPersistent* Instance, bool IsComponent)
+{
+    const QMetaObject* mo = Instance->MetaObject();
+    const QSet<QByteArray> unpublished = UnpublishedNames(mo);
+    for (int i = 0; i < mo->propertyCount(); ++i) {
+        const QMetaProperty p = mo->property(i);
+        if (IsQtProperty(p) || unpublished.contains(p.name())) continue;
+        if (IsComponent && qstrcmp(p.name(), "Name") == 0) continue;
+        const TPropertyKind kind = TPublishedProperty::Classify(p);
+        const bool isObject = kind == TPropertyKind::Persistent || kind == TPropertyKind::Collection;
+        if (!p.isWritable() && !isObject) continue;
+        // A property a subclass declares again is found as the subclass's, the later one.
+        FByName.insert_or_assign(std::string_view(p.name()), FEntries.size());
+        FByLowerName.insert(QByteArray(p.name()).toLower(), FEntries.size());
+        FEntries.push_back({p, kind, QString::fromLatin1(p.name()), TPropertyWriter(p)});
+    }
+}
+
+const TPublishedClass& TPublishedClass::Of(TPersistent* Instance)
+{
+    // Made once per class and kept: entries are handed out for the whole run.
+    static std::map<std::pair<const QMetaObject*, bool>, std::unique_ptr<TPublishedClass>> cache;
+    const std::pair<const QMetaObject*, bool> key{Instance->MetaObject(),
+                                                  dynamic_cast<TComponent*>(Instance) != nullptr};
+    std::unique_ptr<TPublishedClass>& known = cache[key];
+    if (!known) known.reset(new TPublishedClass(Instance, key.second));
+    return *known;
+}
+
+const TPublishedEntry* TPublishedClass::Find(QByteArrayView Name) const
+{
+    // The name as declared is the usual case, and needs no lowered copy.
+    auto exact = FByName.find(View(Name));
+    if (exact != FByName.end()) return &FEntries[exact->second];
+    const auto lower = FByLowerName.constFind(Name.toByteArray().toLower());
+    return lower == FByLowerName.cend() ? nullptr : &FEntries[*lower];
+}

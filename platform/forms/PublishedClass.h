@@ -1,0 +1,40 @@
+#pragma once
+// TPublishedClass: a class's published properties, classified once, found by name.
+#include "PropertyWriter.h"
+#include "PublishedProperty.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QHash>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+/** One published property of a class: what the form reader needs to read it without asking
+    the meta-object again. */
+struct TPublishedEntry {
+    QMetaProperty Property;
+    TPropertyKind Kind;
+    QString Name;           // as declared, shared rather than rebuilt for every value read
+    TPropertyWriter Writer;
+};
+
+/** The published properties of one meta-object, in declaration order, made once per class
+    (and per whether the instance is a component, which hides Name) and kept for the run. */
+class TPublishedClass {
+public:
+    static const TPublishedClass& Of(TPersistent* Instance);
+
+    const std::vector<TPublishedEntry>& Entries() const { return FEntries; }
+    /** The property of that Latin-1 name: as declared, else in any case; null when none. */
+    const TPublishedEntry* Find(QByteArrayView Name) const;
+
+private:
+    TPublishedClass(TPersistent* Instance, bool IsComponent);
+
+    std::vector<TPublishedEntry> FEntries;
+    // Keys view the meta-object's own name strings, which live as long as the program.
+    std::unordered_map<std::string_view, std::size_t> FByName;
+    QHash<QByteArray, std::size_t> FByLowerName;  // form data may name them in any case
+};
