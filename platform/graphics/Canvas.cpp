@@ -90,7 +90,9 @@ void TCanvas::StretchDraw(const QRect& Dest, const TGraphic& Graphic)
 
 void TCanvas::CopyRect(const QRect& Dest, TCanvas& Source, const QRect& SourceRect)
 {
-    if (Source.Target()) CopyImage(Dest, *Source.Target(), SourceRect);
+    // SourceRect is in Source's coordinates: its target's pixels start at its origin.
+    if (const QImage* source = Source.Target())
+        CopyImage(Dest, *source, SourceRect.translated(-Source.Origin() * source->devicePixelRatio()));
 }
 
 void TCanvas::CopyImage(const QRect& At, const QImage& Source, const QRect& SourceRect,

@@ -1,4 +1,5 @@
 // The off-screen surface: when Paint runs, drawing outside Paint, and what shows beneath.
+#include <vistrel/graphics/Bitmap.h>
 #include <vistrel/widgets/CustomControl.h>
 #include <vistrel/widgets/GraphicControl.h>
 #include "ScreenProbe.h"
@@ -190,6 +191,10 @@ TEST(CustomControl, ALargerControlDrawsInItsCoordinatesOnASurfaceOfWhatCanShow)
     EXPECT_EQ(s.control->Canvas().Pixels(62, 12), clBlue);
     s.control->Canvas().FillRect(QRect(0, 0, 10, 50));  // nowhere it could show: dropped
     EXPECT_EQ(s.control->Canvas().Pixels(5, 5), TColor(-1));
+    TBitmap copy;
+    copy.SetSize(10, 10);
+    copy.Canvas().CopyRect(QRect(0, 0, 10, 10), s.control->Canvas(), QRect(40, 10, 10, 10));
+    EXPECT_EQ(copy.Canvas().Pixels(5, 5), clRed);  // read in control coordinates too
 
     s.control->move(-60, -5);  // scrolled: the newly shown part is painted
     QApplication::processEvents();
