@@ -12,17 +12,15 @@
 namespace {
 
 // Opaque copy of Source onto Target (whose top-left pixel stands at Origin) at (0, 0), scaled
-// to Dest when given, within Clip when given; QPainter's blit is the fast path for the
-// whole-frame copies, which dominate a full paint. Onto a target of device pixels (a HiDPI
-// screen) the picture is scaled smoothly, each pixel as in a copy of the whole.
-void Blit(QImage& Target, QPoint Origin, const QImage& Source, const QRect* Dest = nullptr,
-          const QRegion* Clip = nullptr)
+// to Dest when given; QPainter's blit is the fast path for the whole-frame copies, which
+// dominate a full paint. Onto a target of device pixels (a HiDPI screen) the picture is
+// scaled smoothly.
+void Blit(QImage& Target, QPoint Origin, const QImage& Source, const QRect* Dest = nullptr)
 {
     QPainter p(&Target);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.setRenderHint(QPainter::SmoothPixmapTransform, Target.devicePixelRatio() != 1);
     p.translate(-Origin);
-    if (Clip) p.setClipRegion(*Clip);
     if (Dest) p.drawImage(*Dest, Source);
     else p.drawImage(0, 0, Source);
 }
@@ -259,34 +257,37 @@ void TVistrel::TRenderer::PutBackground(TCanvas& Target, const QRect& Area, cons
     if (Clip) area &= *Clip;
     if (area.isEmpty()) return;
     const QRect target = C.FStretch ? C.ClientRect() : FPictureCopy.rect();
-    {
-        QPainter p(surface);
-        p.translate(-Target.Origin());
-        p.setClipRegion(area);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(area.boundingRect(), Qt::white);
-    }
-    if (!FPictureCopy.isNull() && !target.isEmpty()) Blit(*surface, Target.Origin(), FPictureCopy, &target, &area);
+    QPainter p(surface);
+    p.translate(-Target.Origin());
+    p.setClipRegion(area);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(area.boundingRect(), Qt::white);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!FPictureCopy.isNull() && !target.isEmpty()) p.drawImage(target, FPictureCopy);
+    p.end();
     Target.Changed(area.boundingRect());
+}
+
+bool TVistrel::TRenderer::PictureCovers(const QImage& PictureCopy) const
+{
+    return C.FStretch || (PictureCopy.width() >= C.Width() && PictureCopy.height() >= C.Height());
 }
 
 bool TVistrel::TRenderer::FramesOnBackgroundCopy(const QImage& PictureCopy) const
 {
     // Without keying, outlines or a margin of Color, the frame under the hot-spot looks is the
     // picture laid out exactly as in the background copy.
-    const bool covers = C.FStretch || (PictureCopy.width() >= C.Width() && PictureCopy.height() >= C.Height());
     const QImage& background = FBackgroundCopy->Image();
-    return !C.FTransparent && !C.Designing() && covers && background.rect() == C.ClientRect()
+    return !C.FTransparent && !C.Designing() && PictureCovers(PictureCopy) && background.rect() == C.ClientRect()
         && background.format() == QImage::Format_RGB32;
 }
 
 void TVistrel::TRenderer::ComposeFrame(QImage& Frame, QPoint Origin, const QImage& PictureCopy)
 {
     const QRect frameRect = LogicalRect(Frame).translated(Origin);
-    const bool covers = C.FStretch || (PictureCopy.width() >= C.Width() && PictureCopy.height() >= C.Height());
     if (C.FTransparent) {
         Frame.fill(ToQColor(C.FColor));
-    } else if (!covers) {
+    } else if (!PictureCovers(PictureCopy)) {
         // The picture covers the rest: only the margin beyond it shows Color.
         TCanvas frame(&Frame);
         frame.SetOrigin(Origin);

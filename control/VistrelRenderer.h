@@ -55,6 +55,8 @@ private:
     void ComposeFrame(QImage& Frame, QPoint Origin, const QImage& PictureCopy);
     /** A frame of Area (control coordinates) with the looks on it. */
     QImage ComposeWithLooks(const QRect& Area, const QImage& PictureCopy);
+    /** The picture, laid out, covers the whole control (stretched, or at least its size). */
+    bool PictureCovers(const QImage& PictureCopy) const;
     bool FramesOnBackgroundCopy(const QImage& PictureCopy) const;
     void ComposeOnBackgroundCopy(qint64 SurfaceBase);
     void DrawLooks(TCanvas& Frame);

@@ -74,10 +74,9 @@ void TCustomControl::FitSurface() const
     const qreal ratio = devicePixelRatioF();
     const QRect area = ExposableRect();
     FSurface = QImage();  // before the new one is made: the two never take memory together
-    QImage made(qCeil(area.width() * ratio), qCeil(area.height() * ratio), SurfaceFormat());
-    made.setDevicePixelRatio(ratio);
-    made.fill(Qt::transparent);
-    FSurface.swap(made);
+    FSurface = QImage(qCeil(area.width() * ratio), qCeil(area.height() * ratio), SurfaceFormat());
+    FSurface.setDevicePixelRatio(ratio);
+    FSurface.fill(Qt::transparent);
     FSurfaceRect = area;
     FSurfaceMade = true;
     FCanvas->SetOrigin(area.topLeft());
