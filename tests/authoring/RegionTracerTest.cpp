@@ -208,7 +208,9 @@ TEST(TraceRegion, ToleranceDecidesWhereTheRegionStops)
     for (const auto& c : cases) {
         const QImage hits = HitMap(TraceRegion(picture, {5, 5}, {c.Tolerance, 1.0}), picture.size());
         EXPECT_TRUE(In(hits, c.Right, 15)) << "tolerance " << c.Tolerance;
-        if (c.Right < 89) EXPECT_FALSE(In(hits, c.Right + 1, 15)) << "tolerance " << c.Tolerance;
+        if (c.Right < 89) {
+            EXPECT_FALSE(In(hits, c.Right + 1, 15)) << "tolerance " << c.Tolerance;
+        }
     }
     // 8-connected: two squares touching at a corner are one region.
     QImage corners(20, 20, QImage::Format_RGB32);
