@@ -180,6 +180,7 @@ void THotSpot::SetSelected(bool Value)
     THotSpotOwner* owner = OwnerControl();
     if (!owner) return;
     FSelected = Value;
+    static_cast<THotSpots*>(Collection())->SelectionChanged(*this);  // an owner means a THotSpots
     RebuildBlinkBitmap();
     if (!Value) {
         owner->RestoreHotSpot(Index());
@@ -196,13 +197,11 @@ void THotSpot::SetSelected(bool Value)
 
 void THotSpot::DeselectOthers()
 {
-    TCollection* list = Collection();
+    auto* list = dynamic_cast<THotSpots*>(Collection());
     if (!list) return;
-    const int count = list->Count();
-    for (int i = 0; i < count; ++i) {
-        auto* other = static_cast<THotSpot*>(list->GetItem(i));
-        if (other != this && other->Selected()) other->SetSelected(false);
-    }
+    // In order, each checked again: unselecting one may have changed the others.
+    for (THotSpot* other : list->SelectedBut(this))
+        if (list->HoldsSelected(other)) other->SetSelected(false);
 }
 
 void THotSpot::SetClickColor(TColor Value)
@@ -238,6 +237,7 @@ void THotSpot::Assign(const TPersistent* Source)
     ClickImage()->Assign(s->ClickImage());
     FBlink = s->FBlink;
     FSelected = s->FSelected;
+    if (auto* list = dynamic_cast<THotSpots*>(Collection())) list->SelectionChanged(*this);
     FBlinkImageIndex = s->FBlinkImageIndex;
     FSelectedImageIndex = s->FSelectedImageIndex;
     FClickImageIndex = s->FClickImageIndex;

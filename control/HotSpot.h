@@ -173,7 +173,7 @@ public:
     /** The control's picture the clipped pictures are cut from (not owned; may be null). */
     TPicture* BackgroundPicture() const { return FBackgroundPicture; }
     void SetBackgroundPicture(TPicture* Value) { FBackgroundPicture = Value; }
-    /** The collection this hot spot was created in, when it is a THotSpots. */
+    /** The collection this hot spot is in, when it is a THotSpots. */
     THotSpots* OwnerList() const { return FOwnerList; }
     /** Builds one clipped state picture: the control picture's area under the hot spot, the
         state picture or Color over it, the image-list image on top, cut to the outline when
@@ -251,7 +251,8 @@ private:
     QString FName;
     int FID = 0;
     bool FClipped = false;
-    THotSpots* FOwnerList = nullptr;
+    THotSpots* FOwnerList = nullptr;  // kept by THotSpots as the hot spot moves
+    friend class THotSpots;
     bool FDown = false;
     bool FShowClick = false;
     bool FBlink = false;

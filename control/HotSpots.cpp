@@ -4,6 +4,8 @@
 #include "HotSpotOwner.h"
 #include <vistrel/core/Rounding.h>
 
+#include <algorithm>
+
 THotSpots::THotSpots(THotSpotOwner* Owner)
     : THotSpots(Owner, &THotSpot::staticMetaObject, [](TCollection* c) { return new THotSpot(c); })
 {
@@ -77,6 +79,34 @@ void THotSpots::Assign(const TPersistent* Source)
         throw;
     }
     EndUpdate();
+}
+
+void THotSpots::SelectionChanged(const THotSpot& Spot)
+{
+    if (Spot.Selected()) FSelection.insert(&Spot);
+    else FSelection.erase(&Spot);
+}
+
+std::vector<THotSpot*> THotSpots::SelectedBut(const THotSpot* Except) const
+{
+    std::vector<std::pair<int, THotSpot*>> found;
+    found.reserve(FSelection.size());
+    for (const TCollectionItem* item : FSelection)
+        if (item != Except) found.emplace_back(item->Index(), static_cast<THotSpot*>(const_cast<TCollectionItem*>(item)));
+    std::sort(found.begin(), found.end());
+    std::vector<THotSpot*> spots;
+    spots.reserve(found.size());
+    for (const auto& [index, spot] : found) spots.push_back(spot);
+    return spots;
+}
+
+void THotSpots::Notify(TCollectionItem* Item, TCollectionNotification Action)
+{
+    FSelection.erase(Item);
+    if (Action == cnDeleting) return;
+    auto* spot = static_cast<THotSpot*>(Item);  // alive, and this collection's items are hot spots
+    spot->FOwnerList = Action == cnAdded ? this : nullptr;
+    if (Action == cnAdded) SelectionChanged(*spot);
 }
 
 void THotSpots::EndUpdate()

@@ -3,6 +3,9 @@
 #include <vistrel/core/Collection.h>
 #include "HotSpot.h"
 
+#include <unordered_set>
+#include <vector>
+
 class THotSpotOwner;
 
 /** The owned, ordered hot spots of a control (or a free-standing scratch list). */
@@ -34,8 +37,21 @@ public:
     /** Ends a batch update and leaves the control with no hovered or pressed hot spot. */
     void EndUpdate() override;
 
+    /** Spot's Selected has been written: keeps the set of selected hot spots. */
+    void SelectionChanged(const THotSpot& Spot);
+    /** The selected hot spots but Except, in their order in the collection. */
+    std::vector<THotSpot*> SelectedBut(const THotSpot* Except) const;
+    /** Whether Spot is one of this collection's selected hot spots (by address alone). */
+    bool HoldsSelected(const THotSpot* Spot) const { return FSelection.count(Spot) != 0; }
+
+protected:
+    void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
+
 private:
     THotSpotOwner* FOwnerControl;
+    // The selected hot spots, so a single selection does not walk every hot spot per click.
+    // Kept as items: one being destroyed is no longer a hot spot when it leaves.
+    std::unordered_set<const TCollectionItem*> FSelection;
     int FReferenceHeight = 0;
     int FReferenceWidth = 0;
 };

@@ -67,8 +67,12 @@ void TCollection::Clear()
 
 int TCollection::IndexOf(const TCollectionItem* Item) const
 {
+    if (Item && Item->FCollection == this) {
+        const auto hint = static_cast<std::size_t>(Item->FIndexHint);
+        if (hint < FItems.size() && FItems[hint].get() == Item) return Item->FIndexHint;
+    }
     for (std::size_t i = 0; i < FItems.size(); ++i)
-        if (FItems[i].get() == Item) return static_cast<int>(i);
+        if (FItems[i].get() == Item) return Item->FIndexHint = static_cast<int>(i);
     return -1;
 }
 
@@ -119,17 +123,23 @@ void TCollection::NotifyChange(TCollectionItem* Item)
     if (FUpdateCount == 0) Update(Item);
 }
 
-void TCollection::InsertItem(TCollectionItem* Item, int Index)
+void TCollection::Notify(TCollectionItem*, TCollectionNotification) {}
+
+void TCollection::InsertItem(TCollectionItem* Item, int Index, bool Made)
 {
     FItems.insert(FItems.begin() + Index, std::unique_ptr<TCollectionItem>(Item));
     Item->FCollection = this;
+    Item->FIndexHint = Index;
+    if (!Made) Notify(Item, cnAdded);
     Changed();
 }
 
-void TCollection::RemoveItem(TCollectionItem* Item)
+void TCollection::RemoveItem(TCollectionItem* Item, bool Destroyed)
 {
-    auto it = std::find_if(FItems.begin(), FItems.end(), [&](auto& p) { return p.get() == Item; });
-    if (it == FItems.end()) return;
+    const int at = IndexOf(Item);
+    if (at < 0) return;
+    Notify(Item, Destroyed ? cnDeleting : cnExtracting);
+    auto it = FItems.begin() + at;
     it->release();  // the item is being destroyed or moved by its own hand
     FItems.erase(it);
     Item->FCollection = nullptr;

@@ -8,6 +8,13 @@
 
 class TCollectionItem;
 
+/** What happens to an item, as TCollection::Notify tells a derived collection. */
+enum TCollectionNotification {
+    cnAdded,       // an item made elsewhere has moved into the collection
+    cnExtracting,  // an item is moving out of the collection
+    cnDeleting     // an item is being destroyed: partly gone, only its address may be used
+};
+
 /** An owning, ordered list of TCollectionItem of one class, with batch updates. */
 class TCollection : public TPersistent {
     Q_GADGET
@@ -52,11 +59,17 @@ protected:
     /** Change notification; the default calls OnChange. */
     virtual void Update(TCollectionItem* Item);
     void Changed();
+    /** An item moved in (cnAdded; not sent for an item made in the collection, whose own
+        constructor has not finished), is moving out (cnExtracting) or is being destroyed
+        (cnDeleting). The default does nothing. */
+    virtual void Notify(TCollectionItem* Item, TCollectionNotification Action);
 
 private:
     friend class TCollectionItem;
-    void InsertItem(TCollectionItem* Item, int Index);
-    void RemoveItem(TCollectionItem* Item);
+    /** Joins Item at Index; Made: the item is being constructed into this collection. */
+    void InsertItem(TCollectionItem* Item, int Index, bool Made = false);
+    /** Takes Item out; Destroyed: from the item's destructor. */
+    void RemoveItem(TCollectionItem* Item, bool Destroyed);
     void NotifyChange(TCollectionItem* Item);
 
     const QMetaObject* FItemClass;

@@ -4,18 +4,18 @@
 
 TCollectionItem::TCollectionItem(TCollection* Collection)
 {
-    SetCollection(Collection);
+    if (Collection) Collection->InsertItem(this, Collection->Count(), true);
 }
 
 TCollectionItem::~TCollectionItem()
 {
-    if (FCollection) FCollection->RemoveItem(this);
+    if (FCollection) FCollection->RemoveItem(this, true);
 }
 
 void TCollectionItem::SetCollection(TCollection* Value)
 {
     if (Value == FCollection) return;
-    if (FCollection) FCollection->RemoveItem(this);
+    if (FCollection) FCollection->RemoveItem(this, false);
     if (Value) Value->InsertItem(this, Value->Count());
 }
 

@@ -32,4 +32,7 @@ protected:
 private:
     friend class TCollection;
     TCollection* FCollection = nullptr;
+    // Where the item was last found in its collection: checked first, so that asking a long
+    // list for an item's position does not search it from the front each time.
+    mutable int FIndexHint = 0;
 };

@@ -10,6 +10,8 @@
 #include <vistrel/forms/PublishedProperty.h>
 
 #include <QMetaEnum>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -217,6 +219,62 @@ TEST_F(HotSpotTest, SelectingFollowsTheSelectionMode)
         EXPECT_EQ(o.HotSpots.Items(2)->Selected(), c.othersStaySelected) << what;
         EXPECT_EQ(o.Restored, (c.othersStaySelected ? std::vector<int>{} : std::vector<int>{0, 2})) << what;
         EXPECT_EQ(o.Drawn, std::vector<int>{3}) << what;
+    }
+}
+
+// The control keeps its selected hot spots aside rather than walking every one per click: each
+// way a hot spot can come to be selected, or leave, must keep that in step.
+TEST_F(HotSpotTest, ASingleSelectionUnselectsOthersHoweverTheyBecameSelected)
+{
+    struct Case {
+        const char* how;
+        std::function<void(FakeOwner&)> prepare;  // from five plain hot spots; item 0 stays plain
+        std::vector<int> selected;                // what it leaves selected
+    };
+    const Case cases[] = {
+        {"written", [](FakeOwner& o) {
+             o.HotSpots.Items(3)->SetSelected(true);
+             o.HotSpots.Items(1)->SetSelected(true);
+         }, {1, 3}},
+        {"assigned from a selected hot spot", [](FakeOwner& o) {
+             o.HotSpots.Items(1)->SetSelected(true);
+             o.HotSpots.Items(3)->Assign(o.HotSpots.Items(1));
+         }, {1, 3}},
+        {"moved in while selected, one moved out", [](FakeOwner& o) {
+             FakeOwner other;
+             other.Mode = smMultiSelect;
+             THotSpot* moved = other.HotSpots.Add();
+             moved->SetSelected(true);
+             moved->SetCollection(&o.HotSpots);
+             o.HotSpots.Items(2)->SetSelected(true);
+             std::unique_ptr<THotSpot> out(o.HotSpots.Items(2));
+             out->SetCollection(nullptr);
+         }, {4}},
+        {"selected ones deleted, positions moved", [](FakeOwner& o) {
+             o.HotSpots.Items(4)->SetSelected(true);
+             o.HotSpots.Items(1)->SetSelected(true);
+             o.HotSpots.Items(2)->SetSelected(true);
+             o.HotSpots.Delete(4);
+             o.HotSpots.Delete(1);
+             o.HotSpots.Insert(0);  // every position moves on by one
+             o.HotSpots.Add()->SetSelected(true);
+         }, {2, 4}},
+    };
+    for (const Case& c : cases) {
+        FakeOwner o;
+        o.Mode = smMultiSelect;
+        for (int i = 0; i < 5; ++i) o.HotSpots.Add();
+        c.prepare(o);
+        std::vector<int> selected;
+        for (int i = 0; i < o.HotSpots.Count(); ++i)
+            if (o.HotSpots.Items(i)->Selected()) selected.push_back(i);
+        ASSERT_EQ(selected, c.selected) << c.how;
+        o.Mode = smSingleSelect;
+        o.ClearCalls();
+        o.HotSpots.Items(0)->SetSelected(true);
+        for (int i = 0; i < o.HotSpots.Count(); ++i)
+            EXPECT_EQ(o.HotSpots.Items(i)->Selected(), i == 0) << c.how << ", item " << i;
+        EXPECT_EQ(o.Restored, c.selected) << c.how;
     }
 }
 
