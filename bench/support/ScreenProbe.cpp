@@ -3,6 +3,7 @@
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 
@@ -55,20 +56,26 @@ void SendMove(QWidget& W, QPoint P)
     QCoreApplication::sendEvent(&W, &move);
 }
 
-QWidget& WidgetAt(QWidget& W, QPoint P)
+namespace {
+
+QWindow& WindowOf(QWidget& W) { return *W.window()->windowHandle(); }
+
+}  // namespace
+
+void MoveThroughWindow(QWidget& W, QPoint P)
 {
-    QWidget* child = W.childAt(P);
-    return child ? *child : W;
+    // Qt drops a move to where the pointer already is, and a window shown before this one may
+    // have left it there: such a move is preceded by one a pixel beside it.
+    static QPoint lastGlobal(-1, -1);
+    const QPoint at = W.mapTo(W.window(), P), global = W.mapToGlobal(P);
+    if (global == lastGlobal) QTest::mouseMove(&WindowOf(W), at + QPoint(1, 0));
+    QTest::mouseMove(&WindowOf(W), at);
+    lastGlobal = global;
 }
 
-void SendClick(QWidget& W, QPoint P)
+void ClickThroughWindow(QWidget& W, QPoint P)
 {
-    QWidget& target = WidgetAt(W, P);
-    const QPointF at(target.mapFrom(&W, P)), global(W.mapToGlobal(P));
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&target, &release);
+    QTest::mouseClick(&WindowOf(W), Qt::LeftButton, Qt::NoModifier, W.mapTo(W.window(), P));
 }
 
 std::vector<QPoint> SpreadPoints(const QWidget& W)

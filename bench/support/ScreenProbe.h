@@ -21,13 +21,14 @@ QRgb BackingPixel(QWidget& W, QPoint P);
 QImage BackingArea(QWidget& W);
 /** Processes events until Done(); false when it is still not done after many rounds. */
 bool ProcessUntil(const std::function<bool()>& Done);
-/** Delivers a pointer move, no button held, to the widget under W's point P (W itself or
-    one of its children). */
+/** Delivers a pointer move, no button held, straight to the widget under W's point P (W itself
+    or one of its children): for a control that is not shown. */
 void SendMove(QWidget& W, QPoint P);
-/** The widget under W's point P: W or the child there. */
-QWidget& WidgetAt(QWidget& W, QPoint P);
-/** Delivers a primary press and release to the widget under W's point P. */
-void SendClick(QWidget& W, QPoint P);
+/** Moves the pointer to W's point P as the window system would: into W's window, through Qt's
+    whole event path (the widget under the point, enter and leave, mouse tracking). */
+void MoveThroughWindow(QWidget& W, QPoint P);
+/** A primary press and release at W's point P, into W's window as MoveThroughWindow. */
+void ClickThroughWindow(QWidget& W, QPoint P);
 /** Points spread over W, for checks that it shows a picture. */
 std::vector<QPoint> SpreadPoints(const QWidget& W);
 /** Processes events until W's backing store shows colour ToColour at To and FromColour at

@@ -55,7 +55,7 @@ bool TShownGraphicsView::MoveAndShow(const TBenchMap& Map, int From, int To)
     QWidget& viewport = *View.viewport();
     const QPoint to = ViewportPoint(Map.Inside(To)), from = ViewportPoint(Map.Inside(From));
     const QRgb fromPlain = Map.Picture.pixel(Map.Inside(From));
-    screen::SendMove(viewport, to);
+    screen::MoveThroughWindow(viewport, to);
     return screen::ProcessUntil([&] {
         return screen::BackingPixel(viewport, to) == qRgb(255, 255, 0)
             && screen::BackingPixel(viewport, from) == fromPlain;

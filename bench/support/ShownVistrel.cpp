@@ -50,7 +50,7 @@ bool TShownVistrel::MoveAndShow(const TBenchMap& Map, int From, int To)
 {
     const QPoint to = Map.Inside(To), from = Map.Inside(From);
     const QRgb fromPlain = Map.Picture.pixel(from);
-    screen::SendMove(*Control, to);
+    screen::MoveThroughWindow(*Control, to);
     return screen::ProcessUntil([&] {
         return screen::BackingPixel(*Control, to) == qRgb(255, 255, 0)
             && screen::BackingPixel(*Control, from) == fromPlain;
