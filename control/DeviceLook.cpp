@@ -41,10 +41,10 @@ std::optional<QRegion> DeviceOutline(const THotSpotShape& Shape, QSize Size, qre
     return CreatePolygonRgn(points);
 }
 
-void PaintDeviceBackground(QImage& Target, QPoint Origin, qreal Ratio, const TDeviceBackground& Background,
+void PaintDeviceBackground(QImage& Target, QPointF Origin, qreal Ratio, const TDeviceBackground& Background,
                            const QRegion& Area)
 {
-    const QRegion area = Area.translated(-Origin) & Target.rect();
+    const QRegion area = Area & Target.rect();
     if (area.isEmpty()) return;
     QPainter p(&Target);
     p.setClipRegion(area);
@@ -63,7 +63,7 @@ QImage BuildDeviceLook(const TClippedLookInput& In, qreal Ratio, const TDeviceBa
     if (size.isEmpty() || device.isEmpty()) return {};
     QImage look(device.size(), QImage::Format_RGB32);
     if (look.isNull()) return {};
-    PaintDeviceBackground(look, device.topLeft(), Ratio, Background, QRegion(device));
+    PaintDeviceBackground(look, device.topLeft(), Ratio, Background, QRegion(look.rect()));
     // The state is drawn in the look's control coordinates on a copy at the ratio (a colour
     // fills it, pictures are enlarged), then goes on the background through the cut.
     QImage state = look.copy();

@@ -38,8 +38,8 @@ struct TDeviceBackground {
 };
 
 /** Paints Background on Target (device pixels, its top-left pixel at Origin of the whole
-    control's device pixels) within Area (device pixels of the whole control). */
-void PaintDeviceBackground(QImage& Target, QPoint Origin, qreal Ratio, const TDeviceBackground& Background,
+    control's device pixels, a fraction at some ratios) within Area (device pixels of Target). */
+void PaintDeviceBackground(QImage& Target, QPointF Origin, qreal Ratio, const TDeviceBackground& Background,
                            const QRegion& Area);
 
 /** Builds In's look at Ratio over Background: the look's rectangle in device pixels, the state

@@ -207,8 +207,10 @@ void TVistrel::TRenderer::PutDeviceBackground(TCanvas& Target, const QRegion& Ar
 {
     QImage* surface = Target.Target();
     const qreal ratio = surface->devicePixelRatio();
+    // The surface's pixels stand where the control's logical origin maps, exactly.
+    const QPointF origin = QPointF(Target.Origin()) * ratio;
     QImage pixels = DevicePixels(*surface);
-    PaintDeviceBackground(pixels, ToDevice(Target.Origin(), ratio), ratio, DeviceBackground(), Area);
+    PaintDeviceBackground(pixels, origin, ratio, DeviceBackground(), Area.translated(-ToDevice(Target.Origin(), ratio)));
     const QRect changed = Area.boundingRect();
     Target.Changed(QRect(QPoint(qFloor(changed.left() / ratio), qFloor(changed.top() / ratio)),
                          QPoint(qCeil((changed.right() + 1) / ratio) - 1, qCeil((changed.bottom() + 1) / ratio) - 1)));
