@@ -3,6 +3,7 @@
 #include "HotSpotShape.h"
 #include <vistrel/core/Rounding.h>
 #include <vistrel/graphics/Canvas.h>
+#include <vistrel/graphics/Picture.h>
 #include <vistrel/graphics/Region.h>
 
 #include <QPainter>
@@ -56,22 +57,39 @@ void PaintDeviceBackground(QImage& Target, QPointF Origin, qreal Ratio, const TD
     if (!Background.Picture.isNull() && !Background.Into.isEmpty()) p.drawImage(Background.Into, Background.Picture);
 }
 
-QImage BuildDeviceLook(const TClippedLookInput& In, qreal Ratio, const TDeviceBackground& Background)
+namespace {
+
+// Draws In's state on Look in the look's control coordinates (a colour fills it, pictures are
+// enlarged).
+void DrawStateAtRatio(const TClippedLookInput& In, qreal Ratio, QImage& Look, QSize Size)
+{
+    Look.setDevicePixelRatio(Ratio);
+    TCanvas canvas(&Look);
+    DrawLookState(In, canvas, QRect(QPoint(0, 0), Size));
+    Look.setDevicePixelRatio(1);
+}
+
+}  // namespace
+
+QImage BuildDeviceLook(const TClippedLookInput& In, qreal Ratio, const TDeviceBackground& Background,
+                       const std::optional<QRegion>* OwnCut)
 {
     const QSize size = ClippedLookSize(In);
     const QRect device = ToDevice(QRect(In.Shape.ExtentsBox().topLeft(), size), Ratio);
     if (size.isEmpty() || device.isEmpty()) return {};
     QImage look(device.size(), QImage::Format_RGB32);
     if (look.isNull()) return {};
+    const std::optional<QRegion> made = !OwnCut && In.Clipped ? DeviceOutline(In.Shape, size, Ratio) : std::nullopt;
+    const std::optional<QRegion>& cut = OwnCut ? *OwnCut : made;
+    // A colour fills the whole look: shown through its own cut alone, no background shows.
+    if (OwnCut && cut && IsEmptyPicture(&In.StatePicture) && In.Color != clNone) {
+        DrawStateAtRatio(In, Ratio, look, size);
+        return look;
+    }
     PaintDeviceBackground(look, device.topLeft(), Ratio, Background, QRegion(look.rect()));
-    // The state is drawn in the look's control coordinates on a copy at the ratio (a colour
-    // fills it, pictures are enlarged), then goes on the background through the cut.
+    // The state goes on a copy, then onto the background through the cut.
     QImage state = look.copy();
-    state.setDevicePixelRatio(Ratio);
-    TCanvas canvas(&state);
-    DrawLookState(In, canvas, QRect(QPoint(0, 0), size));
-    state.setDevicePixelRatio(1);
-    const std::optional<QRegion> cut = In.Clipped ? DeviceOutline(In.Shape, size, Ratio) : std::nullopt;
+    DrawStateAtRatio(In, Ratio, state, size);
     if (!cut) return state;
     QPainter p(&look);
     p.setCompositionMode(QPainter::CompositionMode_Source);

@@ -44,8 +44,11 @@ void PaintDeviceBackground(QImage& Target, QPointF Origin, qreal Ratio, const TD
 
 /** Builds In's look at Ratio over Background: the look's rectangle in device pixels, the state
     picture or colour and the image-list image enlarged to it, cut to the outline at device
-    resolution. A null image when the look stays empty. */
-QImage BuildDeviceLook(const TClippedLookInput& In, qreal Ratio, const TDeviceBackground& Background);
+    resolution. A null image when the look stays empty. OwnCut, when given, is that cut
+    (DeviceOutline at the look's size) as the caller made it, and the look is shown through it
+    alone: what lies outside need not be drawn. */
+QImage BuildDeviceLook(const TClippedLookInput& In, qreal Ratio, const TDeviceBackground& Background,
+                       const std::optional<QRegion>* OwnCut = nullptr);
 
 /** Qt's view of Image's pixels as plain device pixels (no ratio), sharing them. */
 QImage DevicePixels(QImage& Image);

@@ -38,11 +38,13 @@ const TDeviceLook* TDeviceLooks::Look(const THotSpot& Spot, THotSpot::TLookKind 
     const TClippedLookInput in = recipe->Input();
     if (!Makeable(in, Context)) return nullptr;
     TDeviceLook look;
-    look.Image = BuildDeviceLook(in, Context.Ratio, Context.Background);
     look.Shown = QRect(in.Shape.ExtentsBox().topLeft(), ClippedLookSize(in));
     look.Area = ToDevice(look.Shown, Context.Ratio);
-    if (Spot.Clipped())
-        if (std::optional<QRegion> cut = DeviceOutline(Spot.Shape(), CutSize, Context.Ratio)) look.Cut.emplace(std::move(*cut));
+    std::optional<QRegion> cut = Spot.Clipped() ? DeviceOutline(Spot.Shape(), CutSize, Context.Ratio) : std::nullopt;
+    // Most often the look's own cut is the one it is shown through: made once.
+    const bool ownCut = in.Clipped && Spot.Clipped() && CutSize == look.Shown.size();
+    look.Image = BuildDeviceLook(in, Context.Ratio, Context.Background, ownCut ? &cut : nullptr);
+    if (cut) look.Cut.emplace(std::move(*cut));
     look.Generation = generation;
     look.Picture = Context.Background.Picture.cacheKey();
     look.Ratio = Context.Ratio;

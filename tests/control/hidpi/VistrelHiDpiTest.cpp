@@ -316,6 +316,30 @@ TEST(HiDpiLooks, AHoverLookFollowsTheOutlineInDevicePixelsAndIsLetGo)
     }
 }
 
+// A hover picture is enlarged into the look and cut to the outline in device pixels: inside the
+// cut each device pixel shows the picture's pixel under it, outside the cut (even within the
+// enlarged one, device column 44) the picture stays as it was.
+TEST(HiDpiLooks, AStatePictureIsEnlargedWithinTheDeviceCut)
+{
+    ShownPolygon m(TPoints{{22.5, 20}, {180, 20}, {22.5, 177.5}});
+    m.spot->SetHoverImage(vt::GradedPicture(158, 158).get());
+    const QImage& hover = m.spot->HoverImage()->Graphic()->Image();
+    const QImage plain = m.Shown();
+    SendMove(*m.c, QPointF(50, 50));
+    ASSERT_EQ(m.c->HoverIndex(), 0);
+    const QImage shown = m.Shown();
+    const QPoint look(22 * Ratio, 20 * Ratio);  // the extents' top left
+    int inside = 0;
+    for (int y = 41; y < 354; ++y)
+        for (int x = look.x(); x < 180 * Ratio; ++x) {
+            const bool in = x >= 45 && x + y < 400;
+            const QRgb expected = in ? hover.pixel((x - look.x()) / Ratio, (y - look.y()) / Ratio) : plain.pixel(x, y);
+            ASSERT_EQ(shown.pixel(x, y) | 0xFF000000u, expected | 0xFF000000u) << x << "," << y << (in ? " in" : " out");
+            inside += in;
+        }
+    EXPECT_GT(inside, 40000);
+}
+
 // Moving off a hot spot whose cut in device pixels reaches beyond its enlarged cut (vertices
 // on half pixels inside the extents) puts back every device pixel the look covered.
 TEST(HiDpiLooks, MovingOffPutsBackTheCutInDevicePixels)
