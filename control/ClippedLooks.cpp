@@ -33,8 +33,9 @@ std::optional<QRegion> ClipRegion(const THotSpotShape& Shape, int W, int H)
     return CreatePolygonRgn(points);
 }
 
-// Draws the state over the background copy already in Target.
-void DrawState(const TClippedLookInput& In, TCanvas& Canvas, const QRect& Whole)
+}  // namespace
+
+void DrawLookState(const TClippedLookInput& In, TCanvas& Canvas, const QRect& Whole)
 {
     if (!IsEmptyPicture(&In.StatePicture)) {
         if (In.Control.Stretch) Canvas.StretchDraw(Whole, *In.StatePicture.Graphic());
@@ -46,7 +47,6 @@ void DrawState(const TClippedLookInput& In, TCanvas& Canvas, const QRect& Whole)
     if (In.Control.Images && In.ImageIndex >= 0 && !In.PicturesOnly)
         In.Control.Images->Draw(Canvas, In.ImageOffset.x(), In.ImageOffset.y(), In.ImageIndex, true);
 }
-}  // namespace
 
 void CopyPictureArea(const TPicture& Picture, const QRect& Source, TBitmap& Target)
 {
@@ -119,7 +119,7 @@ void BuildClippedLook(const TClippedLookInput& In, TBitmap& Target, TBackgroundC
     if (In.Clipped) region = ClipRegion(In.Shape, Target.Width(), Target.Height());
     if (region) canvas.SetClipRegion(&*region);
     try {
-        DrawState(In, canvas, QRect(0, 0, Target.Width(), Target.Height()));
+        DrawLookState(In, canvas, QRect(0, 0, Target.Width(), Target.Height()));
     } catch (...) {
         canvas.SetClipRegion(nullptr);
         throw;

@@ -7,6 +7,7 @@
 #include <QSize>
 
 class TBitmap;
+class TCanvas;
 class TCustomImageList;
 class THotSpotShape;
 class TPicture;
@@ -48,6 +49,9 @@ struct TClippedLookInput {
     QPoint ImageOffset;
 };
 
+/** Draws In's state over the background already on Canvas: the state picture (stretched to
+    Whole on a stretched control) or Color filling Whole, then the image-list image. */
+void DrawLookState(const TClippedLookInput& In, TCanvas& Canvas, const QRect& Whole);
 /** The size Target takes in BuildClippedLook. */
 QSize ClippedLookSize(const TClippedLookInput& In);
 /** Builds the look into Target: the background's area under the hot spot (through Copy), the

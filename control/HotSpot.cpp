@@ -306,10 +306,14 @@ void THotSpot::AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIn
     const TLookControl control = LookControl(OwnerControl());
     // A look read before may be held by its reader, who sees it change at once; an image-list
     // image is drawn as the list is now, since the list may change or go before a first read.
+    ++FLookGenerations[Kind];
     if (FLooks[Kind] || (control.Images && ImageIndex >= 0 && !FPicturesOnly)) {
-        FAskedLooks[Kind].reset();
+        FLookRecipes[Kind].reset();
+        FLookPending[Kind] = false;
         if (!FLooks[Kind]) FLooks[Kind] = std::make_unique<TBitmap>();
-        TLookRecipe{CurrentLookSource(), &StatePicture, Color, ImageIndex}.Build(*FLooks[Kind]);
+        TLookRecipe recipe{CurrentLookSource(), &StatePicture, Color, ImageIndex};
+        recipe.Build(*FLooks[Kind]);
+        FLookRecipes[Kind] = std::move(recipe);
         return;
     }
     // A size no bitmap can take is refused now, as building it would be.
@@ -317,7 +321,8 @@ void THotSpot::AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIn
     CheckGraphicSize(std::max(size.width(), 0), std::max(size.height(), 0));
     // While the control reads its form data, its Loaded asks for every look again: the outline
     // is not copied for each write, and a look read before then takes the outline as it is.
-    FAskedLooks[Kind] = TLookRecipe{OwnerLoading() ? nullptr : CurrentLookSource(), &StatePicture, Color, ImageIndex};
+    FLookRecipes[Kind] = TLookRecipe{OwnerLoading() ? nullptr : CurrentLookSource(), &StatePicture, Color, ImageIndex};
+    FLookPending[Kind] = true;
 }
 
 bool THotSpot::OwnerLoading() const
@@ -330,13 +335,20 @@ TBitmap* THotSpot::Look(TLookKind Kind) const
 {
     std::unique_ptr<TBitmap>& look = FLooks[Kind];
     if (!look) look = std::make_unique<TBitmap>();
-    if (std::optional<TLookRecipe>& asked = FAskedLooks[Kind]) {
-        TLookRecipe recipe = std::move(*asked);
-        asked.reset();
+    if (FLookPending[Kind]) {
+        FLookPending[Kind] = false;
+        TLookRecipe& recipe = *FLookRecipes[Kind];
         if (!recipe.Source) recipe.Source = const_cast<THotSpot*>(this)->CurrentLookSource();
         recipe.Build(*look);
     }
     return look.get();
+}
+
+std::optional<TLookRecipe> THotSpot::LookRecipeOf(TLookKind Kind) const
+{
+    std::optional<TLookRecipe> recipe = FLookRecipes[Kind];
+    if (recipe && !recipe->Source) recipe->Source = const_cast<THotSpot*>(this)->CurrentLookSource();
+    return recipe;
 }
 
 void THotSpot::RebuildHoverBitmap()

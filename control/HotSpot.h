@@ -132,6 +132,14 @@ public:
     TBitmap* SelectClippedBitmap() const { return Look(lkSelect); }
     TBitmap* BlinkClippedBitmap() const { return Look(lkBlink); }
 
+    enum TLookKind { lkHover, lkClick, lkSelect, lkBlink, LookKinds };
+    /** What the look of that kind was last asked to be built from (a look asked for while the
+        form data is read takes the outline as it is now); none before it was first asked for.
+        Reading it builds nothing: the renderer builds its own looks at device resolution. */
+    std::optional<TLookRecipe> LookRecipeOf(TLookKind Kind) const;
+    /** Changes whenever the look of that kind is asked for again. */
+    uint32_t LookGeneration(TLookKind Kind) const { return FLookGenerations[Kind]; }
+
     // Flags
     bool Clipped() const { return FClipped; }
     void SetClipped(bool Value);
@@ -213,8 +221,6 @@ protected:
     bool FPicturesOnly = false;
 
 private:
-    enum TLookKind { lkHover, lkClick, lkSelect, lkBlink, LookKinds };
-
     void ResizeAxis(bool Horizontal, int Value);
     /** Tells the control (its hit-test index) that the outline was written. */
     void OutlineChanged();
@@ -236,9 +242,12 @@ private:
     mutable std::array<std::unique_ptr<TPicture>, LookKinds> FStatePictures;
 
     TPicture* FBackgroundPicture = nullptr;
-    // The looks (made when first read) and those asked for but not yet built.
+    // The looks (made when first read), what each was last asked for with, and whether that
+    // is still to be built into it.
     mutable std::array<std::unique_ptr<TBitmap>, LookKinds> FLooks;
-    mutable std::array<std::optional<TLookRecipe>, LookKinds> FAskedLooks;
+    mutable std::array<std::optional<TLookRecipe>, LookKinds> FLookRecipes;
+    mutable std::array<bool, LookKinds> FLookPending{};
+    std::array<uint32_t, LookKinds> FLookGenerations{};
     /** The outline to write to: the looks asked for keep the one they were asked with. */
     THotSpotShape& EditShape();
     std::shared_ptr<THotSpotShape> FShape;  // shared with looks asked for: written through EditShape

@@ -1,22 +1,18 @@
 #include "LookRecipe.h"
 
-namespace {
-
-TClippedLookInput InputOf(const TLookRecipe& R)
+TClippedLookInput TLookRecipe::Input() const
 {
-    const TLookSource& s = *R.Source;
-    return {*s.Shape, s.Control, s.Background, s.Clipped, s.PicturesOnly, *R.StatePicture, R.Color,
-            R.ImageIndex, s.ImageOffset};
+    const TLookSource& s = *Source;
+    return {*s.Shape, s.Control, s.Background, s.Clipped, s.PicturesOnly, *StatePicture, Color, ImageIndex,
+            s.ImageOffset};
 }
-
-}  // namespace
 
 void TLookRecipe::Build(TBitmap& Target) const
 {
-    BuildClippedLook(InputOf(*this), Target);
+    BuildClippedLook(Input(), Target);
 }
 
 QSize TLookRecipe::Size() const
 {
-    return ClippedLookSize(InputOf(*this));
+    return ClippedLookSize(Input());
 }

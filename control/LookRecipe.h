@@ -28,6 +28,8 @@ struct TLookRecipe {
     TColor Color = clNone;
     int ImageIndex = -1;
 
+    /** The inputs the look is built from (Source must be set). */
+    TClippedLookInput Input() const;
     /** Builds the look into Target exactly as it would have been built when asked for. */
     void Build(TBitmap& Target) const;
     /** The size Build gives Target. */

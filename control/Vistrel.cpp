@@ -213,7 +213,7 @@ void TVistrel::HotSpotsChanged()
     // Form data announces each hot spot it adds; walking them all for the selection each time
     // would make reading quadratic, so that is done once, when the whole form is read.
     if (!(ComponentState() & csReading)) FFocus->ResyncAnnouncedSelection();
-    FRenderer->PruneClipCache(count);
+    FRenderer->PruneCaches(count);
 }
 
 const TEventTable& TVistrel::Events() const

@@ -8,22 +8,22 @@
 void TVistrel::DrawHoverState(int Index, TCanvas* ACanvas)
 {
     if (!ValidIndex(Index) || Spot(Index)->Selected() || Spot(Index)->Blink()) return;
-    FRenderer->DrawState(Index, ACanvas, &THotSpot::HoverClippedBitmap, &THotSpot::HoverImage);
+    FRenderer->DrawState(Index, ACanvas, THotSpot::lkHover);
 }
 
 void TVistrel::DrawClickState(int Index, TCanvas* ACanvas)
 {
-    FRenderer->DrawState(Index, ACanvas, &THotSpot::ClickClippedBitmap, &THotSpot::ClickImage);
+    FRenderer->DrawState(Index, ACanvas, THotSpot::lkClick);
 }
 
 void TVistrel::DrawSelectedState(int Index, TCanvas* ACanvas)
 {
-    FRenderer->DrawState(Index, ACanvas, &THotSpot::SelectClippedBitmap, &THotSpot::SelectedImage);
+    FRenderer->DrawState(Index, ACanvas, THotSpot::lkSelect);
 }
 
 void TVistrel::DrawBlinkState(int Index, TCanvas* ACanvas)
 {
-    FRenderer->DrawState(Index, ACanvas, &THotSpot::BlinkClippedBitmap, &THotSpot::BlinkImage);
+    FRenderer->DrawState(Index, ACanvas, THotSpot::lkBlink);
 }
 
 void TVistrel::RestoreHotSpot(int Index)

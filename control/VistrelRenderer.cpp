@@ -30,6 +30,31 @@ bool CoversOpaquely(const QImage& Image)
     return Image.format() == QImage::Format_RGB32;
 }
 
+// Each kind of look and the state image its elliptic cut follows.
+struct TLookAccess {
+    TBitmap* (THotSpot::*Bitmap)() const;
+    TPicture* (THotSpot::*Image)() const;
+};
+constexpr TLookAccess LookAccess[THotSpot::LookKinds] = {
+    {&THotSpot::HoverClippedBitmap, &THotSpot::HoverImage},
+    {&THotSpot::ClickClippedBitmap, &THotSpot::ClickImage},
+    {&THotSpot::SelectClippedBitmap, &THotSpot::SelectedImage},
+    {&THotSpot::BlinkClippedBitmap, &THotSpot::BlinkImage},
+};
+
+// Region, control coordinates, to device pixels: each rectangle by its edges.
+QRegion ToDevice(const QRegion& Region, qreal Ratio)
+{
+    // Scaling keeps the rectangles' order and keeps them apart: they make the region as they are.
+    std::vector<QRect> rects;
+    rects.reserve(Region.rectCount());
+    for (const QRect& r : Region)
+        if (const QRect d = ToDevice(r, Ratio); !d.isEmpty()) rects.push_back(d);
+    QRegion out;
+    out.setRects(rects.data(), int(rects.size()));
+    return out;
+}
+
 }  // namespace
 
 namespace {
@@ -45,9 +70,10 @@ bool SamePoints(const TPoints& A, const TPoints& B)
 
 TVistrel::TRenderer::TRenderer(TVistrel& Control) : C(Control), FBackgroundCopy(std::make_unique<TBitmap>()) {}
 
-void TVistrel::TRenderer::PruneClipCache(int HotSpotCount)
+void TVistrel::TRenderer::PruneCaches(int HotSpotCount)
 {
     if (FClipCache.size() > static_cast<std::size_t>(2 * HotSpotCount + 16)) FClipCache.clear();
+    FDeviceLooks.Prune(HotSpotCount);
 }
 
 const TVistrel::TRenderer::TClipCache& TVistrel::TRenderer::ClipRegion(const THotSpot& Spot, int W, int H)
@@ -56,23 +82,18 @@ const TVistrel::TRenderer::TClipCache& TVistrel::TRenderer::ClipRegion(const THo
     // was made from is unchanged; a stale entry is simply rebuilt.
     TClipCache& entry = FClipCache[&Spot];
     const TSpotShapeType type = Spot.ShapeType();
-    bool rebuilt = false;
+    std::optional<QRegion> region;
     if (type == stEllipse) {
         const QRect box(Spot.X(), Spot.Y(), W, H);
-        if (entry.Type != stEllipse || entry.Box != box || !entry.Points.empty()) {
-            entry = {stEllipse, {}, box,
-                     CreateEllipticRgn(box.x(), box.y(), ClampToInt(int64_t{box.x()} + W),
-                                       ClampToInt(int64_t{box.y()} + H)), {}, {}};
-            rebuilt = true;
-        }
-    } else if (entry.Type == stEllipse || !SamePoints(entry.Points, Spot.GetPoints())) {
-        entry = {type, Spot.GetPoints(), QRect(), CreatePolygonRgn(RoundVertices(Spot.GetPoints())), {}, {}};
-        rebuilt = true;
+        if (entry.Type == stEllipse && entry.Box == box && entry.Points.empty()) return entry;
+        entry = {stEllipse, {}, box, std::nullopt};
+        region = CreateEllipticRgn(box.x(), box.y(), ClampToInt(int64_t{box.x()} + W), ClampToInt(int64_t{box.y()} + H));
+    } else {
+        if (entry.Type != stEllipse && SamePoints(entry.Points, Spot.GetPoints())) return entry;
+        entry = {type, Spot.GetPoints(), QRect(), std::nullopt};
+        region = CreatePolygonRgn(RoundVertices(Spot.GetPoints()));
     }
-    if (rebuilt && entry.Region) {
-        entry.Rects.assign(entry.Region->begin(), entry.Region->end());
-        entry.Bounds = entry.Region->boundingRect();
-    }
+    if (region) entry.Cut.emplace(std::move(*region));
     return entry;
 }
 
@@ -91,13 +112,13 @@ bool SameBits(QImage::Format From, QImage::Format To)
 // feedback path: whole rows are copied within the cached region's rectangles, so a change of
 // hot spot costs little more than the pixels it moves. Anything unusual goes through the canvas.
 void TVistrel::TRenderer::PutImage(TCanvas& Target, const QRect& Dest, const QImage& Source,
-                        const TClipCache* Clip)
+                        const TCutRegion* Clip)
 {
     if (Source.isNull() || Dest.isEmpty()) return;
     QImage* target = Target.Target();
     if (!target || target->isNull() || Target.Clipping() || !SameBits(Source.format(), target->format())
         || target->devicePixelRatio() != 1) {
-        if (Clip) Target.SetClipRegion(&*Clip->Region);
+        if (Clip) Target.SetClipRegion(&Clip->Region);
         Target.CopyImage(Dest, Source, QRect(QPoint(0, 0), Dest.size()));
         if (Clip) Target.SetClipRegion(nullptr);
         return;
@@ -128,7 +149,15 @@ void TVistrel::TRenderer::PutImage(TCanvas& Target, const QRect& Dest, const QIm
     Target.Changed(Clip ? Overlap(inside, Clip->Bounds) : inside);
 }
 
-void TVistrel::TRenderer::DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStateImage Image)
+QSize TVistrel::TRenderer::CutSize(const THotSpot& Spot, THotSpot::TLookKind Kind) const
+{
+    // An elliptic cut follows the state image's size, bounded by the control's.
+    const TPicture* image = (Spot.*LookAccess[Kind].Image)();
+    if (!C.FStretch && !IsEmptyPicture(image)) return QSize(std::min(image->Width(), C.Width()), std::min(image->Height(), C.Height()));
+    return Spot.ExtentsBox().size();
+}
+
+void TVistrel::TRenderer::DrawState(int Index, TCanvas* ACanvas, THotSpot::TLookKind Kind)
 {
     if (!C.ValidIndex(Index)) return;
     // A hot spot added after the picture takes it before its first look is shown, as it would
@@ -140,26 +169,52 @@ void TVistrel::TRenderer::DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bi
     }
     const THotSpot& spot = *C.Spot(Index);
     TCanvas& target = ACanvas ? *ACanvas : C.Canvas();
-    const QImage& picture = (spot.*Bitmap)()->Image();
-    const TClipCache* clip = nullptr;
+    if (DrawDeviceLook(spot, target, Kind)) return;
+    const QImage& picture = (spot.*LookAccess[Kind].Bitmap)()->Image();
+    const TCutRegion* clip = nullptr;
     const QRect box = spot.ExtentsBox();
     if (spot.Clipped()) {
-        int w = box.width(), h = box.height();
-        const TPicture* image = (spot.*Image)();
-        // An elliptic cut follows the state image's size, bounded by the control's.
-        if (!C.FStretch && !IsEmptyPicture(image)) {
-            w = std::min(image->Width(), C.Width());
-            h = std::min(image->Height(), C.Height());
-        }
-        clip = &ClipRegion(spot, w, h);
-        if (!clip->Region) clip = nullptr;  // no region: unclipped
+        const QSize cut = CutSize(spot, Kind);
+        const TClipCache& entry = ClipRegion(spot, cut.width(), cut.height());
+        if (entry.Cut) clip = &*entry.Cut;  // no region: unclipped
     }
     PutImage(target, QRect(box.x(), box.y(), picture.width(), picture.height()), picture, clip);
 }
 
+TDeviceBackground TVistrel::TRenderer::DeviceBackground() const
+{
+    return {FPictureCopy, C.FStretch ? C.ClientRect() : FPictureCopy.rect()};
+}
 
+bool TVistrel::TRenderer::DrawDeviceLook(const THotSpot& Spot, TCanvas& Target, THotSpot::TLookKind Kind)
+{
+    QImage* surface = Target.Target();
+    if (!surface || surface->isNull() || surface->devicePixelRatio() == 1) return false;
+    const qreal ratio = surface->devicePixelRatio();
+    const TDeviceLook* look =
+        FDeviceLooks.Look(Spot, Kind, CutSize(Spot, Kind), {ratio, DeviceBackground(), C.FPicture.get(), C.FImages});
+    if (!look) return false;
+    if (look->Image.isNull()) return true;  // an empty look shows nothing
+    QImage pixels = DevicePixels(*surface);
+    TCanvas device(&pixels);
+    device.SetOrigin(ToDevice(Target.Origin(), ratio));
+    PutImage(device, look->Area, look->Image, look->Cut ? &*look->Cut : nullptr);
+    Target.Changed(look->Shown);
+    return true;
+}
 
-
+void TVistrel::TRenderer::PutDeviceBackground(TCanvas& Target, const QRegion& Area)
+{
+    QImage* surface = Target.Target();
+    const qreal ratio = surface->devicePixelRatio();
+    // The surface's pixels stand where the control's logical origin maps, exactly.
+    const QPointF origin = QPointF(Target.Origin()) * ratio;
+    QImage pixels = DevicePixels(*surface);
+    PaintDeviceBackground(pixels, origin, ratio, DeviceBackground(), Area.translated(-ToDevice(Target.Origin(), ratio)));
+    const QRect changed = Area.boundingRect();
+    Target.Changed(QRect(QPoint(qFloor(changed.left() / ratio), qFloor(changed.top() / ratio)),
+                         QPoint(qCeil((changed.right() + 1) / ratio) - 1, qCeil((changed.bottom() + 1) / ratio) - 1)));
+}
 
 void TVistrel::TRenderer::RestoreArea(int Index)
 {
@@ -167,26 +222,32 @@ void TVistrel::TRenderer::RestoreArea(int Index)
     if (!C.ValidIndex(Index)) return;
     const THotSpot& spot = *C.Spot(Index);
     if (spot.Down() || (spot.Selected() && !spot.Blink())) return;
+    if (!spot.Selected() && !spot.Blink() && !spot.ShowClick()) FDeviceLooks.Forget(spot.Serial());
     const QRect bounds = spot.ExtentsBox();
-    const TClipCache* clip = nullptr;
+    QSize cut = bounds.size();
+    const TCutRegion* clip = nullptr;
     if (spot.Clipped()) {
-        int w = bounds.width(), h = bounds.height();
         if (!C.FStretch) {
             const TPicture* image = !IsEmptyPicture(spot.HoverImage())      ? spot.HoverImage()
                                     : !IsEmptyPicture(spot.SelectedImage()) ? spot.SelectedImage()
                                                                             : nullptr;
-            if (image) {
-                w = std::min(w, image->Width());
-                h = std::min(h, image->Height());
-            }
+            if (image) cut = cut.boundedTo(QSize(image->Width(), image->Height()));
         }
-        clip = &ClipRegion(spot, w, h);
-        if (!clip->Region) clip = nullptr;
+        const TClipCache& entry = ClipRegion(spot, cut.width(), cut.height());
+        if (entry.Cut) clip = &*entry.Cut;
     }
     const QImage& background = FBackgroundCopy->Image();
     if (background.isNull() || bounds.isEmpty()) return;
-    if (background.depth() != 32 || C.Canvas().Target()->devicePixelRatio() != 1) {
-        PutBackground(C.Canvas(), bounds, clip ? &*clip->Region : nullptr);
+    if (const qreal ratio = C.Canvas().Target()->devicePixelRatio(); ratio != 1) {
+        // Through the cut in device pixels, and the enlarged one a look shown enlarged took.
+        QRegion area = ToDevice(QRegion(bounds & C.ClientRect() & C.Canvas().Bounds()), ratio);
+        const std::optional<QRegion> device = spot.Clipped() ? DeviceOutline(spot.Shape(), cut, ratio) : std::nullopt;
+        if (clip || device) area &= (clip ? ToDevice(clip->Region, ratio) : QRegion()) + device.value_or(QRegion());
+        if (!area.isEmpty()) PutDeviceBackground(C.Canvas(), area);
+        return;
+    }
+    if (background.depth() != 32) {
+        PutBackground(C.Canvas(), bounds, clip ? &clip->Region : nullptr);
         return;
     }
     // The background's part under the hot spot, as a shallow view (no pixels copied).
@@ -255,17 +316,7 @@ void TVistrel::TRenderer::PutBackground(TCanvas& Target, const QRect& Area, cons
     // the whole picture scaled at once, for no more memory than the area.
     QRegion area(Area & C.ClientRect() & Target.Bounds());
     if (Clip) area &= *Clip;
-    if (area.isEmpty()) return;
-    const QRect target = C.FStretch ? C.ClientRect() : FPictureCopy.rect();
-    QPainter p(surface);
-    p.translate(-Target.Origin());
-    p.setClipRegion(area);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(area.boundingRect(), Qt::white);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!FPictureCopy.isNull() && !target.isEmpty()) p.drawImage(target, FPictureCopy);
-    p.end();
-    Target.Changed(area.boundingRect());
+    if (!area.isEmpty()) PutDeviceBackground(Target, ToDevice(area, surface->devicePixelRatio()));
 }
 
 bool TVistrel::TRenderer::PictureCovers(const QImage& PictureCopy) const

@@ -1,5 +1,6 @@
 #pragma once
 // TVistrel::TRenderer: what the control paints from and how a frame is composed.
+#include "DeviceLooks.h"
 #include "Vistrel.h"
 
 #include <QImage>
@@ -9,36 +10,36 @@
 #include <vector>
 
 /** Owns the background copy (the picture laid out at the control's size), the picture it was
-    made from (drawn at device pixels on a HiDPI screen), the clip regions of the clipped hot spots, and what the surface was
-    last composed on. Paints full frames and single hot-spot looks. */
+    made from (drawn at device pixels on a HiDPI screen), the clip regions of the clipped hot
+    spots, the looks at device resolution on a HiDPI screen, and what the surface was last
+    composed on. Paints full frames and single hot-spot looks. */
 class TVistrel::TRenderer {
 public:
-    using TStateBitmap = TBitmap* (THotSpot::*)() const;
-    using TStateImage = TPicture* (THotSpot::*)() const;
-
     explicit TRenderer(TVistrel& Control);
 
     TBitmap* BackgroundCopy() const { return FBackgroundCopy.get(); }
     /** The full paint of the picture and the looks (not the focus outline, not OnPaint). */
     void PaintFrame();
-    /** Puts hot spot Index's look, Bitmap cut to its outline when clipped, on ACanvas (null:
-        the control's own). */
-    void DrawState(int Index, TCanvas* ACanvas, TStateBitmap Bitmap, TStateImage Image);
-    /** Puts hot spot Index's area back to the background copy. */
+    /** Puts hot spot Index's look of that kind, cut to its outline when clipped, on ACanvas
+        (null: the control's own); on a HiDPI screen the look at device resolution. */
+    void DrawState(int Index, TCanvas* ACanvas, THotSpot::TLookKind Kind);
+    /** Puts hot spot Index's area back to the background copy; a hot spot back to normal
+        lets its device looks go. */
     void RestoreArea(int Index);
     /** Draws every hot spot's outline (the designer's view). */
     void DrawOutlines(TCanvas& Frame);
-    /** Drops clip regions once there are far more than hot spots (removed ones linger). */
-    void PruneClipCache(int HotSpotCount);
+    /** Drops clip regions and device looks once there are far more than hot spots (removed
+        ones linger). */
+    void PruneCaches(int HotSpotCount);
+    /** The number of looks kept at device resolution. */
+    int DeviceLookCount() const { return FDeviceLooks.Count(); }
 
 private:
     struct TClipCache {
         TSpotShapeType Type;
         TPoints Points;
         QRect Box;
-        std::optional<QRegion> Region;
-        std::vector<QRect> Rects;  // the region's rectangles, top to bottom
-        QRect Bounds;              // the region's bounding rectangle
+        std::optional<TCutRegion> Cut;
     };
     // What the background copy was last drawn from, to skip drawing it again unchanged.
     struct TBackgroundSource {
@@ -50,7 +51,15 @@ private:
     };
 
     const TClipCache& ClipRegion(const THotSpot& Spot, int W, int H);
-    void PutImage(TCanvas& Target, const QRect& Dest, const QImage& Source, const TClipCache* Clip);
+    /** The size an elliptic cut of the look of that kind takes. */
+    QSize CutSize(const THotSpot& Spot, THotSpot::TLookKind Kind) const;
+    void PutImage(TCanvas& Target, const QRect& Dest, const QImage& Source, const TCutRegion* Clip);
+    /** Puts Spot's device look of that kind on a HiDPI Target; false when it has none. */
+    bool DrawDeviceLook(const THotSpot& Spot, TCanvas& Target, THotSpot::TLookKind Kind);
+    /** Puts the background back within Area (device pixels of the whole control) of a HiDPI
+        Target. */
+    void PutDeviceBackground(TCanvas& Target, const QRegion& Area);
+    TDeviceBackground DeviceBackground() const;
     /** Lays the picture out on Frame, whose top-left pixel stands at Origin on the control. */
     void ComposeFrame(QImage& Frame, QPoint Origin, const QImage& PictureCopy);
     /** A frame of Area (control coordinates) with the looks on it. */
@@ -76,4 +85,5 @@ private:
     // The background copy (its cacheKey) the surface was last composed on; 0 for none.
     qint64 FSurfaceBase = 0;
     std::unordered_map<const THotSpot*, TClipCache> FClipCache;
+    TDeviceLooks FDeviceLooks;
 };

@@ -1,6 +1,7 @@
 #include "ScreenProbe.h"
 
 #include <QBackingStore>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -90,10 +91,38 @@ bool WaitForLooks(QWidget& W, QPoint To, QRgb ToColour, QPoint From, QRgb FromCo
     return ProcessUntil([&] { return BackingPixel(W, To) == ToColour && BackingPixel(W, From) == FromColour; });
 }
 
+namespace {
+
+// Whether Shown lies, channel by channel, within the colours of P and its eight neighbours in
+// Picture: what a picture scaled smoothly shows there.
+bool AmidNeighbours(QRgb Shown, const QImage& Picture, QPoint P)
+{
+    int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint q = P + QPoint(dx, dy);
+            if (!Picture.valid(q)) continue;
+            const QRgb c = Picture.pixel(q);
+            const int v[3] = {qRed(c), qGreen(c), qBlue(c)};
+            for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], v[k]), hi[k] = std::max(hi[k], v[k]);
+        }
+    const int s[3] = {qRed(Shown), qGreen(Shown), qBlue(Shown)};
+    for (int k = 0; k < 3; ++k)
+        if (s[k] < lo[k] || s[k] > hi[k]) return false;
+    return true;
+}
+
+}  // namespace
+
 bool ShowsPicture(QWidget& W, const QImage& Picture, QPoint Offset, const std::vector<QPoint>& Points)
 {
-    for (const QPoint& p : Points)
-        if (BackingPixel(W, p) != Picture.pixel(p + Offset)) return false;
+    // On a HiDPI screen a picture may be scaled smoothly, blending neighbouring pixels.
+    const QImage* image = BackingImage(W);
+    const bool scaled = image && image->devicePixelRatio() != 1;
+    for (const QPoint& p : Points) {
+        const QRgb shown = BackingPixel(W, p), expected = Picture.pixel(p + Offset);
+        if (shown != expected && !(scaled && AmidNeighbours(shown, Picture, p + Offset))) return false;
+    }
     return true;
 }
 

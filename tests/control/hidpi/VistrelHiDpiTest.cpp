@@ -223,6 +223,138 @@ TEST_F(HiDpi, HitTestsRoundTheControlPosition)
     }
 }
 
+namespace {
+
+// The last device column of row Y in Image that shows Colour, or -1.
+int LastOfColour(const QImage& Image, int Y, QRgb Colour)
+{
+    for (int x = Image.width() - 1; x >= 0; --x)
+        if ((Image.pixel(x, Y) | 0xFF000000u) == Colour) return x;
+    return -1;
+}
+
+void SendMove(TVistrel& C, QPointF At)
+{
+    QMouseEvent move(QEvent::MouseMove, At, C.mapToGlobal(At), Qt::NoButton, {}, {});
+    QApplication::sendEvent(&C, &move);
+    C.Update();
+    QApplication::processEvents();
+}
+
+// A 200 x 200 control, alone in a shown window, over a blue picture (PictureSize square,
+// stretched when Stretch) with one clipped polygon hot spot through Points.
+struct ShownPolygon {
+    ShownPolygon(const TPoints& Points, bool Stretch = false, int PictureSize = 200)
+    {
+        window.resize(200, 200);
+        c = new TVistrel(nullptr);
+        c->SetParent(&window);
+        c->SetTransparent(false);
+        c->SetBounds(0, 0, 200, 200);
+        c->SetStretch(Stretch);
+        spot = c->HotSpots()->Add();
+        spot->SetShapeType(stPolygon);
+        spot->SetPoints(Points);
+        spot->SetClipped(true);
+        c->SetPicture(vt::SolidPicture(PictureSize, PictureSize, clBlue).get());
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) ADD_FAILURE() << "the window is not shown";
+        c->Repaint();
+        QApplication::processEvents();
+    }
+    QImage Shown() { return vt::WindowPixels(window); }
+
+    QWidget window;
+    TVistrel* c;
+    THotSpot* spot;
+};
+
+}  // namespace
+
+// A polygon's hover look on the window, with the picture laid out as is or stretched: its
+// slanted edge follows the outline in device pixels, moving off puts back every device pixel,
+// and the look let go then is made again the same.
+TEST(HiDpiLooks, AHoverLookFollowsTheOutlineInDevicePixelsAndIsLetGo)
+{
+    ASSERT_EQ(qApp->devicePixelRatio(), Ratio) << "run with QT_SCALE_FACTOR=2";
+    struct Case {
+        const char* name;
+        bool stretch;
+        int pictureSize;
+    };
+    for (const Case& k : {Case{"as is", false, 200}, Case{"stretched", true, 100}}) {
+        SCOPED_TRACE(k.name);
+        // The slanted edge runs along x + y = 200; the left edge, x = 22.5, is at device column
+        // 45, where the control's own rounding (halves to even) puts it at 22.
+        ShownPolygon m(TPoints{{22.5, 20}, {180, 20}, {22.5, 177.5}}, k.stretch, k.pictureSize);
+        const QImage plain = m.Shown();
+        ASSERT_EQ(plain.size(), QSize(200, 200) * Ratio);
+
+        SendMove(*m.c, QPointF(50, 50));
+        ASSERT_EQ(m.c->HoverIndex(), 0);
+        const QImage hovered = m.Shown();
+        // Down the slanted edge the look ends one device pixel further left on every device
+        // row, at the last pixel whose corner lies inside (x + y < 400); an enlarged look steps
+        // two pixels every second row.
+        for (int y = 60 * Ratio; y < 140 * Ratio; ++y) {
+            ASSERT_EQ(LastOfColour(hovered, y, Rgb(clYellow)), 399 - y) << "row " << y;
+            EXPECT_EQ(hovered.pixel(400 - y, y) | 0xFF000000u, Rgb(clBlue)) << "row " << y;
+        }
+        EXPECT_EQ(hovered.pixel(44, 100 * Ratio) | 0xFF000000u, Rgb(clBlue));
+        EXPECT_EQ(hovered.pixel(45, 100 * Ratio) | 0xFF000000u, Rgb(clYellow));
+        // What the hot spot offers stays in control pixels.
+        EXPECT_EQ(m.spot->HoverClippedBitmap()->Width(), 158);
+        EXPECT_EQ(TVistrelProbe(*m.c).DeviceLookCount(), 1);
+
+        SendMove(*m.c, QPointF(190, 190));
+        ASSERT_EQ(m.c->HoverIndex(), -1);
+        EXPECT_EQ(probe::FirstDifference(m.Shown(), plain), "");
+        EXPECT_EQ(TVistrelProbe(*m.c).DeviceLookCount(), 0);
+
+        SendMove(*m.c, QPointF(50, 50));
+        EXPECT_EQ(probe::FirstDifference(m.Shown(), hovered), "");
+    }
+}
+
+// A hover picture is enlarged into the look and cut to the outline in device pixels: inside the
+// cut each device pixel shows the picture's pixel under it, outside the cut (even within the
+// enlarged one, device column 44) the picture stays as it was.
+TEST(HiDpiLooks, AStatePictureIsEnlargedWithinTheDeviceCut)
+{
+    ShownPolygon m(TPoints{{22.5, 20}, {180, 20}, {22.5, 177.5}});
+    m.spot->SetHoverImage(vt::GradedPicture(158, 158).get());
+    const QImage& hover = m.spot->HoverImage()->Graphic()->Image();
+    const QImage plain = m.Shown();
+    SendMove(*m.c, QPointF(50, 50));
+    ASSERT_EQ(m.c->HoverIndex(), 0);
+    const QImage shown = m.Shown();
+    const QPoint look(22 * Ratio, 20 * Ratio);  // the extents' top left
+    int inside = 0;
+    for (int y = 41; y < 354; ++y)
+        for (int x = look.x(); x < 180 * Ratio; ++x) {
+            const bool in = x >= 45 && x + y < 400;
+            const QRgb expected = in ? hover.pixel((x - look.x()) / Ratio, (y - look.y()) / Ratio) : plain.pixel(x, y);
+            ASSERT_EQ(shown.pixel(x, y) | 0xFF000000u, expected | 0xFF000000u) << x << "," << y << (in ? " in" : " out");
+            inside += in;
+        }
+    EXPECT_GT(inside, 40000);
+}
+
+// Moving off a hot spot whose cut in device pixels reaches beyond its enlarged cut (vertices
+// on half pixels inside the extents) puts back every device pixel the look covered.
+TEST(HiDpiLooks, MovingOffPutsBackTheCutInDevicePixels)
+{
+    ShownPolygon m(TPoints{{20, 20}, {120.5, 60.5}, {180, 20}, {140.5, 100.5}, {180, 180}, {100.5, 140.5},
+                           {20, 180}, {60.5, 100.5}});
+    const QImage plain = m.Shown();
+    SendMove(*m.c, QPointF(100, 100));
+    ASSERT_EQ(m.c->HoverIndex(), 0);
+    ASSERT_NE(probe::FirstDifference(m.Shown(), plain), "");
+    SendMove(*m.c, QPointF(195, 100));
+    ASSERT_EQ(m.c->HoverIndex(), -1);
+    EXPECT_EQ(probe::FirstDifference(m.Shown(), plain), "");
+}
+
 // A control larger than its window (a map in a scroll area) keeps a surface of the view only,
 // and what the view shows is pixel for pixel that part of the whole control, keyed or not.
 TEST(PartlyShownHiDpi, ThePartInViewShowsAsTheWholeWould)

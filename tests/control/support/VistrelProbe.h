@@ -18,6 +18,8 @@ public:
     TCursor NormalCursor() const { return C.FNormalCursor; }
     bool ReleaseHandled() const { return C.FGestures->ReleaseHandled(); }
     bool SkipNextPress() const { return C.FGestures->SkipNextPress(); }
+    /** The looks the renderer keeps at device resolution (a HiDPI screen). */
+    int DeviceLookCount() const { return C.FRenderer->DeviceLookCount(); }
 
 private:
     const TVistrel& C;
