@@ -307,7 +307,9 @@ void THotSpot::AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIn
     // A look read before may be held by its reader, who sees it change at once; an image-list
     // image is drawn as the list is now, since the list may change or go before a first read.
     ++FLookGenerations[Kind];
-    if (FLooks[Kind] || (control.Images && ImageIndex >= 0 && !FPicturesOnly)) {
+    const bool fromList = control.Images && ImageIndex >= 0 && !FPicturesOnly;
+    if ((FLooks[Kind] && FLookKept[Kind]) || fromList) {
+        FLookKept[Kind] = true;
         FLookRecipes[Kind].reset();
         FLookPending[Kind] = false;
         if (!FLooks[Kind]) FLooks[Kind] = std::make_unique<TBitmap>();
@@ -332,6 +334,21 @@ bool THotSpot::OwnerLoading() const
 }
 
 TBitmap* THotSpot::Look(TLookKind Kind) const
+{
+    FLookKept[Kind] = true;
+    return BuildLook(Kind);
+}
+
+void THotSpot::LetGoOfDrawnLooks()
+{
+    for (int kind = 0; kind < LookKinds; ++kind) {
+        if (!FLooks[kind] || FLookKept[kind] || !FLookRecipes[kind]) continue;
+        FLooks[kind].reset();
+        FLookPending[kind] = true;  // the recipe it was built from stays
+    }
+}
+
+TBitmap* THotSpot::BuildLook(TLookKind Kind) const
 {
     std::unique_ptr<TBitmap>& look = FLooks[Kind];
     if (!look) look = std::make_unique<TBitmap>();

@@ -126,7 +126,7 @@ public:
 
     // Clipped state pictures (read-only). Until first read, a rebuild only records what the
     // look is to be built from, and the first read builds it so: a map's looks cost nothing
-    // until shown. Once read, a look is rebuilt at once, as whoever holds it expects.
+    // until shown. Once read here, a look is rebuilt at once, as whoever holds it expects.
     TBitmap* HoverClippedBitmap() const { return Look(lkHover); }
     TBitmap* ClickClippedBitmap() const { return Look(lkClick); }
     TBitmap* SelectClippedBitmap() const { return Look(lkSelect); }
@@ -139,6 +139,12 @@ public:
     std::optional<TLookRecipe> LookRecipeOf(TLookKind Kind) const;
     /** Changes whenever the look of that kind is asked for again. */
     uint32_t LookGeneration(TLookKind Kind) const { return FLookGenerations[Kind]; }
+    /** The look of that kind for the control to draw: built as the accessors above build it,
+        but not handed out, so that it can be let go. */
+    const TBitmap& DrawnLook(TLookKind Kind) const { return *BuildLook(Kind); }
+    /** Lets go of the looks built only to be drawn; each is built again, the same, when next
+        needed. Looks read through the accessors, or drawn from an image list as it was, stay. */
+    void LetGoOfDrawnLooks();
 
     // Flags
     bool Clipped() const { return FClipped; }
@@ -226,6 +232,8 @@ private:
     void OutlineChanged();
     /** The look of that kind, built now if it was asked for since it was last built. */
     TBitmap* Look(TLookKind Kind) const;
+    /** The look of that kind, built now if it was asked for since it was last built. */
+    TBitmap* BuildLook(TLookKind Kind) const;
     /** Asks for a look: records what it is to be built from, to build it when first read. */
     void AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIndex, TColor Color);
     /** The inputs of a look built from the hot spot as it is now. */
@@ -247,6 +255,8 @@ private:
     mutable std::array<std::unique_ptr<TBitmap>, LookKinds> FLooks;
     mutable std::array<std::optional<TLookRecipe>, LookKinds> FLookRecipes;
     mutable std::array<bool, LookKinds> FLookPending{};
+    // Looks that must stay built: handed out through an accessor, or drawn from an image list.
+    mutable std::array<bool, LookKinds> FLookKept{};
     std::array<uint32_t, LookKinds> FLookGenerations{};
     /** The outline to write to: the looks asked for keep the one they were asked with. */
     THotSpotShape& EditShape();
@@ -262,6 +272,7 @@ private:
     bool FClipped = false;
     THotSpots* FOwnerList = nullptr;  // kept by THotSpots as the hot spot moves
     friend class THotSpots;
+    friend class TVistrelProbe;
     bool FDown = false;
     bool FShowClick = false;
     bool FBlink = false;

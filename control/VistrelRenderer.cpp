@@ -30,17 +30,9 @@ bool CoversOpaquely(const QImage& Image)
     return Image.format() == QImage::Format_RGB32;
 }
 
-// Each kind of look and the state image its elliptic cut follows.
-struct TLookAccess {
-    TBitmap* (THotSpot::*Bitmap)() const;
-    TPicture* (THotSpot::*Image)() const;
-};
-constexpr TLookAccess LookAccess[THotSpot::LookKinds] = {
-    {&THotSpot::HoverClippedBitmap, &THotSpot::HoverImage},
-    {&THotSpot::ClickClippedBitmap, &THotSpot::ClickImage},
-    {&THotSpot::SelectClippedBitmap, &THotSpot::SelectedImage},
-    {&THotSpot::BlinkClippedBitmap, &THotSpot::BlinkImage},
-};
+// The state image each kind of look's elliptic cut follows.
+constexpr TPicture* (THotSpot::*StateImageOf[THotSpot::LookKinds])() const = {
+    &THotSpot::HoverImage, &THotSpot::ClickImage, &THotSpot::SelectedImage, &THotSpot::BlinkImage};
 
 // Region, control coordinates, to device pixels: each rectangle by its edges.
 QRegion ToDevice(const QRegion& Region, qreal Ratio)
@@ -152,7 +144,7 @@ void TVistrel::TRenderer::PutImage(TCanvas& Target, const QRect& Dest, const QIm
 QSize TVistrel::TRenderer::CutSize(const THotSpot& Spot, THotSpot::TLookKind Kind) const
 {
     // An elliptic cut follows the state image's size, bounded by the control's.
-    const TPicture* image = (Spot.*LookAccess[Kind].Image)();
+    const TPicture* image = (Spot.*StateImageOf[Kind])();
     if (!C.FStretch && !IsEmptyPicture(image)) return QSize(std::min(image->Width(), C.Width()), std::min(image->Height(), C.Height()));
     return Spot.ExtentsBox().size();
 }
@@ -170,7 +162,7 @@ void TVistrel::TRenderer::DrawState(int Index, TCanvas* ACanvas, THotSpot::TLook
     const THotSpot& spot = *C.Spot(Index);
     TCanvas& target = ACanvas ? *ACanvas : C.Canvas();
     if (DrawDeviceLook(spot, target, Kind)) return;
-    const QImage& picture = (spot.*LookAccess[Kind].Bitmap)()->Image();
+    const QImage& picture = spot.DrawnLook(Kind).Image();
     const TCutRegion* clip = nullptr;
     const QRect box = spot.ExtentsBox();
     if (spot.Clipped()) {
@@ -222,7 +214,11 @@ void TVistrel::TRenderer::RestoreArea(int Index)
     if (!C.ValidIndex(Index)) return;
     const THotSpot& spot = *C.Spot(Index);
     if (spot.Down() || (spot.Selected() && !spot.Blink())) return;
-    if (!spot.Selected() && !spot.Blink() && !spot.ShowClick()) FDeviceLooks.Forget(spot.Serial());
+    if (!spot.Selected() && !spot.Blink() && !spot.ShowClick()) {
+        // Back to normal: its looks are made again when next shown.
+        FDeviceLooks.Forget(spot.Serial());
+        C.Spot(Index)->LetGoOfDrawnLooks();
+    }
     const QRect bounds = spot.ExtentsBox();
     QSize cut = bounds.size();
     const TCutRegion* clip = nullptr;

@@ -237,6 +237,50 @@ TEST(VistrelPaint, PolygonClipUsesRoundedVertices)
     EXPECT_EQ(At(c, 10, 19), clBlue);
 }
 
+// A look built only to be drawn is let go when its hot spot is back to normal, and drawn the
+// same when next needed; one read through its accessor stays, as its reader may hold it.
+TEST(VistrelPaint, LooksDrawnOnlyAreLetGoAndMadeAgainTheSame)
+{
+    TVistrel c(nullptr);
+    c.SetTransparent(false);
+    c.SetBounds(0, 0, 60, 60);
+    c.SetPicture(vt::GradedPicture(60, 60).get());
+    THotSpot* drawn = c.HotSpots()->Add();
+    drawn->SetShapeType(stPolygon);
+    drawn->SetPoints({QPointF(5, 5), QPointF(30, 8), QPointF(8, 30)});
+    drawn->SetClipped(true);
+    drawn->SetHoverImage(vt::GradedPicture(12, 12).get());  // the picture over part of the cut
+    THotSpot* read = vt::AddRect(c, 35, 35, 55, 55);
+    read->SetClipped(true);
+    c.Repaint();
+    const QImage plain = c.Surface().copy();
+    const TBitmap* held = read->HoverClippedBitmap();
+    const auto showBoth = [&] {
+        c.DrawHoverState(0);
+        c.DrawHoverState(1);
+        return c.Surface().copy();
+    };
+    const QImage hovered = showBoth();
+    ASSERT_NE(hovered, plain);
+    EXPECT_TRUE(TVistrelProbe::LookHeld(*drawn, THotSpot::lkHover));
+
+    c.RestoreHotSpot(0);
+    c.RestoreHotSpot(1);
+    EXPECT_EQ(c.Surface(), plain);
+    EXPECT_FALSE(TVistrelProbe::LookHeld(*drawn, THotSpot::lkHover));
+    EXPECT_TRUE(TVistrelProbe::LookHeld(*read, THotSpot::lkHover));
+    EXPECT_EQ(read->HoverClippedBitmap(), held);
+
+    EXPECT_EQ(showBoth(), hovered);
+    // Let go while the hot spot moves on: drawn again, it follows the outline as it is now.
+    c.RestoreHotSpot(0);
+    drawn->SetPoints({QPointF(5, 25), QPointF(30, 28), QPointF(8, 50)});
+    c.Repaint();
+    c.DrawHoverState(0);
+    EXPECT_EQ(c.Surface().pixel(9, 27) | 0xFF000000u, qRgb(20, 6, 12));  // the hover picture's (4, 2)
+    EXPECT_EQ(c.Surface().pixel(9, 7), plain.pixel(9, 7));
+}
+
 TEST(VistrelPaint, PictureLayoutStretchAndBackgroundCopy)
 {
     TBitmap two;  // left pixel red, right pixel blue
