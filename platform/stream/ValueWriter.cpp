@@ -3,6 +3,7 @@
 #include <vistrel/core/Exceptions.h>
 #include "Extended.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -19,19 +20,20 @@ bool IsAscii(const QString& s)
 
 TValueWriter::~TValueWriter() = default;
 
-void TValueWriter::WriteBuffer(const void* Data, qint64 Count)
+void TValueWriter::MakeRoom(qsizetype Count)
 {
-    Append(static_cast<const char*>(Data), static_cast<qsizetype>(Count));
+    // Up to the reserved capacity, or a size QByteArray grows by its own steps from.
+    FData.resize(std::max(FSize + Count, FData.capacity()));
 }
 
-namespace {
 template <class T>
-void AppendLittleEndian(QByteArray& out, T value)
+void TValueWriter::AppendLittleEndian(T Value)
 {
-    auto v = static_cast<std::make_unsigned_t<T>>(value);
-    for (std::size_t i = 0; i < sizeof(T); ++i) out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    auto v = static_cast<std::make_unsigned_t<T>>(Value);
+    char bytes[sizeof(T)];
+    for (std::size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    Append(bytes, sizeof(T));
 }
-} // namespace
 
 void TValueWriter::WriteValue(TValueType Value)
 {
@@ -79,17 +81,18 @@ void TValueWriter::WriteString(const QString& Value)
         const QByteArray bytes = Value.toLatin1();
         if (bytes.size() <= 255) {
             WriteValue(TValueType::vaString);
-            FData.append(static_cast<char>(bytes.size()));
+            const char length = static_cast<char>(bytes.size());
+            Append(&length, 1);
         } else {
             WriteValue(TValueType::vaLString);
-            AppendLittleEndian(FData, static_cast<uint32_t>(bytes.size()));
+            AppendLittleEndian(static_cast<uint32_t>(bytes.size()));
         }
-        FData.append(bytes);
+        Append(bytes.constData(), bytes.size());
         return;
     }
     WriteValue(TValueType::vaWString);
-    AppendLittleEndian(FData, static_cast<uint32_t>(Value.size()));
-    for (QChar c : Value) AppendLittleEndian(FData, c.unicode());
+    AppendLittleEndian(static_cast<uint32_t>(Value.size()));
+    for (QChar c : Value) AppendLittleEndian(c.unicode());
 }
 
 void TValueWriter::WriteStr(QByteArrayView Value)
@@ -116,8 +119,8 @@ void TValueWriter::WriteBoolean(bool Value)
 void TValueWriter::WriteBinary(const QByteArray& Value)
 {
     WriteValue(TValueType::vaBinary);
-    AppendLittleEndian(FData, static_cast<uint32_t>(Value.size()));
-    FData.append(Value);
+    AppendLittleEndian(static_cast<uint32_t>(Value.size()));
+    Append(Value.constData(), Value.size());
 }
 
 void TValueWriter::WriteSet(const QStringList& Members)
@@ -136,6 +139,6 @@ void TValueWriter::WriteNil()
 
 void TValueWriter::WriteSignature()
 {
-    FData.append("TPF0", 4);
+    Append("TPF0", 4);
 }
 

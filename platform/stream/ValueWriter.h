@@ -18,13 +18,17 @@ public:
     TValueWriter& operator=(const TValueWriter&) = delete;
 
     /** The bytes written so far. */
-    const QByteArray& Data() const { return FData; }
-    qint64 Position() const { return FData.size(); }
+    const QByteArray& Data() const
+    {
+        if (FData.size() != FSize) FData.resize(FSize);
+        return FData;
+    }
+    qint64 Position() const { return FSize; }
     /** Room for Bytes in all, so that a large form is not copied as it grows. */
     void Reserve(qint64 Bytes) { FData.reserve(static_cast<qsizetype>(Bytes)); }
     /** Forgets the bytes written so far and keeps their room, for a caller that hands the
         stream on a chunk at a time (Position starts again from 0). */
-    void Clear() { FData.truncate(0); }
+    void Clear() { FSize = 0; }
 
     void WriteSignature();
     void WriteValue(TValueType Value);
@@ -46,21 +50,22 @@ public:
     /** A length-prefixed short string without a kind byte (at most 255 bytes). */
     void WriteStr(QByteArrayView Value);
     /** Raw bytes, no kind byte. */
-    void WriteBuffer(const void* Data, qint64 Count);
+    void WriteBuffer(const void* Data, qint64 Count) { Append(static_cast<const char*>(Data), static_cast<qsizetype>(Count)); }
 
 private:
-    /** Appends in place while the reserved room lasts: QByteArray::append goes through a
-        general insert, which costs more than the bytes of a small value. */
+    /** Copies into the room past the stream, made when it runs out: a small value costs no
+        call into QByteArray (its append is a general insert, its resize a call per value). */
     void Append(const char* Bytes, qsizetype Count)
     {
-        const qsizetype size = FData.size();
-        if (FData.capacity() - size < Count || !FData.isDetached()) {
-            FData.append(Bytes, Count);
-            return;
-        }
-        FData.resize(size + Count);
-        std::memcpy(FData.data() + size, Bytes, static_cast<std::size_t>(Count));
+        if (FData.size() - FSize < Count) MakeRoom(Count);
+        std::memcpy(FData.data() + FSize, Bytes, static_cast<std::size_t>(Count));
+        FSize += Count;
     }
+    void MakeRoom(qsizetype Count);
+    template <class T>
+    void AppendLittleEndian(T Value);
 
-    QByteArray FData;
+    // The stream is FData's first FSize bytes; the rest is room, cut off when Data is asked.
+    mutable QByteArray FData;
+    qsizetype FSize = 0;
 };
