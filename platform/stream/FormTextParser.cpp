@@ -474,10 +474,13 @@ void TFormTextParser::ParseInteger()
 void TFormTextParser::ParseFloat()
 {
     const char suffix = FChar.isNull() ? 0 : static_cast<char>(FChar.unicode());
-    auto e = FNumberSplit ? DecimalToExtended(FNumber) : std::nullopt;
-    if (!e) e = TextToExtended(FText);
-    if (!e) Error(QStringLiteral("Invalid float %1").arg(TokenText()));
-    const double d = suffix ? e->ToDouble() : 0;  // the suffixed kinds hold doubles
+    TExtended e;
+    if (!FNumberSplit || !DecimalToExtended(FNumber, e)) {
+        const auto read = TextToExtended(FText);
+        if (!read) Error(QStringLiteral("Invalid float %1").arg(TokenText()));
+        e = *read;
+    }
+    const double d = suffix ? e.ToDouble() : 0;  // the suffixed kinds hold doubles
     switch (suffix) {
     case 's': {
         if (std::fabs(d) > 3.4028234663852886e38) Error(QStringLiteral("Invalid float %1").arg(TokenText()));
@@ -516,7 +519,7 @@ void TFormTextParser::ParseFloat()
     }
     default: {
         char value[11] = {static_cast<char>(TValueType::vaExtended)};  // one append per float
-        std::memcpy(value + 1, e->Bytes.data(), 10);
+        std::memcpy(value + 1, e.Bytes.data(), 10);
         FOut.WriteBuffer(value, 11);
     }
     }
