@@ -140,21 +140,23 @@ QString TFormTextParser::Describe() const
 
 void TFormTextParser::SkipBlanks()
 {
-    while (FPos < FEnd) {
-        if (FEnd - FPos >= 8) {  // indentation, up to eight spaces at a time
-            const int spaces = LeadingSpaces(FPos);
-            FPos += spaces;
+    const char* p = FPos;  // in a register, not written back at every step
+    while (p < FEnd) {
+        if (FEnd - p >= 8) {  // indentation, up to eight spaces at a time
+            const int spaces = LeadingSpaces(p);
+            p += spaces;
             if (spaces == 8) continue;
         }
-        const char c = *FPos;
+        const char c = *p;
         if (c == '\n') {
             ++FLine;
-            FLineStart = FPos + 1;
+            FLineStart = p + 1;
         } else if (c != ' ' && c != '\t' && c != '\r' && c != '\f') {
-            return;
+            break;
         }
-        ++FPos;
+        ++p;
     }
+    FPos = p;
 }
 
 void TFormTextParser::Next()
