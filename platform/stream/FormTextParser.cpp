@@ -138,7 +138,9 @@ QString TFormTextParser::Describe() const
     return {};
 }
 
-void TFormTextParser::SkipBlanks()
+// Inline in Next, which runs before every token: a call of its own and the position stored
+// and read back around it cost more than the blanks between the numbers of a list.
+Q_ALWAYS_INLINE void TFormTextParser::SkipBlanks()
 {
     const char* p = FPos;  // in a register, not written back at every step
     while (p < FEnd) {
