@@ -521,11 +521,7 @@ void TFormTextParser::ParseFloat()
         FOut.WriteBuffer(&bits, 8);
         break;
     }
-    default: {
-        char value[11] = {static_cast<char>(TValueType::vaExtended)};  // one append per float
-        std::memcpy(value + 1, e.Bytes.data(), 10);
-        FOut.WriteBuffer(value, 11);
-    }
+    default: FOut.WriteExtended(e);
     }
     Next();
 }

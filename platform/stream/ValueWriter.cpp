@@ -68,9 +68,7 @@ void TValueWriter::WriteFloat(double Value)
 {
     // Readers refuse NaN and infinities, so they are never written either.
     if (!std::isfinite(Value)) throw EFilerError(QStringLiteral("Invalid floating point value"));
-    WriteValue(TValueType::vaExtended);
-    const TExtended e = TExtended::FromDouble(Value);
-    WriteBuffer(e.Bytes.data(), 10);
+    WriteExtended(TExtended::FromDouble(Value));
 }
 
 void TValueWriter::WriteString(const QString& Value)

@@ -1,5 +1,6 @@
 #pragma once
 // TValueWriter: writes the tagged values of a binary form stream.
+#include "Extended.h"
 #include "ValueType.h"
 
 #include <QByteArray>
@@ -38,6 +39,14 @@ public:
     void WriteInteger(int64_t Value);
     /** vaExtended, converted exactly from the double. */
     void WriteFloat(double Value);
+    /** vaExtended with these ten bytes, in place: assembled elsewhere first, the eleven bytes
+        would be read back across the stores that made them. */
+    void WriteExtended(const TExtended& Value)
+    {
+        char* const place = Room(11);
+        place[0] = static_cast<char>(TValueType::vaExtended);
+        std::memcpy(place + 1, Value.Bytes.data(), 10);
+    }
     /** vaString (up to 255 chars) or vaLString when every char is ASCII, else vaWString. */
     void WriteString(const QString& Value);
     /** vaIdent; an identifier is at most 255 bytes. */
@@ -57,9 +66,15 @@ private:
         call into QByteArray (its append is a general insert, its resize a call per value). */
     void Append(const char* Bytes, qsizetype Count)
     {
+        std::memcpy(Room(Count), Bytes, static_cast<std::size_t>(Count));
+    }
+    /** Where the next Count bytes go, taken as written. */
+    char* Room(qsizetype Count)
+    {
         if (FData.size() - FSize < Count) MakeRoom(Count);
-        std::memcpy(FData.data() + FSize, Bytes, static_cast<std::size_t>(Count));
+        char* const place = FData.data() + FSize;
         FSize += Count;
+        return place;
     }
     void MakeRoom(qsizetype Count);
     template <class T>
