@@ -58,10 +58,10 @@ void TValueWriter::WriteInteger(int64_t Value)
                               : Value >= INT16_MIN && Value <= INT16_MAX ? std::pair(TValueType::vaInt16, 2)
                               : Value >= INT32_MIN && Value <= INT32_MAX ? std::pair(TValueType::vaInt32, 4)
                                                                          : std::pair(TValueType::vaInt64, 8);
-    char bytes[9] = {static_cast<char>(kind)};
+    char* const place = Room(1 + size);
+    place[0] = static_cast<char>(kind);
     const auto u = static_cast<uint64_t>(Value);
-    for (int i = 0; i < size; ++i) bytes[1 + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
-    Append(bytes, 1 + size);
+    for (int i = 0; i < size; ++i) place[1 + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
 }
 
 void TValueWriter::WriteFloat(double Value)
@@ -97,10 +97,9 @@ void TValueWriter::WriteStr(QByteArrayView Value)
 {
     if (Value.size() > 255)
         throw EFilerError(QStringLiteral("Name too long for form data: %1").arg(QString::fromLatin1(Value.first(40))));
-    char bytes[256];  // the length byte and the name in one append
-    bytes[0] = static_cast<char>(Value.size());
-    if (!Value.isEmpty()) std::memcpy(bytes + 1, Value.data(), static_cast<std::size_t>(Value.size()));
-    Append(bytes, 1 + Value.size());
+    char* const place = Room(1 + Value.size());
+    place[0] = static_cast<char>(Value.size());
+    if (!Value.isEmpty()) std::memcpy(place + 1, Value.data(), static_cast<std::size_t>(Value.size()));
 }
 
 void TValueWriter::WriteIdent(const QString& Value)
