@@ -3,7 +3,6 @@
 #include <vistrel/core/Exceptions.h>
 #include "Extended.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -20,10 +19,26 @@ bool IsAscii(const QString& s)
 
 TValueWriter::~TValueWriter() = default;
 
+bool TValueWriter::HasCapacityFor(qsizetype Count) const
+{
+    return FData.isDetached() && FData.capacity() - FSize >= Count;
+}
+
 void TValueWriter::MakeRoom(qsizetype Count)
 {
-    // Up to the reserved capacity, or a size QByteArray grows by its own steps from.
-    FData.resize(std::max(FSize + Count, FData.capacity()));
+    // All of the buffer's capacity when it holds Count more; else a new buffer for what Count
+    // needs, to which QByteArray adds room by its own steps (asked for the whole capacity it
+    // would double it at every new buffer).
+    FData.resize(HasCapacityFor(Count) ? FData.capacity() : FSize + Count);
+}
+
+void TValueWriter::AppendGrowing(const char* Bytes, qsizetype Count)
+{
+    // Bytes may lie in the stream: a buffer it leaves is kept until they are copied.
+    const QByteArray before = HasCapacityFor(Count) ? QByteArray() : FData;
+    MakeRoom(Count);
+    std::memcpy(FData.data() + FSize, Bytes, static_cast<std::size_t>(Count));
+    FSize += Count;
 }
 
 template <class T>
@@ -97,9 +112,10 @@ void TValueWriter::WriteStr(QByteArrayView Value)
 {
     if (Value.size() > 255)
         throw EFilerError(QStringLiteral("Name too long for form data: %1").arg(QString::fromLatin1(Value.first(40))));
-    char* const place = Room(1 + Value.size());
-    place[0] = static_cast<char>(Value.size());
-    if (!Value.isEmpty()) std::memcpy(place + 1, Value.data(), static_cast<std::size_t>(Value.size()));
+    char bytes[256];  // the length byte and the name in one append (the name may lie in the stream)
+    bytes[0] = static_cast<char>(Value.size());
+    if (!Value.isEmpty()) std::memcpy(bytes + 1, Value.data(), static_cast<std::size_t>(Value.size()));
+    Append(bytes, 1 + Value.size());
 }
 
 void TValueWriter::WriteIdent(const QString& Value)

@@ -66,9 +66,12 @@ private:
         call into QByteArray (its append is a general insert, its resize a call per value). */
     void Append(const char* Bytes, qsizetype Count)
     {
-        std::memcpy(Room(Count), Bytes, static_cast<std::size_t>(Count));
+        if (FData.size() - FSize < Count) return AppendGrowing(Bytes, Count);
+        std::memcpy(FData.data() + FSize, Bytes, static_cast<std::size_t>(Count));
+        FSize += Count;
     }
-    /** Where the next Count bytes go, taken as written. */
+    /** Where the next Count bytes go, taken as written: for bytes made in place (Append for
+        bytes copied from elsewhere, which may be the stream itself). */
     char* Room(qsizetype Count)
     {
         if (FData.size() - FSize < Count) MakeRoom(Count);
@@ -76,6 +79,8 @@ private:
         FSize += Count;
         return place;
     }
+    void AppendGrowing(const char* Bytes, qsizetype Count);
+    bool HasCapacityFor(qsizetype Count) const;
     void MakeRoom(qsizetype Count);
     template <class T>
     void AppendLittleEndian(T Value);
