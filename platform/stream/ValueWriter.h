@@ -59,7 +59,10 @@ public:
     /** A length-prefixed short string without a kind byte (at most 255 bytes). */
     void WriteStr(QByteArrayView Value);
     /** Raw bytes, no kind byte. */
-    void WriteBuffer(const void* Data, qint64 Count) { Append(static_cast<const char*>(Data), static_cast<qsizetype>(Count)); }
+    void WriteBuffer(const void* Data, qint64 Count)
+    {
+        Append(static_cast<const char*>(Data), static_cast<qsizetype>(Count));
+    }
 
 private:
     /** Copies into the room past the stream, made when it runs out: a small value costs no
