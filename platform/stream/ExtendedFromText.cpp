@@ -133,22 +133,29 @@ uint64_t Divide2By1(uint64_t U1, uint64_t U0, uint64_t D, uint64_t V, uint64_t& 
 // Exactly by integer division, when the numbers fit in 128 bits: a whole number up to 2^128, or
 // Digits / 10^q for q up to 27 (5^q below 2^63). Far from the extended range's ends, so the
 // result is always a normal number.
-std::optional<TExtended> DecimalToExtended(const TDecimalNumber& N)
+bool DecimalToExtended(const TDecimalNumber& N, TExtended& Result)
 {
-    if (N.Digits == 0) return MakeExtended(N.Negative, 0, -16383);
+    if (N.Digits == 0) {
+        Result = MakeExtended(N.Negative, 0, -16383);
+        return true;
+    }
     if (N.Exponent >= 0) {
         u128 whole = N.Digits;
         for (int i = 0; i < N.Exponent; ++i)
-            if (__builtin_mul_overflow(whole, u128(10), &whole)) return std::nullopt;
+            if (__builtin_mul_overflow(whole, u128(10), &whole)) return false;
         const int bits = BitLength(whole);
-        if (bits <= 64) return MakeExtended(N.Negative, static_cast<uint64_t>(whole << (64 - bits)), bits - 1);
+        if (bits <= 64) {
+            Result = MakeExtended(N.Negative, static_cast<uint64_t>(whole << (64 - bits)), bits - 1);
+            return true;
+        }
         const int extra = bits - 64;  // 1 to 64
         const auto rest = static_cast<uint64_t>(whole & ((u128(1) << extra) - 1));
-        return RoundToExtended(N.Negative, static_cast<uint64_t>(whole >> extra), rest, uint64_t(1) << (extra - 1),
-                               false, bits - 1);
+        Result = RoundToExtended(N.Negative, static_cast<uint64_t>(whole >> extra), rest, uint64_t(1) << (extra - 1),
+                                 false, bits - 1);
+        return true;
     }
     const int q = -N.Exponent;
-    if (q > MaxPowerOf5) return std::nullopt;
+    if (q > MaxPowerOf5) return false;
     // Digits / 10^q == Digits / 5^q * 2^-q. Digits shifted to 129 bits (a top limb of 1) over
     // 5^q shifted to 64 gives a 65- or 66-bit quotient: a 64-bit mantissa and at least one bit
     // to round on, the remainder as sticky. Digits * 2^shift / (5^q * 2^Shift) == quotient, so
@@ -163,8 +170,9 @@ std::optional<TExtended> DecimalToExtended(const TDecimalNumber& N)
     const int extra = 64 - std::countl_zero(high);
     const uint64_t mantissa = (high << (64 - extra)) | (low >> extra);
     const uint64_t rest = low & ((uint64_t(1) << extra) - 1);
-    return RoundToExtended(N.Negative, mantissa, rest, uint64_t(1) << (extra - 1), r0 != 0,
-                           extra + 63 + five.Shift - shift - q);
+    Result = RoundToExtended(N.Negative, mantissa, rest, uint64_t(1) << (extra - 1), r0 != 0,
+                             extra + 63 + five.Shift - shift - q);
+    return true;
 }
 
 namespace {
@@ -188,6 +196,6 @@ std::optional<TExtended> TextToExtended(QByteArrayView Text)
 {
     if (Text.isEmpty()) return std::nullopt;
     if (const auto number = SplitDecimal(Text.data(), Text.data() + Text.size()))
-        if (const auto exact = DecimalToExtended(*number)) return exact;
+        if (TExtended exact; DecimalToExtended(*number, exact)) return exact;
     return TextToExtendedByLibrary(Text);
 }

@@ -138,23 +138,27 @@ QString TFormTextParser::Describe() const
     return {};
 }
 
-void TFormTextParser::SkipBlanks()
+// Inline in Next, which runs before every token: a call of its own and the position stored
+// and read back around it cost more than the blanks between the numbers of a list.
+Q_ALWAYS_INLINE void TFormTextParser::SkipBlanks()
 {
-    while (FPos < FEnd) {
-        if (FEnd - FPos >= 8) {  // indentation, up to eight spaces at a time
-            const int spaces = LeadingSpaces(FPos);
-            FPos += spaces;
+    const char* p = FPos;  // in a register, not written back at every step
+    while (p < FEnd) {
+        if (FEnd - p >= 8) {  // indentation, up to eight spaces at a time
+            const int spaces = LeadingSpaces(p);
+            p += spaces;
             if (spaces == 8) continue;
         }
-        const char c = *FPos;
+        const char c = *p;
         if (c == '\n') {
             ++FLine;
-            FLineStart = FPos + 1;
+            FLineStart = p + 1;
         } else if (c != ' ' && c != '\t' && c != '\r' && c != '\f') {
-            return;
+            break;
         }
-        ++FPos;
+        ++p;
     }
+    FPos = p;
 }
 
 void TFormTextParser::Next()
@@ -474,10 +478,13 @@ void TFormTextParser::ParseInteger()
 void TFormTextParser::ParseFloat()
 {
     const char suffix = FChar.isNull() ? 0 : static_cast<char>(FChar.unicode());
-    auto e = FNumberSplit ? DecimalToExtended(FNumber) : std::nullopt;
-    if (!e) e = TextToExtended(FText);
-    if (!e) Error(QStringLiteral("Invalid float %1").arg(TokenText()));
-    const double d = suffix ? e->ToDouble() : 0;  // the suffixed kinds hold doubles
+    TExtended e;
+    if (!FNumberSplit || !DecimalToExtended(FNumber, e)) {
+        const auto read = TextToExtended(FText);
+        if (!read) Error(QStringLiteral("Invalid float %1").arg(TokenText()));
+        e = *read;
+    }
+    const double d = suffix ? e.ToDouble() : 0;  // the suffixed kinds hold doubles
     switch (suffix) {
     case 's': {
         if (std::fabs(d) > 3.4028234663852886e38) Error(QStringLiteral("Invalid float %1").arg(TokenText()));
@@ -514,11 +521,7 @@ void TFormTextParser::ParseFloat()
         FOut.WriteBuffer(&bits, 8);
         break;
     }
-    default: {
-        char value[11] = {static_cast<char>(TValueType::vaExtended)};  // one append per float
-        std::memcpy(value + 1, e->Bytes.data(), 10);
-        FOut.WriteBuffer(value, 11);
-    }
+    default: FOut.WriteExtended(e);
     }
     Next();
 }

@@ -19,19 +19,36 @@ bool IsAscii(const QString& s)
 
 TValueWriter::~TValueWriter() = default;
 
-void TValueWriter::WriteBuffer(const void* Data, qint64 Count)
+bool TValueWriter::HasCapacityFor(qsizetype Count) const
 {
-    Append(static_cast<const char*>(Data), static_cast<qsizetype>(Count));
+    return FData.isDetached() && FData.capacity() - FSize >= Count;
 }
 
-namespace {
-template <class T>
-void AppendLittleEndian(QByteArray& out, T value)
+void TValueWriter::MakeRoom(qsizetype Count)
 {
-    auto v = static_cast<std::make_unsigned_t<T>>(value);
-    for (std::size_t i = 0; i < sizeof(T); ++i) out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    // All of the buffer's capacity when it holds Count more; else a new buffer for what Count
+    // needs, to which QByteArray adds room by its own steps (asked for the whole capacity it
+    // would double it at every new buffer).
+    FData.resize(HasCapacityFor(Count) ? FData.capacity() : FSize + Count);
 }
-} // namespace
+
+void TValueWriter::AppendGrowing(const char* Bytes, qsizetype Count)
+{
+    // Bytes may lie in the stream: a buffer it leaves is kept until they are copied.
+    const QByteArray before = HasCapacityFor(Count) ? QByteArray() : FData;
+    MakeRoom(Count);
+    std::memcpy(FData.data() + FSize, Bytes, static_cast<std::size_t>(Count));
+    FSize += Count;
+}
+
+template <class T>
+void TValueWriter::AppendLittleEndian(T Value)
+{
+    auto v = static_cast<std::make_unsigned_t<T>>(Value);
+    char bytes[sizeof(T)];
+    for (std::size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    Append(bytes, sizeof(T));
+}
 
 void TValueWriter::WriteValue(TValueType Value)
 {
@@ -56,19 +73,17 @@ void TValueWriter::WriteInteger(int64_t Value)
                               : Value >= INT16_MIN && Value <= INT16_MAX ? std::pair(TValueType::vaInt16, 2)
                               : Value >= INT32_MIN && Value <= INT32_MAX ? std::pair(TValueType::vaInt32, 4)
                                                                          : std::pair(TValueType::vaInt64, 8);
-    char bytes[9] = {static_cast<char>(kind)};
+    char* const place = Room(1 + size);
+    place[0] = static_cast<char>(kind);
     const auto u = static_cast<uint64_t>(Value);
-    for (int i = 0; i < size; ++i) bytes[1 + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
-    Append(bytes, 1 + size);
+    for (int i = 0; i < size; ++i) place[1 + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
 }
 
 void TValueWriter::WriteFloat(double Value)
 {
     // Readers refuse NaN and infinities, so they are never written either.
     if (!std::isfinite(Value)) throw EFilerError(QStringLiteral("Invalid floating point value"));
-    WriteValue(TValueType::vaExtended);
-    const TExtended e = TExtended::FromDouble(Value);
-    WriteBuffer(e.Bytes.data(), 10);
+    WriteExtended(TExtended::FromDouble(Value));
 }
 
 void TValueWriter::WriteString(const QString& Value)
@@ -79,24 +94,25 @@ void TValueWriter::WriteString(const QString& Value)
         const QByteArray bytes = Value.toLatin1();
         if (bytes.size() <= 255) {
             WriteValue(TValueType::vaString);
-            FData.append(static_cast<char>(bytes.size()));
+            const char length = static_cast<char>(bytes.size());
+            Append(&length, 1);
         } else {
             WriteValue(TValueType::vaLString);
-            AppendLittleEndian(FData, static_cast<uint32_t>(bytes.size()));
+            AppendLittleEndian(static_cast<uint32_t>(bytes.size()));
         }
-        FData.append(bytes);
+        Append(bytes.constData(), bytes.size());
         return;
     }
     WriteValue(TValueType::vaWString);
-    AppendLittleEndian(FData, static_cast<uint32_t>(Value.size()));
-    for (QChar c : Value) AppendLittleEndian(FData, c.unicode());
+    AppendLittleEndian(static_cast<uint32_t>(Value.size()));
+    for (QChar c : Value) AppendLittleEndian(c.unicode());
 }
 
 void TValueWriter::WriteStr(QByteArrayView Value)
 {
     if (Value.size() > 255)
         throw EFilerError(QStringLiteral("Name too long for form data: %1").arg(QString::fromLatin1(Value.first(40))));
-    char bytes[256];  // the length byte and the name in one append
+    char bytes[256];  // the length byte and the name in one append (the name may lie in the stream)
     bytes[0] = static_cast<char>(Value.size());
     if (!Value.isEmpty()) std::memcpy(bytes + 1, Value.data(), static_cast<std::size_t>(Value.size()));
     Append(bytes, 1 + Value.size());
@@ -116,8 +132,8 @@ void TValueWriter::WriteBoolean(bool Value)
 void TValueWriter::WriteBinary(const QByteArray& Value)
 {
     WriteValue(TValueType::vaBinary);
-    AppendLittleEndian(FData, static_cast<uint32_t>(Value.size()));
-    FData.append(Value);
+    AppendLittleEndian(static_cast<uint32_t>(Value.size()));
+    Append(Value.constData(), Value.size());
 }
 
 void TValueWriter::WriteSet(const QStringList& Members)
@@ -136,6 +152,6 @@ void TValueWriter::WriteNil()
 
 void TValueWriter::WriteSignature()
 {
-    FData.append("TPF0", 4);
+    Append("TPF0", 4);
 }
 

@@ -193,6 +193,21 @@ TEST(FormText, NonCanonicalFloatEncodingsAreWrittenAsTheirCanonicalValue)
     }
 }
 
+TEST(FormText, ValueWriterCopiesBytesThatLieInItsOwnStream)
+{
+    // Names and binary values viewed in the stream written so far, while it grows past its room
+    // again and again: each is copied before the old room goes.
+    TValueWriter w;
+    w.WriteSignature();
+    QByteArray expected("TPF0");
+    for (int i = 0; i < 2000; ++i) {
+        w.WriteStr(QByteArrayView(w.Data()).first(4));
+        w.WriteBuffer(w.Data().constData(), 4);
+        expected += QByteArray("\x04TPF0TPF0", 9);
+    }
+    EXPECT_EQ(w.Data(), expected);
+}
+
 TEST(FormText, WritesLargeFormsToADeviceChunkByChunk)
 {
     // Far more than one chunk either way: the device gets exactly the converted form, and a
