@@ -51,8 +51,9 @@ TPublishedClass::TPublishedClass(TPersistent* Instance, bool IsComponent)
         // A property a subclass declares again is found as the subclass's, the later one.
         FByName.insert_or_assign(std::string_view(p.name()), FEntries.size());
         FByLowerName.insert(QByteArray(p.name()).toLower(), FEntries.size());
-        FEntries.push_back({p, kind, QString::fromLatin1(p.name()), TPropertyWriter(p)});
+        FEntries.push_back({p, kind, QString::fromLatin1(p.name()), TPropertyWriter(p), QByteArrayView(p.name())});
     }
+    for (std::size_t i = 0; i < FEntries.size(); ++i) FEntries[i].Shadowed = FByName.at(View(FEntries[i].NameBytes)) != i;
 }
 
 const TPublishedClass& TPublishedClass::Of(TPersistent* Instance)
@@ -73,4 +74,16 @@ const TPublishedEntry* TPublishedClass::Find(QByteArrayView Name) const
     if (exact != FByName.end()) return &FEntries[exact->second];
     const auto lower = FByLowerName.constFind(Name.toByteArray().toLower());
     return lower == FByLowerName.cend() ? nullptr : &FEntries[*lower];
+}
+
+const TPublishedEntry* TPublishedClass::Find(QByteArrayView Name, std::size_t& Next) const
+{
+    for (std::size_t i = Next; i < FEntries.size(); ++i)
+        if (FEntries[i].NameBytes == Name && !FEntries[i].Shadowed) {
+            Next = i + 1;
+            return &FEntries[i];
+        }
+    const TPublishedEntry* entry = Find(Name);
+    if (entry) Next = std::size_t(entry - FEntries.data()) + 1;
+    return entry;
 }

@@ -45,8 +45,10 @@ TComponent* TReader::ReadComponent(TComponent* Parent, TComponent* Existing)
         ++FPos;
         if (flags & 2) ReadInt64();
     }
-    const QString className = QString::fromLatin1(ReadStr());
-    const QString name = QString::fromLatin1(ReadStr());
+    const QByteArrayView classBytes = ReadStrView();
+    const QByteArrayView nameBytes = ReadStrView();
+    const QString className = QString::fromLatin1(classBytes);
+    const QString name = QString::fromLatin1(nameBytes);
     TComponent* component = Existing;
     if (component) {
         bool matches = false;
@@ -71,7 +73,7 @@ TComponent* TReader::ReadComponent(TComponent* Parent, TComponent* Existing)
     if (!name.isEmpty() || !Existing) component->SetName(name);
     component->IncludeState(csLoading | csReading);
     FLoaded.push_back(component);
-    FPath.push_back(name.isEmpty() ? className : name);
+    FPath.emplace_back(name.isEmpty() ? classBytes : nameBytes);
     ReadProperties(component);
     while (!EndOfList()) ReadComponent(component, nullptr);
     ReadListEnd();
@@ -83,7 +85,8 @@ void TReader::ReadProperties(TPersistent* Instance)
 {
     DepthGuard guard(*this);
     const TPublishedClass& published = TPublishedClass::Of(Instance);
-    while (!EndOfList()) ReadProperty(Instance, published);
+    std::size_t next = 0;
+    while (!EndOfList()) ReadProperty(Instance, published, next);
     ReadListEnd();
 }
 
@@ -102,14 +105,14 @@ void TReader::ReadCollection(TCollection* Collection)
         ReadListBegin();
         TCollectionItem* item = Collection->Add();
         // The item was added last: its index is known without searching the collection.
-        FPath.push_back(u'[' + QString::number(Collection->Count() - 1) + u']');
+        FPath.emplace_back(Collection->Count() - 1);
         ReadProperties(item);
         FPath.pop_back();
     }
     ReadListEnd();
 }
 
-void TReader::ReadProperty(TPersistent* Instance, const TPublishedClass& Published)
+void TReader::ReadProperty(TPersistent* Instance, const TPublishedClass& Published, std::size_t& Next)
 {
     const qint64 at = FPos;
     QByteArrayView name = ReadStrView();
@@ -122,14 +125,13 @@ void TReader::ReadProperty(TPersistent* Instance, const TPublishedClass& Publish
             published = &TPublishedClass::Of(target);
             name = name.sliced(dot + 1);
         }
-        const TPublishedEntry* entry = published->Find(name);
+        const TPublishedEntry* entry = target == Instance ? published->Find(name, Next) : published->Find(name);
         if (entry) {
-            // The path names the property as the data spells it; the declared name is shared.
-            FPath.push_back(QByteArrayView(entry->Property.name()) == name ? entry->Name : QString::fromLatin1(name));
+            FPath.emplace_back(name);  // as the data spells it
             ReadPropertyValue(target, *entry);
         } else {
             const QString unpublished = QString::fromLatin1(name);
-            FPath.push_back(unpublished);
+            FPath.emplace_back(name);
             if (name.isEmpty()) Error(QStringLiteral("Empty property name"), at);
             if (!ReadEvent(target, unpublished) && !ReadCustom(target, unpublished))
                 Error(QStringLiteral("Unknown property %1").arg(unpublished), at);
@@ -148,12 +150,12 @@ void TReader::ReadProperty(TPersistent* Instance, const TPublishedClass& Publish
 TPersistent* TReader::NestedObject(TPersistent* Instance, const TPublishedClass& Published,
                                    QByteArrayView Name, qint64 At)
 {
-    FPath.push_back(QString::fromLatin1(Name));
+    FPath.emplace_back(Name);
     const TPublishedEntry* entry = Published.Find(Name);
     TPersistent* nested = entry && entry->Kind == TPropertyKind::Persistent
         ? TPublishedProperty(Instance, entry->Property, entry->Kind).ObjectValue()
         : nullptr;
-    if (!nested) Error(QStringLiteral("Unknown property %1").arg(FPath.back()), At);
+    if (!nested) Error(QStringLiteral("Unknown property %1").arg(QString::fromLatin1(Name)), At);
     return nested;
 }
 
@@ -356,7 +358,7 @@ void TReader::ResolveFixups()
         else if (FRoot)
             target = FRoot->FindComponent(f.ComponentName);
         const QMetaProperty mp = f.Instance->MetaObject()->property(f.PropertyIndex);
-        FPath = QStringList{f.Path};
+        FPath.assign(1, TPathPart(f.Path));
         if (!target)
             Error(QStringLiteral("Unresolved reference to %1").arg(f.ComponentName), f.Offset);
         if (!TPublishedProperty(f.Instance, mp).SetComponentValue(target))

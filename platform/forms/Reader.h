@@ -47,7 +47,8 @@ private:
         qint64 Offset;
     };
 
-    void ReadProperty(TPersistent* Instance, const TPublishedClass& Published);
+    /** Next: where the lookup of the object's next property starts (TPublishedClass::Find). */
+    void ReadProperty(TPersistent* Instance, const TPublishedClass& Published, std::size_t& Next);
     TPersistent* NestedObject(TPersistent* Instance, const TPublishedClass& Published,
                               QByteArrayView Name, qint64 At);
     bool ReadCustom(TPersistent* Instance, const QString& Name);

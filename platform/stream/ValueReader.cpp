@@ -38,9 +38,14 @@ TValueReader::~TValueReader() = default;
 QString TValueReader::PropertyPath() const
 {
     QString path;
-    for (const QString& part : FPath) {
-        if (!path.isEmpty() && !part.startsWith(QLatin1Char('['))) path += QLatin1Char('.');
-        path += part;
+    for (const TPathPart& part : FPath) {
+        if (part.Index >= 0) {
+            path += QStringLiteral("[%1]").arg(part.Index);
+            continue;
+        }
+        const QString text = part.Name.isNull() ? part.Text : QString::fromLatin1(part.Name);
+        if (!path.isEmpty() && !text.startsWith(QLatin1Char('['))) path += QLatin1Char('.');
+        path += text;
     }
     return path;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 /** Bounds-checked reader over one form stream held in memory, value by value. Every malformed
     input raises EReadError naming what was wrong, the property path being read and the byte
@@ -91,9 +92,22 @@ protected:
     /** Forgets the path and nesting after a failed read. */
     void ResetPlace();
 
+    /** One step of the property path, kept without a string of its own (the path is spelt
+        out only for an error): a name as the data spells it (Latin-1, viewing the data or a
+        name that outlives the reader), else an item's index, else a whole path as text. */
+    struct TPathPart {
+        TPathPart() = default;
+        explicit TPathPart(QByteArrayView AName) : Name(AName) {}
+        explicit TPathPart(qsizetype AnIndex) : Index(AnIndex) {}
+        explicit TPathPart(const QString& AText) : Text(AText) {}
+        QByteArrayView Name;
+        qsizetype Index = -1;
+        QString Text;
+    };
+
     QByteArray FData;
     qint64 FPos = 0;
-    QStringList FPath;
+    std::vector<TPathPart> FPath;
 
 private:
     /** Count bytes from the current offset, bounds-checked (inline: every value reads through
