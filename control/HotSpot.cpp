@@ -64,6 +64,8 @@ bool THotSpot::StatePictureStored(TLookKind Kind) const
 THotSpotOwner* THotSpot::OwnerControl() const
 {
     if (!Collection()) return nullptr;
+    // The collection it was made in is known to be a THotSpots; only another needs the cast.
+    if (Collection() == FOwnerList) return FOwnerList->OwnerControl();
     auto* list = dynamic_cast<THotSpots*>(Collection());
     if (!list) throw EInvalidCast(QStringLiteral("Invalid class typecast"));
     return list->OwnerControl();
@@ -293,31 +295,35 @@ THotSpotShape& THotSpot::EditShape()
 
 std::shared_ptr<const TLookSource> THotSpot::CurrentLookSource()
 {
+    return CurrentLookSource(LookControl(OwnerControl()));
+}
+
+std::shared_ptr<const TLookSource> THotSpot::CurrentLookSource(const TLookControl& Control)
+{
     if (!FOutlineCopy) FOutlineCopy = FShape;  // shared until the outline is next written
-    TLookSource now{FOutlineCopy, LookControl(OwnerControl()), FBackgroundPicture, FClipped, FPicturesOnly,
-                    QPoint(FOffsetX, FOffsetY)};
+    TLookSource now{FOutlineCopy, Control, FBackgroundPicture, FClipped, FPicturesOnly, QPoint(FOffsetX, FOffsetY)};
     if (!FLastLookSource || !(*FLastLookSource == now))
         FLastLookSource = std::make_shared<const TLookSource>(std::move(now));
     return FLastLookSource;
 }
 
-void THotSpot::AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIndex, TColor Color)
+void THotSpot::AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIndex, TColor Color,
+                       const TLookControl& Control)
 {
-    const TLookControl control = LookControl(OwnerControl());
     // A look read before may be held by its reader, who sees it change at once; an image-list
     // image is drawn as the list is now, since the list may change or go before a first read.
-    if (FLooks[Kind] || (control.Images && ImageIndex >= 0 && !FPicturesOnly)) {
+    if (FLooks[Kind] || (Control.Images && ImageIndex >= 0 && !FPicturesOnly)) {
         FAskedLooks[Kind].reset();
         if (!FLooks[Kind]) FLooks[Kind] = std::make_unique<TBitmap>();
-        TLookRecipe{CurrentLookSource(), &StatePicture, Color, ImageIndex}.Build(*FLooks[Kind]);
+        TLookRecipe{CurrentLookSource(Control), &StatePicture, Color, ImageIndex}.Build(*FLooks[Kind]);
         return;
     }
     // A size no bitmap can take is refused now, as building it would be.
-    const QSize size = ClippedLookSize(LiveLookInput(StatePicture, Color, ImageIndex, control));
+    const QSize size = ClippedLookSize(LiveLookInput(StatePicture, Color, ImageIndex, Control));
     CheckGraphicSize(std::max(size.width(), 0), std::max(size.height(), 0));
     // While the control reads its form data, its Loaded asks for every look again: the outline
     // is not copied for each write, and a look read before then takes the outline as it is.
-    FAskedLooks[Kind] = TLookRecipe{OwnerLoading() ? nullptr : CurrentLookSource(), &StatePicture, Color, ImageIndex};
+    FAskedLooks[Kind] = TLookRecipe{OwnerLoading() ? nullptr : CurrentLookSource(Control), &StatePicture, Color, ImageIndex};
 }
 
 bool THotSpot::OwnerLoading() const
@@ -341,33 +347,55 @@ TBitmap* THotSpot::Look(TLookKind Kind) const
 
 void THotSpot::RebuildHoverBitmap()
 {
-    AskLook(lkHover, StatePictureIfAny(lkHover), FHoverImageIndex, FHoverColor);
+    AskHoverLook(LookControl(OwnerControl()));
 }
 
 void THotSpot::RebuildClickBitmap()
 {
-    AskLook(lkClick, StatePictureIfAny(lkClick), FClickImageIndex, FClickColor);
+    AskClickLook(LookControl(OwnerControl()));
 }
 
 void THotSpot::RebuildSelectBitmap()
 {
-    AskLook(lkSelect, StatePictureIfAny(lkSelect), FSelectedImageIndex, FSelectedColor);
+    AskSelectLook(LookControl(OwnerControl()));
 }
 
 void THotSpot::RebuildBlinkBitmap()
 {
+    AskBlinkLook(LookControl(OwnerControl()));
+}
+
+void THotSpot::AskHoverLook(const TLookControl& Control)
+{
+    AskLook(lkHover, StatePictureIfAny(lkHover), FHoverImageIndex, FHoverColor, Control);
+}
+
+void THotSpot::AskClickLook(const TLookControl& Control)
+{
+    AskLook(lkClick, StatePictureIfAny(lkClick), FClickImageIndex, FClickColor, Control);
+}
+
+void THotSpot::AskSelectLook(const TLookControl& Control)
+{
+    AskLook(lkSelect, StatePictureIfAny(lkSelect), FSelectedImageIndex, FSelectedColor, Control);
+}
+
+void THotSpot::AskBlinkLook(const TLookControl& Control)
+{
     if (FSelected)
-        AskLook(lkBlink, StatePictureIfAny(lkSelect), FSelectedImageIndex, FSelectedColor);
+        AskLook(lkBlink, StatePictureIfAny(lkSelect), FSelectedImageIndex, FSelectedColor, Control);
     else
-        AskLook(lkBlink, StatePictureIfAny(lkBlink), FBlinkImageIndex, FBlinkColor);
+        AskLook(lkBlink, StatePictureIfAny(lkBlink), FBlinkImageIndex, FBlinkColor, Control);
 }
 
 void THotSpot::RebuildClippedBitmaps()
 {
-    RebuildHoverBitmap();
-    RebuildClickBitmap();
-    RebuildSelectBitmap();
-    RebuildBlinkBitmap();
+    // The control is asked once for all four.
+    const TLookControl control = LookControl(OwnerControl());
+    AskHoverLook(control);
+    AskClickLook(control);
+    AskSelectLook(control);
+    AskBlinkLook(control);
     FLooksShape = FOutlineCopy;
 }
 

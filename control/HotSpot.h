@@ -221,13 +221,21 @@ private:
     /** The look of that kind, built now if it was asked for since it was last built. */
     TBitmap* Look(TLookKind Kind) const;
     /** Asks for a look: records what it is to be built from, to build it when first read. */
-    void AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIndex, TColor Color);
+    void AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIndex, TColor Color,
+                 const TLookControl& Control);
+    // Each state's look asked for, the control's part given (RebuildClippedBitmaps asks the
+    // control once for all four).
+    void AskHoverLook(const TLookControl& Control);
+    void AskClickLook(const TLookControl& Control);
+    void AskSelectLook(const TLookControl& Control);
+    void AskBlinkLook(const TLookControl& Control);
     /** The inputs of a look built from the hot spot as it is now. */
     TClippedLookInput LiveLookInput(const TPicture& StatePicture, TColor Color, int ImageIndex,
                                     const TLookControl& Control) const;
     /** Whether the control is reading its form data (its Loaded is still to come). */
     bool OwnerLoading() const;
     std::shared_ptr<const TLookSource> CurrentLookSource();
+    std::shared_ptr<const TLookSource> CurrentLookSource(const TLookControl& Control);
     /** The state picture of that kind (hover, click, selected, blink), made when first asked. */
     TPicture* StatePicture(TLookKind Kind) const;
     /** The state picture if it was ever made, else an empty one. */
