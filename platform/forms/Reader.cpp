@@ -284,9 +284,15 @@ int64_t TReader::ReadIntegerIdent(const TPublishedEntry& Entry)
     const qint64 at = FPos;
     const auto* mapping = TIntegerIdents::Find(Entry.Property.metaType());
     if (NextValue() == TValueType::vaIdent) {
-        const QString ident = ReadIdent();
-        if (auto v = mapping->FromIdent(ident)) return *v;
-        Error(QStringLiteral("%1: unknown identifier %2").arg(InvalidValue, ident), at);
+        const QByteArrayView ident = ReadIdentView();
+        for (const TKnownIdent& known : FKnownIdents)
+            if (known.Mapping == mapping && known.Ident == ident) return known.Value;
+        const QString text = QString::fromLatin1(ident);
+        if (auto v = mapping->FromIdent(text)) {
+            if (FKnownIdents.size() < MaxKnownIdents) FKnownIdents.push_back({mapping, ident, *v});
+            return *v;
+        }
+        Error(QStringLiteral("%1: unknown identifier %2").arg(InvalidValue, text), at);
     }
     return ReadInt64();
 }

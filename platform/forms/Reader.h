@@ -68,4 +68,13 @@ private:
     // The custom property being looked for by the current DefineProperties pass.
     QString FCustomName;
     bool FCustomFound = false;
+    // Identifiers already turned into integers by their type's mapping (a form names the same
+    // few colours thousands of times); a few, so that finding one stays cheap.
+    struct TKnownIdent {
+        const void* Mapping;
+        QByteArrayView Ident;  // a view of the data
+        int64_t Value;
+    };
+    static constexpr std::size_t MaxKnownIdents = 32;
+    std::vector<TKnownIdent> FKnownIdents;
 };
