@@ -307,23 +307,28 @@ std::shared_ptr<const TLookSource> THotSpot::CurrentLookSource(const TLookContro
     return FLastLookSource;
 }
 
-void THotSpot::AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIndex, TColor Color,
-                       const TLookControl& Control)
+void THotSpot::AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIndex, TColor Color, TLookAsk& Ask)
 {
     // A look read before may be held by its reader, who sees it change at once; an image-list
     // image is drawn as the list is now, since the list may change or go before a first read.
-    if (FLooks[Kind] || (Control.Images && ImageIndex >= 0 && !FPicturesOnly)) {
+    if (FLooks[Kind] || (Ask.Control.Images && ImageIndex >= 0 && !FPicturesOnly)) {
         FAskedLooks[Kind].reset();
         if (!FLooks[Kind]) FLooks[Kind] = std::make_unique<TBitmap>();
-        TLookRecipe{CurrentLookSource(Control), &StatePicture, Color, ImageIndex}.Build(*FLooks[Kind]);
+        TLookRecipe{Ask.Source(*this), &StatePicture, Color, ImageIndex}.Build(*FLooks[Kind]);
         return;
     }
     // A size no bitmap can take is refused now, as building it would be.
-    const QSize size = ClippedLookSize(LiveLookInput(StatePicture, Color, ImageIndex, Control));
+    const QSize size = ClippedLookSize(LiveLookInput(StatePicture, Color, ImageIndex, Ask.Control));
     CheckGraphicSize(std::max(size.width(), 0), std::max(size.height(), 0));
     // While the control reads its form data, its Loaded asks for every look again: the outline
     // is not copied for each write, and a look read before then takes the outline as it is.
-    FAskedLooks[Kind] = TLookRecipe{OwnerLoading() ? nullptr : CurrentLookSource(Control), &StatePicture, Color, ImageIndex};
+    FAskedLooks[Kind] = TLookRecipe{OwnerLoading() ? nullptr : Ask.Source(*this), &StatePicture, Color, ImageIndex};
+}
+
+const std::shared_ptr<const TLookSource>& THotSpot::TLookAsk::Source(THotSpot& Spot)
+{
+    if (!FSource) FSource = Spot.CurrentLookSource(Control);
+    return FSource;
 }
 
 bool THotSpot::OwnerLoading() const
@@ -347,55 +352,59 @@ TBitmap* THotSpot::Look(TLookKind Kind) const
 
 void THotSpot::RebuildHoverBitmap()
 {
-    AskHoverLook(LookControl(OwnerControl()));
+    TLookAsk ask{LookControl(OwnerControl())};
+    AskHoverLook(ask);
 }
 
 void THotSpot::RebuildClickBitmap()
 {
-    AskClickLook(LookControl(OwnerControl()));
+    TLookAsk ask{LookControl(OwnerControl())};
+    AskClickLook(ask);
 }
 
 void THotSpot::RebuildSelectBitmap()
 {
-    AskSelectLook(LookControl(OwnerControl()));
+    TLookAsk ask{LookControl(OwnerControl())};
+    AskSelectLook(ask);
 }
 
 void THotSpot::RebuildBlinkBitmap()
 {
-    AskBlinkLook(LookControl(OwnerControl()));
+    TLookAsk ask{LookControl(OwnerControl())};
+    AskBlinkLook(ask);
 }
 
-void THotSpot::AskHoverLook(const TLookControl& Control)
+void THotSpot::AskHoverLook(TLookAsk& Ask)
 {
-    AskLook(lkHover, StatePictureIfAny(lkHover), FHoverImageIndex, FHoverColor, Control);
+    AskLook(lkHover, StatePictureIfAny(lkHover), FHoverImageIndex, FHoverColor, Ask);
 }
 
-void THotSpot::AskClickLook(const TLookControl& Control)
+void THotSpot::AskClickLook(TLookAsk& Ask)
 {
-    AskLook(lkClick, StatePictureIfAny(lkClick), FClickImageIndex, FClickColor, Control);
+    AskLook(lkClick, StatePictureIfAny(lkClick), FClickImageIndex, FClickColor, Ask);
 }
 
-void THotSpot::AskSelectLook(const TLookControl& Control)
+void THotSpot::AskSelectLook(TLookAsk& Ask)
 {
-    AskLook(lkSelect, StatePictureIfAny(lkSelect), FSelectedImageIndex, FSelectedColor, Control);
+    AskLook(lkSelect, StatePictureIfAny(lkSelect), FSelectedImageIndex, FSelectedColor, Ask);
 }
 
-void THotSpot::AskBlinkLook(const TLookControl& Control)
+void THotSpot::AskBlinkLook(TLookAsk& Ask)
 {
     if (FSelected)
-        AskLook(lkBlink, StatePictureIfAny(lkSelect), FSelectedImageIndex, FSelectedColor, Control);
+        AskLook(lkBlink, StatePictureIfAny(lkSelect), FSelectedImageIndex, FSelectedColor, Ask);
     else
-        AskLook(lkBlink, StatePictureIfAny(lkBlink), FBlinkImageIndex, FBlinkColor, Control);
+        AskLook(lkBlink, StatePictureIfAny(lkBlink), FBlinkImageIndex, FBlinkColor, Ask);
 }
 
 void THotSpot::RebuildClippedBitmaps()
 {
-    // The control is asked once for all four.
-    const TLookControl control = LookControl(OwnerControl());
-    AskHoverLook(control);
-    AskClickLook(control);
-    AskSelectLook(control);
-    AskBlinkLook(control);
+    // The control is asked once for all four, and they share one source.
+    TLookAsk ask{LookControl(OwnerControl())};
+    AskHoverLook(ask);
+    AskClickLook(ask);
+    AskSelectLook(ask);
+    AskBlinkLook(ask);
     FLooksShape = FOutlineCopy;
 }
 

@@ -221,14 +221,22 @@ private:
     /** The look of that kind, built now if it was asked for since it was last built. */
     TBitmap* Look(TLookKind Kind) const;
     /** Asks for a look: records what it is to be built from, to build it when first read. */
-    void AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIndex, TColor Color,
-                 const TLookControl& Control);
-    // Each state's look asked for, the control's part given (RebuildClippedBitmaps asks the
-    // control once for all four).
-    void AskHoverLook(const TLookControl& Control);
-    void AskClickLook(const TLookControl& Control);
-    void AskSelectLook(const TLookControl& Control);
-    void AskBlinkLook(const TLookControl& Control);
+    /** What the looks asked for together are built from: the control's part, found once,
+        and the look source, made when first needed. */
+    struct TLookAsk {
+        explicit TLookAsk(const TLookControl& AControl) : Control(AControl) {}
+        const TLookControl Control;
+        const std::shared_ptr<const TLookSource>& Source(THotSpot& Spot);
+
+    private:
+        std::shared_ptr<const TLookSource> FSource;
+    };
+    void AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIndex, TColor Color, TLookAsk& Ask);
+    // Each state's look asked for (RebuildClippedBitmaps asks for all four with one TLookAsk).
+    void AskHoverLook(TLookAsk& Ask);
+    void AskClickLook(TLookAsk& Ask);
+    void AskSelectLook(TLookAsk& Ask);
+    void AskBlinkLook(TLookAsk& Ask);
     /** The inputs of a look built from the hot spot as it is now. */
     TClippedLookInput LiveLookInput(const TPicture& StatePicture, TColor Color, int ImageIndex,
                                     const TLookControl& Control) const;

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 
@@ -72,7 +74,17 @@ const TPublishedEntry* TPublishedClass::Find(QByteArrayView Name) const
     // The name as declared is the usual case, and needs no lowered copy.
     auto exact = FByName.find(View(Name));
     if (exact != FByName.end()) return &FEntries[exact->second];
-    const auto lower = FByLowerName.constFind(Name.toByteArray().toLower());
+    // Lowered on the stack: every custom property (an outline's PolyPoints, say) comes here.
+    std::array<char, 256> buffer;
+    if (Name.size() > qsizetype(buffer.size())) return FindLowered(Name.toByteArray().toLower());
+    // As QByteArray::toLower: ASCII letters only.
+    std::transform(Name.begin(), Name.end(), buffer.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; });
+    return FindLowered(QByteArray::fromRawData(buffer.data(), Name.size()));
+}
+
+const TPublishedEntry* TPublishedClass::FindLowered(const QByteArray& Lowered) const
+{
+    const auto lower = FByLowerName.constFind(Lowered);
     return lower == FByLowerName.cend() ? nullptr : &FEntries[*lower];
 }
 

@@ -38,6 +38,7 @@ public:
 
 private:
     TPublishedClass(TPersistent* Instance, bool IsComponent);
+    const TPublishedEntry* FindLowered(const QByteArray& Lowered) const;
 
     std::vector<TPublishedEntry> FEntries;
     // Keys view the meta-object's own name strings, which live as long as the program.
