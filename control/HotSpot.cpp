@@ -317,12 +317,24 @@ void THotSpot::AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIn
         TLookRecipe{Ask.Source(*this), &StatePicture, Color, ImageIndex}.Build(*FLooks[Kind]);
         return;
     }
-    // A size no bitmap can take is refused now, as building it would be.
-    const QSize size = ClippedLookSize(LiveLookInput(StatePicture, Color, ImageIndex, Ask.Control));
-    CheckGraphicSize(std::max(size.width(), 0), std::max(size.height(), 0));
+    // A size no bitmap can take is refused now, as building it would be. No look is larger
+    // than the outline's box: when a bitmap can take the box, no look's size is worked out.
+    if (!Ask.BoxFits(*this)) {
+        const QSize size = ClippedLookSize(LiveLookInput(StatePicture, Color, ImageIndex, Ask.Control));
+        CheckGraphicSize(std::max(size.width(), 0), std::max(size.height(), 0));
+    }
     // While the control reads its form data, its Loaded asks for every look again: the outline
     // is not copied for each write, and a look read before then takes the outline as it is.
     FAskedLooks[Kind] = TLookRecipe{OwnerLoading() ? nullptr : Ask.Source(*this), &StatePicture, Color, ImageIndex};
+}
+
+bool THotSpot::TLookAsk::BoxFits(const THotSpot& Spot)
+{
+    if (!FBoxFits) {
+        const QRect box = Spot.ExtentsBox();
+        FBoxFits = GraphicSizeFits(box.width(), box.height());
+    }
+    return *FBoxFits;
 }
 
 const std::shared_ptr<const TLookSource>& THotSpot::TLookAsk::Source(THotSpot& Spot)

@@ -227,9 +227,12 @@ private:
         explicit TLookAsk(const TLookControl& AControl) : Control(AControl) {}
         const TLookControl Control;
         const std::shared_ptr<const TLookSource>& Source(THotSpot& Spot);
+        /** Whether a bitmap can take the outline's box (the largest any look can be). */
+        bool BoxFits(const THotSpot& Spot);
 
     private:
         std::shared_ptr<const TLookSource> FSource;
+        std::optional<bool> FBoxFits;
     };
     void AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIndex, TColor Color, TLookAsk& Ask);
     // Each state's look asked for (RebuildClippedBitmaps asks for all four with one TLookAsk).
