@@ -95,7 +95,11 @@ const TPublishedEntry* TPublishedClass::Find(QByteArrayView Name, std::size_t& N
             Next = i + 1;
             return &FEntries[i];
         }
+    // A custom property (an outline's PolyPoints, say) is no entry: known as such after once.
+    for (const QByteArray& unknown : FNotEntries)
+        if (unknown == Name) return nullptr;
     const TPublishedEntry* entry = Find(Name);
     if (entry) Next = std::size_t(entry - FEntries.data()) + 1;
+    else if (FNotEntries.size() < MaxNotEntries) FNotEntries.push_back(Name.toByteArray());
     return entry;
 }

@@ -44,4 +44,7 @@ private:
     // Keys view the meta-object's own name strings, which live as long as the program.
     std::unordered_map<std::string_view, std::size_t> FByName;
     QHash<QByteArray, std::size_t> FByLowerName;  // form data may name them in any case
+    // Names the data gave that are no entry, in the order met (a few: an object's custom ones).
+    static constexpr std::size_t MaxNotEntries = 8;
+    mutable std::vector<QByteArray> FNotEntries;
 };
