@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -90,8 +91,12 @@ const TPublishedEntry* TPublishedClass::FindLowered(const QByteArray& Lowered) c
 
 const TPublishedEntry* TPublishedClass::Find(QByteArrayView Name, std::size_t& Next) const
 {
+    // Plain memcmp: Qt's view comparison is a call per entry of the same length.
+    const auto same = [&](QByteArrayView Declared) {
+        return Declared.size() == Name.size() && std::memcmp(Declared.data(), Name.data(), Name.size()) == 0;
+    };
     for (std::size_t i = Next; i < FEntries.size(); ++i)
-        if (FEntries[i].NameBytes == Name && !FEntries[i].Shadowed) {
+        if (same(FEntries[i].NameBytes) && !FEntries[i].Shadowed) {
             Next = i + 1;
             return &FEntries[i];
         }

@@ -11,6 +11,7 @@
 #include "PublishedProperty.h"
 
 #include <QMetaEnum>
+#include <algorithm>
 #include <QMetaMethod>
 #include <QWidget>
 
@@ -120,10 +121,11 @@ void TReader::ReadProperty(TPersistent* Instance, const TPublishedClass& Publish
     try {
         TPersistent* target = Instance;
         const TPublishedClass* published = &Published;
-        for (qsizetype dot = name.indexOf('.'); dot >= 0; dot = name.indexOf('.')) {
-            target = NestedObject(target, *published, name.first(dot), at);
+        // A short name is searched inline: a library search is a call for every property.
+        for (auto dot = std::find(name.begin(), name.end(), '.'); dot != name.end(); dot = std::find(name.begin(), name.end(), '.')) {
+            target = NestedObject(target, *published, name.first(dot - name.begin()), at);
             published = &TPublishedClass::Of(target);
-            name = name.sliced(dot + 1);
+            name = name.sliced(dot - name.begin() + 1);
         }
         const TPublishedEntry* entry = target == Instance ? published->Find(name, Next) : published->Find(name);
         if (entry) {
