@@ -366,7 +366,7 @@ void TReader::ResolveFixups()
         else if (FRoot)
             target = FRoot->FindComponent(f.ComponentName);
         const QMetaProperty mp = f.Instance->MetaObject()->property(f.PropertyIndex);
-        FPath.assign(1, TPathPart(f.Path));
+        FPath.assign(1, TPathPart(&f.Path));
         if (!target)
             Error(QStringLiteral("Unresolved reference to %1").arg(f.ComponentName), f.Offset);
         if (!TPublishedProperty(f.Instance, mp).SetComponentValue(target))

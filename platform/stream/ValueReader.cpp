@@ -43,7 +43,7 @@ QString TValueReader::PropertyPath() const
             path += QStringLiteral("[%1]").arg(part.Index);
             continue;
         }
-        const QString text = part.Name.isNull() ? part.Text : QString::fromLatin1(part.Name);
+        const QString text = !part.Name.isNull() ? QString::fromLatin1(part.Name) : part.Text ? *part.Text : QString();
         if (!path.isEmpty() && !text.startsWith(QLatin1Char('['))) path += QLatin1Char('.');
         path += text;
     }

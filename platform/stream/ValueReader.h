@@ -94,15 +94,16 @@ protected:
 
     /** One step of the property path, kept without a string of its own (the path is spelt
         out only for an error): a name as the data spells it (Latin-1, viewing the data or a
-        name that outlives the reader), else an item's index, else a whole path as text. */
+        name that outlives the reader), else an item's index, else a whole path as text. Kept
+        trivial to copy and drop: a part is pushed and popped for every property read. */
     struct TPathPart {
         TPathPart() = default;
         explicit TPathPart(QByteArrayView AName) : Name(AName) {}
         explicit TPathPart(qsizetype AnIndex) : Index(AnIndex) {}
-        explicit TPathPart(const QString& AText) : Text(AText) {}
+        explicit TPathPart(const QString* AText) : Text(AText) {}
         QByteArrayView Name;
         qsizetype Index = -1;
-        QString Text;
+        const QString* Text = nullptr;  // not owned: lives while the part is on the path
     };
 
     QByteArray FData;
