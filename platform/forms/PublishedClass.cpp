@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <map>
 #include <memory>
 
@@ -91,9 +90,12 @@ const TPublishedEntry* TPublishedClass::FindLowered(const QByteArray& Lowered) c
 
 const TPublishedEntry* TPublishedClass::Find(QByteArrayView Name, std::size_t& Next) const
 {
-    // Plain memcmp: Qt's view comparison is a call per entry of the same length.
+    // Compared inline: names are short, and a library comparison is a call per entry.
     const auto same = [&](QByteArrayView Declared) {
-        return Declared.size() == Name.size() && std::memcmp(Declared.data(), Name.data(), Name.size()) == 0;
+        if (Declared.size() != Name.size()) return false;
+        for (qsizetype i = 0; i < Name.size(); ++i)
+            if (Declared[i] != Name[i]) return false;
+        return true;
     };
     for (std::size_t i = Next; i < FEntries.size(); ++i)
         if (same(FEntries[i].NameBytes) && !FEntries[i].Shadowed) {
@@ -102,7 +104,7 @@ const TPublishedEntry* TPublishedClass::Find(QByteArrayView Name, std::size_t& N
         }
     // A custom property (an outline's PolyPoints, say) is no entry: known as such after once.
     for (const QByteArray& unknown : FNotEntries)
-        if (unknown == Name) return nullptr;
+        if (same(unknown)) return nullptr;
     const TPublishedEntry* entry = Find(Name);
     if (entry) Next = std::size_t(entry - FEntries.data()) + 1;
     else if (FNotEntries.size() < MaxNotEntries) FNotEntries.push_back(Name.toByteArray());
