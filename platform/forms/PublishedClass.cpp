@@ -10,6 +10,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <typeinfo>
 
 namespace {
 
@@ -39,7 +40,7 @@ std::string_view View(QByteArrayView Bytes)
 
 } // namespace
 
-TPublishedClass::TPublishedClass(TPersistent* Instance, bool IsComponent)
+TPublishedClass::TPublishedClass(TPersistent* Instance, bool IsComponent) : FIsComponent(IsComponent)
 {
     const QMetaObject* mo = Instance->MetaObject();
     const QSet<QByteArray> unpublished = UnpublishedNames(mo);
@@ -60,12 +61,19 @@ TPublishedClass::TPublishedClass(TPersistent* Instance, bool IsComponent)
 
 const TPublishedClass& TPublishedClass::Of(TPersistent* Instance)
 {
+    // The class of the object before, again (a collection's items): known without the cast
+    // the key needs. Equal type_info objects are one class; a class seen twice may differ.
+    static const std::type_info* lastType = nullptr;
+    static const TPublishedClass* last = nullptr;
+    if (lastType == &typeid(*Instance)) return *last;
     // Made once per class and kept: entries are handed out for the whole run.
     static std::map<std::pair<const QMetaObject*, bool>, std::unique_ptr<TPublishedClass>> cache;
     const std::pair<const QMetaObject*, bool> key{Instance->MetaObject(),
                                                   dynamic_cast<TComponent*>(Instance) != nullptr};
     std::unique_ptr<TPublishedClass>& known = cache[key];
     if (!known) known.reset(new TPublishedClass(Instance, key.second));
+    lastType = &typeid(*Instance);
+    last = known.get();
     return *known;
 }
 

@@ -29,6 +29,8 @@ public:
     static const TPublishedClass& Of(TPersistent* Instance);
 
     const std::vector<TPublishedEntry>& Entries() const { return FEntries; }
+    /** Whether the class is a component's (which alone has events). */
+    bool IsComponent() const { return FIsComponent; }
     /** The property of that Latin-1 name: as declared, else in any case; null when none. */
     const TPublishedEntry* Find(QByteArrayView Name) const;
     /** Find, looking first at the entries from Next on, and leaving Next after the one found:
@@ -40,6 +42,7 @@ private:
     TPublishedClass(TPersistent* Instance, bool IsComponent);
     const TPublishedEntry* FindLowered(const QByteArray& Lowered) const;
 
+    bool FIsComponent;
     std::vector<TPublishedEntry> FEntries;
     // Keys view the meta-object's own name strings, which live as long as the program.
     std::unordered_map<std::string_view, std::size_t> FByName;

@@ -135,7 +135,7 @@ void TReader::ReadProperty(TPersistent* Instance, const TPublishedClass& Publish
             const QString unpublished = QString::fromLatin1(name);
             FPath.emplace_back(name);
             if (name.isEmpty()) Error(QStringLiteral("Empty property name"), at);
-            if (!ReadEvent(target, unpublished) && !ReadCustom(target, unpublished))
+            if (!ReadEvent(target, *published, unpublished) && !ReadCustom(target, unpublished))
                 Error(QStringLiteral("Unknown property %1").arg(unpublished), at);
         }
     } catch (const EReadError& e) {
@@ -299,8 +299,9 @@ int64_t TReader::ReadIntegerIdent(const TPublishedEntry& Entry)
     return ReadInt64();
 }
 
-bool TReader::ReadEvent(TPersistent* Instance, const QString& Name)
+bool TReader::ReadEvent(TPersistent* Instance, const TPublishedClass& Published, const QString& Name)
 {
+    if (!Published.IsComponent()) return false;  // a collection's item, say: no cast
     auto* component = dynamic_cast<TComponent*>(Instance);
     if (!component) return false;
     QString event;
@@ -345,16 +346,22 @@ bool TReader::ReadCustom(TPersistent* Instance, const QString& Name)
 
 void TReader::DefineProperty(const QString& Name, ReaderProc ReadData, WriterProc, bool)
 {
-    if (FCustomFound || !ReadData || Name.compare(FCustomName, Qt::CaseInsensitive) != 0) return;
+    if (FCustomFound || !ReadData || !SameCustomName(Name)) return;
     FCustomFound = true;
     ReadData(*this);
 }
 
 void TReader::DefineBinaryProperty(const QString& Name, BinaryReadProc ReadData, BinaryWriteProc, bool)
 {
-    if (FCustomFound || !ReadData || Name.compare(FCustomName, Qt::CaseInsensitive) != 0) return;
+    if (FCustomFound || !ReadData || !SameCustomName(Name)) return;
     FCustomFound = true;
     ReadData(ReadBinaryView());
+}
+
+// In any case; spelt as declared (as the writer spells it) is the cheap usual one.
+bool TReader::SameCustomName(const QString& Name) const
+{
+    return Name == FCustomName || Name.compare(FCustomName, Qt::CaseInsensitive) == 0;
 }
 
 void TReader::ResolveFixups()

@@ -52,7 +52,9 @@ private:
     TPersistent* NestedObject(TPersistent* Instance, const TPublishedClass& Published,
                               QByteArrayView Name, qint64 At);
     bool ReadCustom(TPersistent* Instance, const QString& Name);
-    bool ReadEvent(TPersistent* Instance, const QString& Name);
+    /** Whether a DefineProperties name is the custom property being looked for. */
+    bool SameCustomName(const QString& Name) const;
+    bool ReadEvent(TPersistent* Instance, const TPublishedClass& Published, const QString& Name);
     TComponent* ReadComponent(TComponent* Owner, TComponent* Existing);
     void ResolveFixups();
     void ReadPropertyValue(TPersistent* Instance, const TPublishedEntry& Entry);
