@@ -325,7 +325,12 @@ void THotSpot::AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIn
     }
     // While the control reads its form data, its Loaded asks for every look again: the outline
     // is not copied for each write, and a look read before then takes the outline as it is.
-    FAskedLooks[Kind] = TLookRecipe{OwnerLoading() ? nullptr : Ask.Source(*this), &StatePicture, Color, ImageIndex};
+    FAskedLooks[Kind] = TLookRecipe{Ask.OwnerLoading ? nullptr : Ask.Source(*this), &StatePicture, Color, ImageIndex};
+}
+
+THotSpot::TLookAsk::TLookAsk(const THotSpot& Spot)
+    : Control(LookControl(Spot.OwnerControl())), OwnerLoading(Spot.OwnerLoading())
+{
 }
 
 bool THotSpot::TLookAsk::BoxFits(const THotSpot& Spot)
@@ -364,25 +369,25 @@ TBitmap* THotSpot::Look(TLookKind Kind) const
 
 void THotSpot::RebuildHoverBitmap()
 {
-    TLookAsk ask{LookControl(OwnerControl())};
+    TLookAsk ask(*this);
     AskHoverLook(ask);
 }
 
 void THotSpot::RebuildClickBitmap()
 {
-    TLookAsk ask{LookControl(OwnerControl())};
+    TLookAsk ask(*this);
     AskClickLook(ask);
 }
 
 void THotSpot::RebuildSelectBitmap()
 {
-    TLookAsk ask{LookControl(OwnerControl())};
+    TLookAsk ask(*this);
     AskSelectLook(ask);
 }
 
 void THotSpot::RebuildBlinkBitmap()
 {
-    TLookAsk ask{LookControl(OwnerControl())};
+    TLookAsk ask(*this);
     AskBlinkLook(ask);
 }
 
@@ -412,7 +417,7 @@ void THotSpot::AskBlinkLook(TLookAsk& Ask)
 void THotSpot::RebuildClippedBitmaps()
 {
     // The control is asked once for all four, and they share one source.
-    TLookAsk ask{LookControl(OwnerControl())};
+    TLookAsk ask(*this);
     AskHoverLook(ask);
     AskClickLook(ask);
     AskSelectLook(ask);

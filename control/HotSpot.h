@@ -224,8 +224,10 @@ private:
     /** What the looks asked for together are built from: the control's part, found once,
         and the look source, made when first needed. */
     struct TLookAsk {
-        explicit TLookAsk(const TLookControl& AControl) : Control(AControl) {}
+        /** The spot's control asked once: its part, and whether it reads its form data. */
+        explicit TLookAsk(const THotSpot& Spot);
         const TLookControl Control;
+        const bool OwnerLoading;
         const std::shared_ptr<const TLookSource>& Source(THotSpot& Spot);
         /** Whether a bitmap can take the outline's box (the largest any look can be). */
         bool BoxFits(const THotSpot& Spot);
