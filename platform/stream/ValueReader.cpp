@@ -132,19 +132,9 @@ QByteArrayView TValueReader::ReadStrView()
 
 // --- values ---------------------------------------------------------------------------------
 
-TValueType TValueReader::NextValue()
+void TValueReader::UnknownValueKind(uint8_t Byte) const
 {
-    const qint64 at = FPos;
-    const TValueType t = ReadValue();
-    FPos = at;
-    return t;
-}
-
-TValueType TValueReader::ReadValue()
-{
-    const uint8_t b = ReadByte();
-    if (b > MaxValueType) Error(QStringLiteral("Unknown value kind %1").arg(b), FPos - 1);
-    return static_cast<TValueType>(b);
+    Error(QStringLiteral("Unknown value kind %1").arg(Byte), FPos - 1);
 }
 
 void TValueReader::CheckValue(TValueType Expected)
@@ -167,10 +157,9 @@ void TValueReader::ReadListEnd()
     CheckValue(TValueType::vaNull);
 }
 
-bool TValueReader::EndOfList()
+void TValueReader::ListNotClosed() const
 {
-    if (AtEnd()) Error(QStringLiteral("Unexpected end of form data (list not closed)"));
-    return static_cast<uint8_t>(FData.at(FPos)) == 0;
+    Error(QStringLiteral("Unexpected end of form data (list not closed)"));
 }
 
 int64_t TValueReader::ReadInt64()

@@ -22,16 +22,34 @@ public:
     /** The platform's message for a value of the wrong kind or range. */
     inline static const QString InvalidValue = QStringLiteral("Invalid property value");
 
+    // Inline, as Take: every value's kind goes through them, most more than once.
     /** The next value's kind, not consumed. */
-    TValueType NextValue();
+    TValueType NextValue()
+    {
+        const qint64 at = FPos;
+        const TValueType t = ReadValue();
+        FPos = at;
+        return t;
+    }
     /** Consumes and returns a kind byte; a byte that is no kind raises. */
-    TValueType ReadValue();
+    TValueType ReadValue()
+    {
+        const uint8_t b = ReadByte();
+        if (b > MaxValueType) [[unlikely]]
+            UnknownValueKind(b);
+        return static_cast<TValueType>(b);
+    }
     /** Consumes a kind byte that must be Expected, else "Invalid property value". */
     void CheckValue(TValueType Expected);
     void ReadListBegin();
     void ReadListEnd();
     /** True when the next byte ends the current list (vaNull), not consumed. */
-    bool EndOfList();
+    bool EndOfList()
+    {
+        if (AtEnd()) [[unlikely]]
+            ListNotClosed();
+        return static_cast<uint8_t>(FData.constData()[FPos]) == 0;
+    }
     /** vaInt8/16/32; anything else is "Invalid property value". */
     int32_t ReadInteger();
     /** Any integer kind, vaInt64 included. */
@@ -122,6 +140,9 @@ private:
         return p;
     }
     [[noreturn]] void UnexpectedEnd(qint64 Count) const;
+    /** The kind byte just read (at FPos - 1) is no kind. */
+    [[noreturn]] void UnknownValueKind(uint8_t Byte) const;
+    [[noreturn]] void ListNotClosed() const;
     uint8_t ReadByte() { return static_cast<uint8_t>(*Take(1)); }
     void Enter();
     void Leave() { --FDepth; }
