@@ -62,7 +62,8 @@ TPublishedClass::TPublishedClass(TPersistent* Instance, bool IsComponent) : FIsC
 const TPublishedClass& TPublishedClass::Of(TPersistent* Instance)
 {
     // The class of the object before, again (a collection's items): known without the cast
-    // the key needs. Equal type_info objects are one class; a class seen twice may differ.
+    // the key needs. One type_info object is one class (a class with two, across libraries,
+    // merely takes the map).
     static const std::type_info* lastType = nullptr;
     static const TPublishedClass* last = nullptr;
     if (lastType == &typeid(*Instance)) return *last;

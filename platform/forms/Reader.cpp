@@ -11,9 +11,9 @@
 #include "PublishedProperty.h"
 
 #include <QMetaEnum>
-#include <algorithm>
 #include <QMetaMethod>
 #include <QWidget>
+#include <algorithm>
 
 TReader::TReader(const QByteArray& Data) : TValueReader(Data) {}
 
