@@ -517,6 +517,26 @@ TEST_F(FormStream, PropertiesReadInAnyOrderAndCaseReachTheirSetters)
     EXPECT_EQ(static_cast<TSpot*>(spots.GetItem(1))->Offset(), 14);
 }
 
+TEST_F(FormStream, AnIdentifierReadAgainGivesItsOwnValue)
+{
+    // The reader keeps the identifiers it has turned into colours: each item still gets its own.
+    const char* names[] = {"clRed", "clLime", "CLRED", "clRed", "clLime"};
+    const TColor expected[] = {clRed, clLime, clRed, clRed, clLime};
+    TSpots spots;
+    TWriter w;
+    w.WriteValue(TValueType::vaCollection);
+    for (const char* name : names) {
+        w.WriteListBegin();
+        w.WriteStr("Color");
+        w.WriteIdent(QString::fromLatin1(name));
+        w.WriteListEnd();
+    }
+    w.WriteListEnd();
+    TReader(w.Data()).ReadCollection(&spots);
+    ASSERT_EQ(spots.Count(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(spots.Items(i)->Color(), expected[i]) << names[i];
+}
+
 struct BadForm {
     const char* Name;
     const char* Body; // properties and children of Form1
