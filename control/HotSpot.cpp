@@ -64,6 +64,8 @@ bool THotSpot::StatePictureStored(TLookKind Kind) const
 THotSpotOwner* THotSpot::OwnerControl() const
 {
     if (!Collection()) return nullptr;
+    // The collection it was made in is known to be a THotSpots; only another needs the cast.
+    if (Collection() == FOwnerList) return FOwnerList->OwnerControl();
     auto* list = dynamic_cast<THotSpots*>(Collection());
     if (!list) throw EInvalidCast(QStringLiteral("Invalid class typecast"));
     return list->OwnerControl();
@@ -293,38 +295,64 @@ THotSpotShape& THotSpot::EditShape()
 
 std::shared_ptr<const TLookSource> THotSpot::CurrentLookSource()
 {
+    return CurrentLookSource(LookControl(OwnerControl()));
+}
+
+std::shared_ptr<const TLookSource> THotSpot::CurrentLookSource(const TLookControl& Control)
+{
     if (!FOutlineCopy) FOutlineCopy = FShape;  // shared until the outline is next written
-    TLookSource now{FOutlineCopy, LookControl(OwnerControl()), FBackgroundPicture, FClipped, FPicturesOnly,
-                    QPoint(FOffsetX, FOffsetY)};
+    TLookSource now{FOutlineCopy, Control, FBackgroundPicture, FClipped, FPicturesOnly, QPoint(FOffsetX, FOffsetY)};
     if (!FLastLookSource || !(*FLastLookSource == now))
         FLastLookSource = std::make_shared<const TLookSource>(std::move(now));
     return FLastLookSource;
 }
 
-void THotSpot::AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIndex, TColor Color)
+void THotSpot::AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIndex, TColor Color, TLookAsk& Ask)
 {
-    const TLookControl control = LookControl(OwnerControl());
     // A look read before may be held by its reader, who sees it change at once; an image-list
     // image is drawn as the list is now, since the list may change or go before a first read.
     ++FLookGenerations[Kind];
-    const bool fromList = control.Images && ImageIndex >= 0 && !FPicturesOnly;
+    const bool fromList = Ask.Control.Images && ImageIndex >= 0 && !FPicturesOnly;
     if ((FLooks[Kind] && FLookKept[Kind]) || fromList) {
         FLookKept[Kind] = true;
         FLookRecipes[Kind].reset();
         FLookPending[Kind] = false;
         if (!FLooks[Kind]) FLooks[Kind] = std::make_unique<TBitmap>();
-        TLookRecipe recipe{CurrentLookSource(), &StatePicture, Color, ImageIndex};
+        TLookRecipe recipe{Ask.Source(*this), &StatePicture, Color, ImageIndex};
         recipe.Build(*FLooks[Kind]);
         FLookRecipes[Kind] = std::move(recipe);
         return;
     }
-    // A size no bitmap can take is refused now, as building it would be.
-    const QSize size = ClippedLookSize(LiveLookInput(StatePicture, Color, ImageIndex, control));
-    CheckGraphicSize(std::max(size.width(), 0), std::max(size.height(), 0));
+    // A size no bitmap can take is refused now, as building it would be. No look is larger
+    // than the outline's box: when a bitmap can take the box, no look's size is worked out.
+    if (!Ask.BoxFits(*this)) {
+        const QSize size = ClippedLookSize(LiveLookInput(StatePicture, Color, ImageIndex, Ask.Control));
+        CheckGraphicSize(std::max(size.width(), 0), std::max(size.height(), 0));
+    }
     // While the control reads its form data, its Loaded asks for every look again: the outline
     // is not copied for each write, and a look read before then takes the outline as it is.
-    FLookRecipes[Kind] = TLookRecipe{OwnerLoading() ? nullptr : CurrentLookSource(), &StatePicture, Color, ImageIndex};
+    FLookRecipes[Kind] = TLookRecipe{Ask.OwnerLoading ? nullptr : Ask.Source(*this), &StatePicture, Color, ImageIndex};
     FLookPending[Kind] = true;
+}
+
+THotSpot::TLookAsk::TLookAsk(const THotSpot& Spot)
+    : Control(LookControl(Spot.OwnerControl())), OwnerLoading(Spot.OwnerLoading())
+{
+}
+
+bool THotSpot::TLookAsk::BoxFits(const THotSpot& Spot)
+{
+    if (!FBoxFits) {
+        const QRect box = Spot.ExtentsBox();
+        FBoxFits = GraphicSizeFits(box.width(), box.height());
+    }
+    return *FBoxFits;
+}
+
+const std::shared_ptr<const TLookSource>& THotSpot::TLookAsk::Source(THotSpot& Spot)
+{
+    if (!FSource) FSource = Spot.CurrentLookSource(Control);
+    return FSource;
 }
 
 bool THotSpot::OwnerLoading() const
@@ -370,33 +398,59 @@ std::optional<TLookRecipe> THotSpot::LookRecipeOf(TLookKind Kind) const
 
 void THotSpot::RebuildHoverBitmap()
 {
-    AskLook(lkHover, StatePictureIfAny(lkHover), FHoverImageIndex, FHoverColor);
+    TLookAsk ask(*this);
+    AskHoverLook(ask);
 }
 
 void THotSpot::RebuildClickBitmap()
 {
-    AskLook(lkClick, StatePictureIfAny(lkClick), FClickImageIndex, FClickColor);
+    TLookAsk ask(*this);
+    AskClickLook(ask);
 }
 
 void THotSpot::RebuildSelectBitmap()
 {
-    AskLook(lkSelect, StatePictureIfAny(lkSelect), FSelectedImageIndex, FSelectedColor);
+    TLookAsk ask(*this);
+    AskSelectLook(ask);
 }
 
 void THotSpot::RebuildBlinkBitmap()
 {
+    TLookAsk ask(*this);
+    AskBlinkLook(ask);
+}
+
+void THotSpot::AskHoverLook(TLookAsk& Ask)
+{
+    AskLook(lkHover, StatePictureIfAny(lkHover), FHoverImageIndex, FHoverColor, Ask);
+}
+
+void THotSpot::AskClickLook(TLookAsk& Ask)
+{
+    AskLook(lkClick, StatePictureIfAny(lkClick), FClickImageIndex, FClickColor, Ask);
+}
+
+void THotSpot::AskSelectLook(TLookAsk& Ask)
+{
+    AskLook(lkSelect, StatePictureIfAny(lkSelect), FSelectedImageIndex, FSelectedColor, Ask);
+}
+
+void THotSpot::AskBlinkLook(TLookAsk& Ask)
+{
     if (FSelected)
-        AskLook(lkBlink, StatePictureIfAny(lkSelect), FSelectedImageIndex, FSelectedColor);
+        AskLook(lkBlink, StatePictureIfAny(lkSelect), FSelectedImageIndex, FSelectedColor, Ask);
     else
-        AskLook(lkBlink, StatePictureIfAny(lkBlink), FBlinkImageIndex, FBlinkColor);
+        AskLook(lkBlink, StatePictureIfAny(lkBlink), FBlinkImageIndex, FBlinkColor, Ask);
 }
 
 void THotSpot::RebuildClippedBitmaps()
 {
-    RebuildHoverBitmap();
-    RebuildClickBitmap();
-    RebuildSelectBitmap();
-    RebuildBlinkBitmap();
+    // The control is asked once for all four, and they share one source.
+    TLookAsk ask(*this);
+    AskHoverLook(ask);
+    AskClickLook(ask);
+    AskSelectLook(ask);
+    AskBlinkLook(ask);
     FLooksShape = FOutlineCopy;
 }
 

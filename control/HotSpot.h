@@ -235,13 +235,34 @@ private:
     /** The look of that kind, built now if it was asked for since it was last built. */
     TBitmap* BuildLook(TLookKind Kind) const;
     /** Asks for a look: records what it is to be built from, to build it when first read. */
-    void AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIndex, TColor Color);
+    /** What the looks asked for together are built from: the control's part, found once,
+        and the look source, made when first needed. */
+    struct TLookAsk {
+        /** The spot's control asked once: its part, and whether it reads its form data. */
+        explicit TLookAsk(const THotSpot& Spot);
+        const TLookControl Control;
+        const bool OwnerLoading;
+        const std::shared_ptr<const TLookSource>& Source(THotSpot& Spot);
+        /** Whether a bitmap can take the outline's box (the largest any look can be). */
+        bool BoxFits(const THotSpot& Spot);
+
+    private:
+        std::shared_ptr<const TLookSource> FSource;
+        std::optional<bool> FBoxFits;
+    };
+    void AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIndex, TColor Color, TLookAsk& Ask);
+    // Each state's look asked for (RebuildClippedBitmaps asks for all four with one TLookAsk).
+    void AskHoverLook(TLookAsk& Ask);
+    void AskClickLook(TLookAsk& Ask);
+    void AskSelectLook(TLookAsk& Ask);
+    void AskBlinkLook(TLookAsk& Ask);
     /** The inputs of a look built from the hot spot as it is now. */
     TClippedLookInput LiveLookInput(const TPicture& StatePicture, TColor Color, int ImageIndex,
                                     const TLookControl& Control) const;
     /** Whether the control is reading its form data (its Loaded is still to come). */
     bool OwnerLoading() const;
     std::shared_ptr<const TLookSource> CurrentLookSource();
+    std::shared_ptr<const TLookSource> CurrentLookSource(const TLookControl& Control);
     /** The state picture of that kind (hover, click, selected, blink), made when first asked. */
     TPicture* StatePicture(TLookKind Kind) const;
     /** The state picture if it was ever made, else an empty one. */

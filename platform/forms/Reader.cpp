@@ -13,6 +13,7 @@
 #include <QMetaEnum>
 #include <QMetaMethod>
 #include <QWidget>
+#include <algorithm>
 
 TReader::TReader(const QByteArray& Data) : TValueReader(Data) {}
 
@@ -45,8 +46,10 @@ TComponent* TReader::ReadComponent(TComponent* Parent, TComponent* Existing)
         ++FPos;
         if (flags & 2) ReadInt64();
     }
-    const QString className = QString::fromLatin1(ReadStr());
-    const QString name = QString::fromLatin1(ReadStr());
+    const QByteArrayView classBytes = ReadStrView();
+    const QByteArrayView nameBytes = ReadStrView();
+    const QString className = QString::fromLatin1(classBytes);
+    const QString name = QString::fromLatin1(nameBytes);
     TComponent* component = Existing;
     if (component) {
         bool matches = false;
@@ -71,7 +74,7 @@ TComponent* TReader::ReadComponent(TComponent* Parent, TComponent* Existing)
     if (!name.isEmpty() || !Existing) component->SetName(name);
     component->IncludeState(csLoading | csReading);
     FLoaded.push_back(component);
-    FPath.push_back(name.isEmpty() ? className : name);
+    FPath.emplace_back(name.isEmpty() ? classBytes : nameBytes);
     ReadProperties(component);
     while (!EndOfList()) ReadComponent(component, nullptr);
     ReadListEnd();
@@ -83,7 +86,8 @@ void TReader::ReadProperties(TPersistent* Instance)
 {
     DepthGuard guard(*this);
     const TPublishedClass& published = TPublishedClass::Of(Instance);
-    while (!EndOfList()) ReadProperty(Instance, published);
+    std::size_t next = 0;
+    while (!EndOfList()) ReadProperty(Instance, published, next);
     ReadListEnd();
 }
 
@@ -102,14 +106,14 @@ void TReader::ReadCollection(TCollection* Collection)
         ReadListBegin();
         TCollectionItem* item = Collection->Add();
         // The item was added last: its index is known without searching the collection.
-        FPath.push_back(u'[' + QString::number(Collection->Count() - 1) + u']');
+        FPath.emplace_back(Collection->Count() - 1);
         ReadProperties(item);
         FPath.pop_back();
     }
     ReadListEnd();
 }
 
-void TReader::ReadProperty(TPersistent* Instance, const TPublishedClass& Published)
+void TReader::ReadProperty(TPersistent* Instance, const TPublishedClass& Published, std::size_t& Next)
 {
     const qint64 at = FPos;
     QByteArrayView name = ReadStrView();
@@ -117,21 +121,21 @@ void TReader::ReadProperty(TPersistent* Instance, const TPublishedClass& Publish
     try {
         TPersistent* target = Instance;
         const TPublishedClass* published = &Published;
-        for (qsizetype dot = name.indexOf('.'); dot >= 0; dot = name.indexOf('.')) {
-            target = NestedObject(target, *published, name.first(dot), at);
+        // A short name is searched inline: a library search is a call for every property.
+        for (auto dot = std::find(name.begin(), name.end(), '.'); dot != name.end(); dot = std::find(name.begin(), name.end(), '.')) {
+            target = NestedObject(target, *published, name.first(dot - name.begin()), at);
             published = &TPublishedClass::Of(target);
-            name = name.sliced(dot + 1);
+            name = name.sliced(dot - name.begin() + 1);
         }
-        const TPublishedEntry* entry = published->Find(name);
+        const TPublishedEntry* entry = target == Instance ? published->Find(name, Next) : published->Find(name);
         if (entry) {
-            // The path names the property as the data spells it; the declared name is shared.
-            FPath.push_back(QByteArrayView(entry->Property.name()) == name ? entry->Name : QString::fromLatin1(name));
+            FPath.emplace_back(name);  // as the data spells it
             ReadPropertyValue(target, *entry);
         } else {
             const QString unpublished = QString::fromLatin1(name);
-            FPath.push_back(unpublished);
+            FPath.emplace_back(name);
             if (name.isEmpty()) Error(QStringLiteral("Empty property name"), at);
-            if (!ReadEvent(target, unpublished) && !ReadCustom(target, unpublished))
+            if (!ReadEvent(target, *published, unpublished) && !ReadCustom(target, unpublished))
                 Error(QStringLiteral("Unknown property %1").arg(unpublished), at);
         }
     } catch (const EReadError& e) {
@@ -148,12 +152,12 @@ void TReader::ReadProperty(TPersistent* Instance, const TPublishedClass& Publish
 TPersistent* TReader::NestedObject(TPersistent* Instance, const TPublishedClass& Published,
                                    QByteArrayView Name, qint64 At)
 {
-    FPath.push_back(QString::fromLatin1(Name));
+    FPath.emplace_back(Name);
     const TPublishedEntry* entry = Published.Find(Name);
     TPersistent* nested = entry && entry->Kind == TPropertyKind::Persistent
         ? TPublishedProperty(Instance, entry->Property, entry->Kind).ObjectValue()
         : nullptr;
-    if (!nested) Error(QStringLiteral("Unknown property %1").arg(FPath.back()), At);
+    if (!nested) Error(QStringLiteral("Unknown property %1").arg(QString::fromLatin1(Name)), At);
     return nested;
 }
 
@@ -282,15 +286,22 @@ int64_t TReader::ReadIntegerIdent(const TPublishedEntry& Entry)
     const qint64 at = FPos;
     const auto* mapping = TIntegerIdents::Find(Entry.Property.metaType());
     if (NextValue() == TValueType::vaIdent) {
-        const QString ident = ReadIdent();
-        if (auto v = mapping->FromIdent(ident)) return *v;
-        Error(QStringLiteral("%1: unknown identifier %2").arg(InvalidValue, ident), at);
+        const QByteArrayView ident = ReadIdentView();
+        for (const TKnownIdent& known : FKnownIdents)
+            if (known.Mapping == mapping && known.Ident == ident) return known.Value;
+        const QString text = QString::fromLatin1(ident);
+        if (auto v = mapping->FromIdent(text)) {
+            if (FKnownIdents.size() < MaxKnownIdents) FKnownIdents.push_back({mapping, ident, *v});
+            return *v;
+        }
+        Error(QStringLiteral("%1: unknown identifier %2").arg(InvalidValue, text), at);
     }
     return ReadInt64();
 }
 
-bool TReader::ReadEvent(TPersistent* Instance, const QString& Name)
+bool TReader::ReadEvent(TPersistent* Instance, const TPublishedClass& Published, const QString& Name)
 {
+    if (!Published.IsComponent()) return false;  // a collection's item, say: no cast
     auto* component = dynamic_cast<TComponent*>(Instance);
     if (!component) return false;
     QString event;
@@ -335,16 +346,22 @@ bool TReader::ReadCustom(TPersistent* Instance, const QString& Name)
 
 void TReader::DefineProperty(const QString& Name, ReaderProc ReadData, WriterProc, bool)
 {
-    if (FCustomFound || !ReadData || Name.compare(FCustomName, Qt::CaseInsensitive) != 0) return;
+    if (FCustomFound || !ReadData || !SameCustomName(Name)) return;
     FCustomFound = true;
     ReadData(*this);
 }
 
 void TReader::DefineBinaryProperty(const QString& Name, BinaryReadProc ReadData, BinaryWriteProc, bool)
 {
-    if (FCustomFound || !ReadData || Name.compare(FCustomName, Qt::CaseInsensitive) != 0) return;
+    if (FCustomFound || !ReadData || !SameCustomName(Name)) return;
     FCustomFound = true;
     ReadData(ReadBinaryView());
+}
+
+// In any case; spelt as declared (as the writer spells it) is the cheap usual one.
+bool TReader::SameCustomName(const QString& Name) const
+{
+    return Name == FCustomName || Name.compare(FCustomName, Qt::CaseInsensitive) == 0;
 }
 
 void TReader::ResolveFixups()
@@ -356,7 +373,7 @@ void TReader::ResolveFixups()
         else if (FRoot)
             target = FRoot->FindComponent(f.ComponentName);
         const QMetaProperty mp = f.Instance->MetaObject()->property(f.PropertyIndex);
-        FPath = QStringList{f.Path};
+        FPath.assign(1, TPathPart(&f.Path));
         if (!target)
             Error(QStringLiteral("Unresolved reference to %1").arg(f.ComponentName), f.Offset);
         if (!TPublishedProperty(f.Instance, mp).SetComponentValue(target))

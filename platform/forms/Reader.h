@@ -47,11 +47,14 @@ private:
         qint64 Offset;
     };
 
-    void ReadProperty(TPersistent* Instance, const TPublishedClass& Published);
+    /** Next: where the lookup of the object's next property starts (TPublishedClass::Find). */
+    void ReadProperty(TPersistent* Instance, const TPublishedClass& Published, std::size_t& Next);
     TPersistent* NestedObject(TPersistent* Instance, const TPublishedClass& Published,
                               QByteArrayView Name, qint64 At);
     bool ReadCustom(TPersistent* Instance, const QString& Name);
-    bool ReadEvent(TPersistent* Instance, const QString& Name);
+    /** Whether a DefineProperties name is the custom property being looked for. */
+    bool SameCustomName(const QString& Name) const;
+    bool ReadEvent(TPersistent* Instance, const TPublishedClass& Published, const QString& Name);
     TComponent* ReadComponent(TComponent* Owner, TComponent* Existing);
     void ResolveFixups();
     void ReadPropertyValue(TPersistent* Instance, const TPublishedEntry& Entry);
@@ -67,4 +70,13 @@ private:
     // The custom property being looked for by the current DefineProperties pass.
     QString FCustomName;
     bool FCustomFound = false;
+    // Identifiers already turned into integers by their type's mapping (a form names the same
+    // few colours thousands of times); a few, so that finding one stays cheap.
+    struct TKnownIdent {
+        const void* Mapping;
+        QByteArrayView Ident;  // a view of the data
+        int64_t Value;
+    };
+    static constexpr std::size_t MaxKnownIdents = 32;
+    std::vector<TKnownIdent> FKnownIdents;
 };

@@ -32,10 +32,15 @@ std::unique_ptr<TGraphic> TGraphic::CreateByClassName(const QString& Name)
     throw EInvalidGraphic(QStringLiteral("Unknown picture class \"%1\"").arg(Name));
 }
 
+bool GraphicSizeFits(qint64 Width, qint64 Height)
+{
+    return Width >= 0 && Height >= 0 && Width <= MaxGraphicSide && Height <= MaxGraphicSide
+        && Width * Height <= MaxGraphicPixels;
+}
+
 void CheckGraphicSize(qint64 Width, qint64 Height)
 {
-    if (Width < 0 || Height < 0 || Width > MaxGraphicSide || Height > MaxGraphicSide
-        || Width * Height > MaxGraphicPixels)
+    if (!GraphicSizeFits(Width, Height))
         throw EInvalidGraphic(
             QStringLiteral("Picture size %1 x %2 is too large").arg(Width).arg(Height));
 }

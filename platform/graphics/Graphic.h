@@ -61,5 +61,7 @@ protected:
 /** Sides beyond this or more pixels than MaxGraphicPixels are refused before allocating. */
 constexpr int MaxGraphicSide = 32767;
 constexpr qint64 MaxGraphicPixels = 64LL * 1024 * 1024;
+/** Whether a picture of Width x Height may be allocated. */
+bool GraphicSizeFits(qint64 Width, qint64 Height);
 /** Throws EInvalidGraphic when a picture of Width x Height may not be allocated. */
 void CheckGraphicSize(qint64 Width, qint64 Height);

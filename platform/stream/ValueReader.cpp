@@ -38,9 +38,14 @@ TValueReader::~TValueReader() = default;
 QString TValueReader::PropertyPath() const
 {
     QString path;
-    for (const QString& part : FPath) {
-        if (!path.isEmpty() && !part.startsWith(QLatin1Char('['))) path += QLatin1Char('.');
-        path += part;
+    for (const TPathPart& part : FPath) {
+        if (part.Index >= 0) {
+            path += QStringLiteral("[%1]").arg(part.Index);
+            continue;
+        }
+        const QString text = !part.Name.isNull() ? QString::fromLatin1(part.Name) : part.Text ? *part.Text : QString();
+        if (!path.isEmpty() && !text.startsWith(QLatin1Char('['))) path += QLatin1Char('.');
+        path += text;
     }
     return path;
 }
@@ -127,19 +132,9 @@ QByteArrayView TValueReader::ReadStrView()
 
 // --- values ---------------------------------------------------------------------------------
 
-TValueType TValueReader::NextValue()
+void TValueReader::UnknownValueKind(uint8_t Byte) const
 {
-    const qint64 at = FPos;
-    const TValueType t = ReadValue();
-    FPos = at;
-    return t;
-}
-
-TValueType TValueReader::ReadValue()
-{
-    const uint8_t b = ReadByte();
-    if (b > MaxValueType) Error(QStringLiteral("Unknown value kind %1").arg(b), FPos - 1);
-    return static_cast<TValueType>(b);
+    Error(QStringLiteral("Unknown value kind %1").arg(Byte), FPos - 1);
 }
 
 void TValueReader::CheckValue(TValueType Expected)
@@ -162,10 +157,9 @@ void TValueReader::ReadListEnd()
     CheckValue(TValueType::vaNull);
 }
 
-bool TValueReader::EndOfList()
+void TValueReader::ListNotClosed() const
 {
-    if (AtEnd()) Error(QStringLiteral("Unexpected end of form data (list not closed)"));
-    return static_cast<uint8_t>(FData.at(FPos)) == 0;
+    Error(QStringLiteral("Unexpected end of form data (list not closed)"));
 }
 
 int64_t TValueReader::ReadInt64()

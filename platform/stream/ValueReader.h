@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 /** Bounds-checked reader over one form stream held in memory, value by value. Every malformed
     input raises EReadError naming what was wrong, the property path being read and the byte
@@ -21,16 +22,34 @@ public:
     /** The platform's message for a value of the wrong kind or range. */
     inline static const QString InvalidValue = QStringLiteral("Invalid property value");
 
+    // Inline, as Take: every value's kind goes through them, most more than once.
     /** The next value's kind, not consumed. */
-    TValueType NextValue();
+    TValueType NextValue()
+    {
+        const qint64 at = FPos;
+        const TValueType t = ReadValue();
+        FPos = at;
+        return t;
+    }
     /** Consumes and returns a kind byte; a byte that is no kind raises. */
-    TValueType ReadValue();
+    TValueType ReadValue()
+    {
+        const uint8_t b = ReadByte();
+        if (b > MaxValueType) [[unlikely]]
+            UnknownValueKind(b);
+        return static_cast<TValueType>(b);
+    }
     /** Consumes a kind byte that must be Expected, else "Invalid property value". */
     void CheckValue(TValueType Expected);
     void ReadListBegin();
     void ReadListEnd();
     /** True when the next byte ends the current list (vaNull), not consumed. */
-    bool EndOfList();
+    bool EndOfList()
+    {
+        if (AtEnd()) [[unlikely]]
+            ListNotClosed();
+        return static_cast<uint8_t>(FData.constData()[FPos]) == 0;
+    }
     /** vaInt8/16/32; anything else is "Invalid property value". */
     int32_t ReadInteger();
     /** Any integer kind, vaInt64 included. */
@@ -91,9 +110,23 @@ protected:
     /** Forgets the path and nesting after a failed read. */
     void ResetPlace();
 
+    /** One step of the property path, kept without a string of its own (the path is spelt
+        out only for an error): a name as the data spells it (Latin-1, viewing the data or a
+        name that outlives the reader), else an item's index, else a whole path as text. Kept
+        trivial to copy and drop: a part is pushed and popped for every property read. */
+    struct TPathPart {
+        TPathPart() = default;
+        explicit TPathPart(QByteArrayView AName) : Name(AName) {}
+        explicit TPathPart(qsizetype AnIndex) : Index(AnIndex) {}
+        explicit TPathPart(const QString* AText) : Text(AText) {}
+        QByteArrayView Name;
+        qsizetype Index = -1;
+        const QString* Text = nullptr;  // not owned: lives while the part is on the path
+    };
+
     QByteArray FData;
     qint64 FPos = 0;
-    QStringList FPath;
+    std::vector<TPathPart> FPath;
 
 private:
     /** Count bytes from the current offset, bounds-checked (inline: every value reads through
@@ -107,6 +140,9 @@ private:
         return p;
     }
     [[noreturn]] void UnexpectedEnd(qint64 Count) const;
+    /** The kind byte just read (at FPos - 1) is no kind. */
+    [[noreturn]] void UnknownValueKind(uint8_t Byte) const;
+    [[noreturn]] void ListNotClosed() const;
     uint8_t ReadByte() { return static_cast<uint8_t>(*Take(1)); }
     void Enter();
     void Leave() { --FDepth; }

@@ -137,6 +137,16 @@ public:
     Q_INVOKABLE explicit TPlainSpot(TCollection* c) : TSpot(c) {}
 };
 
+// A variant of TSpot that declares Offset again, with a setter of its own.
+class TDoubledSpot : public TSpot {
+    Q_GADGET
+    VISTREL_PERSISTENT_META
+    Q_PROPERTY(int Offset READ Offset WRITE SetDoubledOffset)
+public:
+    Q_INVOKABLE explicit TDoubledSpot(TCollection* c) : TSpot(c) {}
+    void SetDoubledOffset(int v) { SetOffset(2 * v); }
+};
+
 class TSpots : public TCollection {
     Q_GADGET
     VISTREL_PERSISTENT_META
@@ -471,6 +481,60 @@ TEST_F(FormStream, PropertiesAVariantWithdrawsAreNeitherWrittenNorRead)
     } catch (const EReadError& e) {
         EXPECT_TRUE(e.Message().contains(QLatin1String("Unknown property Weight"))) << e.Message().toStdString();
     }
+}
+
+TEST_F(FormStream, PropertiesReadInAnyOrderAndCaseReachTheirSetters)
+{
+    // Form data lists properties in declaration order; out of order, in another case, twice,
+    // or redeclared by a subclass, each still reaches the setter it names.
+    TCollection spots(&TDoubledSpot::staticMetaObject, [](TCollection* c) { return new TDoubledSpot(c); });
+    TWriter w;
+    w.WriteValue(TValueType::vaCollection);
+    w.WriteListBegin();
+    w.WriteStr("Offset");
+    w.WriteInteger(5);
+    w.WriteStr("Weight");
+    w.WriteFloat(2.5);
+    w.WriteStr("caption");
+    w.WriteString(QStringLiteral("Late"));
+    w.WriteStr("Kind");
+    w.WriteIdent(QStringLiteral("skRound"));
+    w.WriteStr("Caption");
+    w.WriteString(QStringLiteral("Last"));
+    w.WriteListEnd();
+    w.WriteListBegin();
+    w.WriteStr("OFFSET");
+    w.WriteInteger(7);
+    w.WriteListEnd();
+    w.WriteListEnd();
+    TReader(w.Data()).ReadCollection(&spots);
+    ASSERT_EQ(spots.Count(), 2);
+    const auto* first = static_cast<TSpot*>(spots.GetItem(0));
+    EXPECT_EQ(first->Offset(), 10);
+    EXPECT_EQ(first->Weight(), 2.5);
+    EXPECT_EQ(first->Kind(), TSpot::skRound);
+    EXPECT_EQ(first->Caption(), QStringLiteral("Last"));
+    EXPECT_EQ(static_cast<TSpot*>(spots.GetItem(1))->Offset(), 14);
+}
+
+TEST_F(FormStream, AnIdentifierReadAgainGivesItsOwnValue)
+{
+    // The reader keeps the identifiers it has turned into colours: each item still gets its own.
+    const char* names[] = {"clRed", "clLime", "CLRED", "clRed", "clLime"};
+    const TColor expected[] = {clRed, clLime, clRed, clRed, clLime};
+    TSpots spots;
+    TWriter w;
+    w.WriteValue(TValueType::vaCollection);
+    for (const char* name : names) {
+        w.WriteListBegin();
+        w.WriteStr("Color");
+        w.WriteIdent(QString::fromLatin1(name));
+        w.WriteListEnd();
+    }
+    w.WriteListEnd();
+    TReader(w.Data()).ReadCollection(&spots);
+    ASSERT_EQ(spots.Count(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(spots.Items(i)->Color(), expected[i]) << names[i];
 }
 
 struct BadForm {

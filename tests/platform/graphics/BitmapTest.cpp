@@ -148,6 +148,48 @@ TEST(Bitmap, A32BitFileKeepsItsAlphaUnlessEveryAlphaByteIsZero)
     }
 }
 
+TEST(Bitmap, A24BitFileReadsAsQtsDecoderReadsIt)
+{
+    // Rows in either order, rows padded or not, a gap before the pixels, any resolution: the
+    // same pixels, format and resolution as Qt's own BMP decoder gives.
+    const struct {
+        const char* name;
+        int w, h;
+        bool topDown;
+        int gap;
+        quint32 pelsPerMeter;
+    } cases[] = {
+        {"bottom-up", 7, 3, false, 0, 2835},
+        {"top-down", 7, 3, true, 0, 3780},
+        {"rows without padding", 4, 5, false, 0, 0},
+        {"one pixel", 1, 1, true, 0, 2835},
+        {"pixels after a gap", 5, 2, false, 12, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray file = MakeBmp(24, c.w, c.h, {}, [](int x, int y) { return quint32(0x123456 * (x + 1) + 0x0F0301 * y) & 0xFFFFFF; });
+        if (c.topDown) {
+            const int rowBytes = (c.w * 24 + 31) / 32 * 4;
+            const QByteArray rows = file.mid(54);
+            for (int y = 0; y < c.h; ++y) file.replace(54 + y * rowBytes, rowBytes, rows.mid((c.h - 1 - y) * rowBytes, rowBytes));
+            qToLittleEndian(qint32(-c.h), file.data() + 22);
+        }
+        file.insert(54, QByteArray(c.gap, '\x7F'));
+        qToLittleEndian(quint32(54 + c.gap), file.data() + 10);
+        qToLittleEndian(c.pelsPerMeter, file.data() + 38);
+        qToLittleEndian(c.pelsPerMeter + 1, file.data() + 42);
+        const QImage byQt = QImage::fromData(file, "BMP");
+        ASSERT_FALSE(byQt.isNull());
+        TBitmap bmp;
+        bmp.LoadFromData(file);
+        EXPECT_EQ(bmp.PixelFormat(), pf24bit);
+        EXPECT_EQ(bmp.Image().format(), byQt.format());
+        EXPECT_EQ(bmp.Image(), byQt);
+        EXPECT_EQ(bmp.Image().dotsPerMeterX(), byQt.dotsPerMeterX());
+        EXPECT_EQ(bmp.Image().dotsPerMeterY(), byQt.dotsPerMeterY());
+    }
+}
+
 TEST(Bitmap, WritesAStandardFileHeader)
 {
     auto bmp = SolidBitmap(3, 2, clRed);
