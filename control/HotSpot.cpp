@@ -64,7 +64,7 @@ bool THotSpot::StatePictureStored(TLookKind Kind) const
 THotSpotOwner* THotSpot::OwnerControl() const
 {
     if (!Collection()) return nullptr;
-    // The collection it was made in is known to be a THotSpots; only another needs the cast.
+    // The THotSpots it is in is known (it follows the hot spot); only another list needs the cast.
     if (Collection() == FOwnerList) return FOwnerList->OwnerControl();
     auto* list = dynamic_cast<THotSpots*>(Collection());
     if (!list) throw EInvalidCast(QStringLiteral("Invalid class typecast"));
