@@ -10,6 +10,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 QImage::Format FormatFor(TPixelFormat pf)
@@ -111,11 +115,35 @@ QImage WithStoredAlpha(const QImage& Decoded, const QByteArray& File)
     return withAlpha;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four pixels a step: sixteen bytes in, each pixel's three moved into its own four with the
+// alpha byte set. Only where the processor has the byte shuffle (every x86-64 made since 2008).
+__attribute__((target("ssse3"))) int Put24BitPixelsByFour(const uchar* In, QRgb* Out, int Width)
+{
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    int x = 0;
+    for (; x + 6 <= Width; x += 4) {  // the sixteen bytes read end within the row's pixels
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In + 3 * x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + x), _mm_or_si128(_mm_shuffle_epi8(in, spread), opaque));
+    }
+    return x;
+}
+
+int Put24BitPixelsFast(const uchar* In, QRgb* Out, int Width)
+{
+    static const bool shuffle = __builtin_cpu_supports("ssse3");
+    return shuffle ? Put24BitPixelsByFour(In, Out, Width) : 0;
+}
+#else
+int Put24BitPixelsFast(const uchar*, QRgb*, int) { return 0; }
+#endif
+
 // One stored row of a 24-bit BMP as RGB32 pixels: each pixel's three bytes (blue, green, red)
 // are the low three bytes of its RGB32 value.
 void Put24BitRow(const uchar* In, QRgb* Out, int Width)
 {
-    int x = 0;
+    int x = Put24BitPixelsFast(In, Out, Width);
     for (; x + 1 < Width; ++x) {
         quint32 v;
         std::memcpy(&v, In + 3 * x, 4);  // the fourth byte is the next pixel's: replaced below

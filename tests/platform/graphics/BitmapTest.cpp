@@ -164,6 +164,7 @@ TEST(Bitmap, A24BitFileReadsAsQtsDecoderReadsIt)
         {"rows without padding", 4, 5, false, 0, 0},
         {"one pixel", 1, 1, true, 0, 2835},
         {"pixels after a gap", 5, 2, false, 12, 1000},
+        {"wide rows, read several pixels at a time", 37, 4, false, 0, 2835},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
