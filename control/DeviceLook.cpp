@@ -30,6 +30,18 @@ QRect ToDevice(const QRect& R, qreal Ratio)
     return QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()));
 }
 
+QRegion ToDevice(const QRegion& Region, qreal Ratio)
+{
+    // Scaling keeps the rectangles' order and keeps them apart: they make the region as they are.
+    std::vector<QRect> rects;
+    rects.reserve(Region.rectCount());
+    for (const QRect& r : Region)
+        if (const QRect d = ToDevice(r, Ratio); !d.isEmpty()) rects.push_back(d);
+    QRegion out;
+    out.setRects(rects.data(), int(rects.size()));
+    return out;
+}
+
 std::optional<QRegion> DeviceOutline(const THotSpotShape& Shape, QSize Size, qreal Ratio)
 {
     if (Shape.ShapeType() == stEllipse) {

@@ -24,6 +24,7 @@ struct TCutRegion {
 int ToDevice(double V, qreal Ratio);
 QPoint ToDevice(QPoint P, qreal Ratio);
 QRect ToDevice(const QRect& R, qreal Ratio);
+QRegion ToDevice(const QRegion& Region, qreal Ratio);
 
 /** The outline cut to a look of Size at the extents' top left, in device pixels of the whole
     control: an ellipse inscribed in that rectangle at device resolution, a polygon through the

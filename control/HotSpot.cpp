@@ -64,11 +64,9 @@ bool THotSpot::StatePictureStored(TLookKind Kind) const
 THotSpotOwner* THotSpot::OwnerControl() const
 {
     if (!Collection()) return nullptr;
-    // The THotSpots it is in is known (it follows the hot spot); only another list needs the cast.
-    if (Collection() == FOwnerList) return FOwnerList->OwnerControl();
-    auto* list = dynamic_cast<THotSpots*>(Collection());
-    if (!list) throw EInvalidCast(QStringLiteral("Invalid class typecast"));
-    return list->OwnerControl();
+    // FOwnerList is the collection whenever that is a THotSpots (it follows the hot spot).
+    if (!FOwnerList) throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    return FOwnerList->OwnerControl();
 }
 
 QString THotSpot::GetDisplayName() const
@@ -182,7 +180,7 @@ void THotSpot::SetSelected(bool Value)
     THotSpotOwner* owner = OwnerControl();
     if (!owner) return;
     FSelected = Value;
-    static_cast<THotSpots*>(Collection())->SelectionChanged(*this);  // an owner means a THotSpots
+    FOwnerList->SelectionChanged(*this);  // an owner means a THotSpots
     RebuildBlinkBitmap();
     if (!Value) {
         owner->RestoreHotSpot(Index());
@@ -199,11 +197,10 @@ void THotSpot::SetSelected(bool Value)
 
 void THotSpot::DeselectOthers()
 {
-    auto* list = dynamic_cast<THotSpots*>(Collection());
-    if (!list) return;
+    if (!FOwnerList) return;
     // In order, each checked again: unselecting one may have changed the others.
-    for (THotSpot* other : list->SelectedBut(this))
-        if (list->HoldsSelected(other)) other->SetSelected(false);
+    for (THotSpot* other : FOwnerList->SelectedBut(this))
+        if (FOwnerList->HoldsSelected(other)) other->SetSelected(false);
 }
 
 void THotSpot::SetClickColor(TColor Value)
@@ -239,7 +236,7 @@ void THotSpot::Assign(const TPersistent* Source)
     ClickImage()->Assign(s->ClickImage());
     FBlink = s->FBlink;
     FSelected = s->FSelected;
-    if (auto* list = dynamic_cast<THotSpots*>(Collection())) list->SelectionChanged(*this);
+    if (FOwnerList) FOwnerList->SelectionChanged(*this);
     FBlinkImageIndex = s->FBlinkImageIndex;
     FSelectedImageIndex = s->FSelectedImageIndex;
     FClickImageIndex = s->FClickImageIndex;
@@ -382,18 +379,22 @@ TBitmap* THotSpot::BuildLook(TLookKind Kind) const
     if (!look) look = std::make_unique<TBitmap>();
     if (FLookPending[Kind]) {
         FLookPending[Kind] = false;
-        TLookRecipe& recipe = *FLookRecipes[Kind];
-        if (!recipe.Source) recipe.Source = const_cast<THotSpot*>(this)->CurrentLookSource();
-        recipe.Build(*look);
+        FilledRecipe(Kind).Build(*look);
     }
     return look.get();
 }
 
+TLookRecipe& THotSpot::FilledRecipe(TLookKind Kind) const
+{
+    TLookRecipe& recipe = *FLookRecipes[Kind];
+    if (!recipe.Source) recipe.Source = const_cast<THotSpot*>(this)->CurrentLookSource();
+    return recipe;
+}
+
 std::optional<TLookRecipe> THotSpot::LookRecipeOf(TLookKind Kind) const
 {
-    std::optional<TLookRecipe> recipe = FLookRecipes[Kind];
-    if (recipe && !recipe->Source) recipe->Source = const_cast<THotSpot*>(this)->CurrentLookSource();
-    return recipe;
+    if (!FLookRecipes[Kind]) return std::nullopt;
+    return FilledRecipe(Kind);
 }
 
 void THotSpot::RebuildHoverBitmap()

@@ -230,11 +230,12 @@ private:
     void ResizeAxis(bool Horizontal, int Value);
     /** Tells the control (its hit-test index) that the outline was written. */
     void OutlineChanged();
-    /** The look of that kind, built now if it was asked for since it was last built. */
+    /** The look of that kind handed out (kept built from then on), as BuildLook gives it. */
     TBitmap* Look(TLookKind Kind) const;
     /** The look of that kind, built now if it was asked for since it was last built. */
     TBitmap* BuildLook(TLookKind Kind) const;
-    /** Asks for a look: records what it is to be built from, to build it when first read. */
+    /** The recipe of that kind, its source taken now when it was asked for while loading. */
+    TLookRecipe& FilledRecipe(TLookKind Kind) const;
     /** What the looks asked for together are built from: the control's part, found once,
         and the look source, made when first needed. */
     struct TLookAsk {
@@ -250,6 +251,7 @@ private:
         std::shared_ptr<const TLookSource> FSource;
         std::optional<bool> FBoxFits;
     };
+    /** Asks for a look: records what it is to be built from, to build it when first read. */
     void AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIndex, TColor Color, TLookAsk& Ask);
     // Each state's look asked for (RebuildClippedBitmaps asks for all four with one TLookAsk).
     void AskHoverLook(TLookAsk& Ask);

@@ -89,14 +89,12 @@ void THotSpots::SelectionChanged(const THotSpot& Spot)
 
 std::vector<THotSpot*> THotSpots::SelectedBut(const THotSpot* Except) const
 {
-    std::vector<std::pair<int, THotSpot*>> found;
-    found.reserve(FSelection.size());
-    for (const TCollectionItem* item : FSelection)
-        if (item != Except) found.emplace_back(item->Index(), static_cast<THotSpot*>(const_cast<TCollectionItem*>(item)));
-    std::sort(found.begin(), found.end());
     std::vector<THotSpot*> spots;
-    spots.reserve(found.size());
-    for (const auto& [index, spot] : found) spots.push_back(spot);
+    spots.reserve(FSelection.size());
+    for (const TCollectionItem* item : FSelection)
+        if (item != Except) spots.push_back(static_cast<THotSpot*>(const_cast<TCollectionItem*>(item)));
+    // Index() is where the item was last found: cheap to ask again while sorting.
+    std::sort(spots.begin(), spots.end(), [](const THotSpot* A, const THotSpot* B) { return A->Index() < B->Index(); });
     return spots;
 }
 

@@ -34,19 +34,6 @@ bool CoversOpaquely(const QImage& Image)
 constexpr TPicture* (THotSpot::*StateImageOf[THotSpot::LookKinds])() const = {
     &THotSpot::HoverImage, &THotSpot::ClickImage, &THotSpot::SelectedImage, &THotSpot::BlinkImage};
 
-// Region, control coordinates, to device pixels: each rectangle by its edges.
-QRegion ToDevice(const QRegion& Region, qreal Ratio)
-{
-    // Scaling keeps the rectangles' order and keeps them apart: they make the region as they are.
-    std::vector<QRect> rects;
-    rects.reserve(Region.rectCount());
-    for (const QRect& r : Region)
-        if (const QRect d = ToDevice(r, Ratio); !d.isEmpty()) rects.push_back(d);
-    QRegion out;
-    out.setRects(rects.data(), int(rects.size()));
-    return out;
-}
-
 }  // namespace
 
 namespace {

@@ -24,7 +24,7 @@ public:
         (null: the control's own); on a HiDPI screen the look at device resolution. */
     void DrawState(int Index, TCanvas* ACanvas, THotSpot::TLookKind Kind);
     /** Puts hot spot Index's area back to the background copy; a hot spot back to normal
-        lets its device looks go. */
+        lets go of the looks drawn for it (device looks, and its own drawn-only ones). */
     void RestoreArea(int Index);
     /** Draws every hot spot's outline (the designer's view). */
     void DrawOutlines(TCanvas& Frame);

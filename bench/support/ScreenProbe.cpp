@@ -1,12 +1,12 @@
 #include "ScreenProbe.h"
 
 #include <QBackingStore>
-#include <algorithm>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 namespace screen {
 
