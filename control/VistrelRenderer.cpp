@@ -195,17 +195,25 @@ void TVistrel::TRenderer::PutDeviceBackground(TCanvas& Target, const QRegion& Ar
                          QPoint(qCeil((changed.right() + 1) / ratio) - 1, qCeil((changed.bottom() + 1) / ratio) - 1)));
 }
 
+void TVistrel::TRenderer::PutBack(int Index, uint64_t Serial)
+{
+    std::erase_if(FPutBack, [&](const auto& p) { return p.second == Serial; });
+    FPutBack.emplace_back(Index, Serial);
+    if (FPutBack.size() <= KeptPutBack) return;
+    const auto [index, serial] = FPutBack.front();
+    FPutBack.pop_front();
+    FDeviceLooks.Forget(serial);
+    // Found where it was put back; one moved since keeps its looks until it is put back again.
+    if (C.ValidIndex(index) && C.Spot(index)->Serial() == serial) C.Spot(index)->LetGoOfDrawnLooks();
+}
+
 void TVistrel::TRenderer::RestoreArea(int Index)
 {
     // Callers pass valid indexes; the test keeps a stale one from reading past the list.
     if (!C.ValidIndex(Index)) return;
     const THotSpot& spot = *C.Spot(Index);
     if (spot.Down() || (spot.Selected() && !spot.Blink())) return;
-    if (!spot.Selected() && !spot.Blink() && !spot.ShowClick()) {
-        // Back to normal: its looks are made again when next shown.
-        FDeviceLooks.Forget(spot.Serial());
-        C.Spot(Index)->LetGoOfDrawnLooks();
-    }
+    if (!spot.Selected() && !spot.Blink() && !spot.ShowClick()) PutBack(Index, spot.Serial());
     const QRect bounds = spot.ExtentsBox();
     QSize cut = bounds.size();
     const TCutRegion* clip = nullptr;

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRegion>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -23,9 +24,11 @@ public:
     /** Puts hot spot Index's look of that kind, cut to its outline when clipped, on ACanvas
         (null: the control's own); on a HiDPI screen the look at device resolution. */
     void DrawState(int Index, TCanvas* ACanvas, THotSpot::TLookKind Kind);
-    /** Puts hot spot Index's area back to the background copy; a hot spot back to normal
-        lets go of the looks drawn for it (device looks, and its own drawn-only ones). */
+    /** Puts hot spot Index's area back to the background copy. The looks drawn for a hot spot
+        back to normal (device looks, and its own drawn-only ones) are let go once KeptPutBack
+        other hot spots have been put back since: moving between neighbours reuses them. */
     void RestoreArea(int Index);
+    static constexpr std::size_t KeptPutBack = 32;
     /** Draws every hot spot's outline (the designer's view). */
     void DrawOutlines(TCanvas& Frame);
     /** Drops clip regions and device looks once there are far more than hot spots (removed
@@ -60,6 +63,8 @@ private:
         Target. */
     void PutDeviceBackground(TCanvas& Target, const QRegion& Area);
     TDeviceBackground DeviceBackground() const;
+    /** Hot spot Index (of that serial) is back to normal: the oldest put back lets its looks go. */
+    void PutBack(int Index, uint64_t Serial);
     /** Lays the picture out on Frame, whose top-left pixel stands at Origin on the control. */
     void ComposeFrame(QImage& Frame, QPoint Origin, const QImage& PictureCopy);
     /** A frame of Area (control coordinates) with the looks on it. */
@@ -86,4 +91,6 @@ private:
     qint64 FSurfaceBase = 0;
     std::unordered_map<const THotSpot*, TClipCache> FClipCache;
     TDeviceLooks FDeviceLooks;
+    // The hot spots last put back to normal (index, serial), oldest first.
+    std::deque<std::pair<int, uint64_t>> FPutBack;
 };

@@ -237,8 +237,9 @@ TEST(VistrelPaint, PolygonClipUsesRoundedVertices)
     EXPECT_EQ(At(c, 10, 19), clBlue);
 }
 
-// A look built only to be drawn is let go when its hot spot is back to normal, and drawn the
-// same when next needed; one read through its accessor stays, as its reader may hold it.
+// A look built only to be drawn is let go once enough other hot spots have been put back to
+// normal after its own (moving between neighbours reuses it), and drawn the same when next
+// needed; one read through its accessor stays, as its reader may hold it.
 TEST(VistrelPaint, LooksDrawnOnlyAreLetGoAndMadeAgainTheSame)
 {
     TVistrel c(nullptr);
@@ -252,6 +253,8 @@ TEST(VistrelPaint, LooksDrawnOnlyAreLetGoAndMadeAgainTheSame)
     drawn->SetHoverImage(vt::GradedPicture(12, 12).get());  // the picture over part of the cut
     THotSpot* read = vt::AddRect(c, 35, 35, 55, 55);
     read->SetClipped(true);
+    const int others = TVistrelProbe::KeptPutBack();
+    for (int i = 0; i < others; ++i) vt::AddRect(c, 56, 0, 58, 2);  // put back after the two
     c.Repaint();
     const QImage plain = c.Surface().copy();
     const TBitmap* held = read->HoverClippedBitmap();
@@ -260,6 +263,9 @@ TEST(VistrelPaint, LooksDrawnOnlyAreLetGoAndMadeAgainTheSame)
         c.DrawHoverState(1);
         return c.Surface().copy();
     };
+    const auto putBackOthers = [&] {
+        for (int i = 0; i < others; ++i) c.RestoreHotSpot(2 + i);
+    };
     const QImage hovered = showBoth();
     ASSERT_NE(hovered, plain);
     EXPECT_TRUE(TVistrelProbe::LookHeld(*drawn, THotSpot::lkHover));
@@ -267,6 +273,8 @@ TEST(VistrelPaint, LooksDrawnOnlyAreLetGoAndMadeAgainTheSame)
     c.RestoreHotSpot(0);
     c.RestoreHotSpot(1);
     EXPECT_EQ(c.Surface(), plain);
+    EXPECT_TRUE(TVistrelProbe::LookHeld(*drawn, THotSpot::lkHover));  // kept for a while
+    putBackOthers();
     EXPECT_FALSE(TVistrelProbe::LookHeld(*drawn, THotSpot::lkHover));
     EXPECT_TRUE(TVistrelProbe::LookHeld(*read, THotSpot::lkHover));
     EXPECT_EQ(read->HoverClippedBitmap(), held);
@@ -274,6 +282,8 @@ TEST(VistrelPaint, LooksDrawnOnlyAreLetGoAndMadeAgainTheSame)
     EXPECT_EQ(showBoth(), hovered);
     // Let go while the hot spot moves on: drawn again, it follows the outline as it is now.
     c.RestoreHotSpot(0);
+    putBackOthers();
+    ASSERT_FALSE(TVistrelProbe::LookHeld(*drawn, THotSpot::lkHover));
     drawn->SetPoints({QPointF(5, 25), QPointF(30, 28), QPointF(8, 50)});
     c.Repaint();
     c.DrawHoverState(0);

@@ -273,7 +273,7 @@ struct ShownPolygon {
 
 // A polygon's hover look on the window, with the picture laid out as is or stretched: its
 // slanted edge follows the outline in device pixels, moving off puts back every device pixel,
-// and the look let go then is made again the same.
+// and the look, let go once enough other hot spots have been put back, is made again the same.
 TEST(HiDpiLooks, AHoverLookFollowsTheOutlineInDevicePixelsAndIsLetGo)
 {
     ASSERT_EQ(qApp->devicePixelRatio(), Ratio) << "run with QT_SCALE_FACTOR=2";
@@ -309,6 +309,11 @@ TEST(HiDpiLooks, AHoverLookFollowsTheOutlineInDevicePixelsAndIsLetGo)
         SendMove(*m.c, QPointF(190, 190));
         ASSERT_EQ(m.c->HoverIndex(), -1);
         EXPECT_EQ(probe::FirstDifference(m.Shown(), plain), "");
+        EXPECT_EQ(TVistrelProbe(*m.c).DeviceLookCount(), 1);  // kept while neighbours are visited
+        for (int i = 0; i < TVistrelProbe::KeptPutBack(); ++i) {
+            vt::AddRect(*m.c, 196, 0, 198, 2);
+            m.c->RestoreHotSpot(m.c->HotSpots()->Count() - 1);
+        }
         EXPECT_EQ(TVistrelProbe(*m.c).DeviceLookCount(), 0);
 
         SendMove(*m.c, QPointF(50, 50));

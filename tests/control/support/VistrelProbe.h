@@ -20,6 +20,8 @@ public:
     bool SkipNextPress() const { return C.FGestures->SkipNextPress(); }
     /** The looks the renderer keeps at device resolution (a HiDPI screen). */
     int DeviceLookCount() const { return C.FRenderer->DeviceLookCount(); }
+    /** How many other hot spots are put back to normal before one's drawn looks are let go. */
+    static int KeptPutBack() { return int(TVistrel::TRenderer::KeptPutBack); }
     /** Whether Spot holds its look of that kind built (not let go, nor never made). */
     static bool LookHeld(const THotSpot& Spot, THotSpot::TLookKind Kind) { return Spot.FLooks[Kind] != nullptr; }
 
