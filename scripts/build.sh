@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds one build tree: build.sh <dir> [extra cmake arguments...]
-# Compiles through ccache when it is installed (paths relative to the tree, so clones share it).
+# Compiles through ccache when it is installed (paths relative to the tree, so clones share it),
+# with VISTREL_JOBS parallel jobs (default: one per core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1; shift
@@ -10,4 +11,4 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
-cmake --build "$dir" -j"$(nproc)"
+cmake --build "$dir" -j"${VISTREL_JOBS:-$(nproc)}"
