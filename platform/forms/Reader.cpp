@@ -6,6 +6,7 @@
 #include <vistrel/core/Component.h>
 #include <vistrel/widgets/Control.h>
 #include <vistrel/core/Exceptions.h>
+#include <vistrel/core/FilePages.h>
 #include "IntegerIdents.h"
 #include "PublishedClass.h"
 #include "PublishedProperty.h"
@@ -109,8 +110,10 @@ void TReader::ReadCollection(TCollection* Collection)
         FPath.emplace_back(Collection->Count() - 1);
         ReadProperties(item);
         FPath.pop_back();
+        if (Position() - FReleasedTo >= ReleaseStep) ReleaseRead();
     }
     ReadListEnd();
+    ReleaseRead();
 }
 
 void TReader::ReadProperty(TPersistent* Instance, const TPublishedClass& Published, std::size_t& Next)
@@ -356,6 +359,14 @@ void TReader::DefineBinaryProperty(const QString& Name, BinaryReadProc ReadData,
     if (FCustomFound || !ReadData || !SameCustomName(Name)) return;
     FCustomFound = true;
     ReadData(ReadBinaryView());
+    ReleaseRead();
+}
+
+void TReader::ReleaseRead()
+{
+    if (!FReadsFileMapping) return;
+    ReleaseFilePages(QByteArrayView(Data()).sliced(FReleasedTo, Position() - FReleasedTo));
+    FReleasedTo = Position();
 }
 
 // In any case; spelt as declared (as the writer spells it) is the cheap usual one.

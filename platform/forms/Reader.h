@@ -32,6 +32,12 @@ public:
     /** Reads a vaCollection into Collection, replacing its items. */
     void ReadCollection(TCollection* Collection);
 
+    /** Data lies in a mapping of a file: what has been read is handed back to the system
+        after each collection and binary value, so that reading a large form file holds little
+        more of it than the part being read. */
+    void SetReadsFileMapping(bool Value) { FReadsFileMapping = Value; }
+    bool ReadsFileMapping() const override { return FReadsFileMapping; }
+
     // --- TFiler -----------------------------------------------------------------------------
     void DefineProperty(const QString& Name, ReaderProc ReadData, WriterProc WriteData,
                         bool HasData) override;
@@ -79,4 +85,9 @@ private:
     };
     static constexpr std::size_t MaxKnownIdents = 32;
     std::vector<TKnownIdent> FKnownIdents;
+    /** With a file mapping: releases what was read since the last release. */
+    void ReleaseRead();
+    static constexpr qint64 ReleaseStep = 1 << 20;
+    bool FReadsFileMapping = false;
+    qint64 FReleasedTo = 0;
 };
