@@ -190,6 +190,54 @@ void BM_HitTestGraphicsView(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(shown.Scene.itemAt(p, QTransform()));
 }
 
+// The seats' centres in a scattered order, as a pointer roaming the whole plan meets them: each
+// hit test finds its seat's data out of the cache where the plan is large.
+std::vector<int> ScatteredSeats(int Count)
+{
+    std::vector<int> order(static_cast<std::size_t>(Count));
+    for (int i = 0; i < Count; ++i) order[i] = int((int64_t{i} * 7919) % Count);
+    return order;
+}
+
+// The hit test at every seat's centre in turn, scattered (range(0) seats).
+void BM_HitTestRoamingVistrel(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    if (!CheckPlan(state, count)) return;
+    const TPlanData& data = Data(count);
+    TShownPlanVistrel shown(data.FormFile, false);
+    const std::vector<int> order = ScatteredSeats(count);
+    if (!shown.Control) return state.SkipWithError("the form file holds no control");
+    for (int i : order)
+        if (const QPoint p = data.Plan.Inside(i); shown.Control->HotSpotAt(p.x(), p.y()) != i)
+            return state.SkipWithError("the hit test does not find every seat at its centre");
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const QPoint p = data.Plan.Inside(order[next]);
+        benchmark::DoNotOptimize(shown.Control->HotSpotAt(p.x(), p.y()));
+        if (++next == order.size()) next = 0;
+    }
+}
+
+void BM_HitTestRoamingGraphicsView(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    if (!CheckPlan(state, count)) return;
+    const TPlanData& data = Data(count);
+    TShownPlanGraphicsView shown(data.Plan.Seats, data.BmpFile, false);
+    const std::vector<int> order = ScatteredSeats(count);
+    for (int i : order) {
+        const QGraphicsItem* found = shown.Scene.itemAt(QPointF(data.Plan.Inside(i)), QTransform());
+        if (!found || !QRectF(data.Plan.Seats[i].Box).adjusted(-1, -1, 1, 1).contains(found->sceneBoundingRect()))
+            return state.SkipWithError("the hit test does not find every seat at its centre");
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(shown.Scene.itemAt(QPointF(data.Plan.Inside(order[next])), QTransform()));
+        if (++next == order.size()) next = 0;
+    }
+}
+
 // What one child process reports: the processor time from opening its file to the first frame
 // showing the picture, and its peak resident memory after that and a hover look.
 struct TChildReport {
@@ -309,6 +357,8 @@ BENCHMARK(BM_ScrollVistrel)->MeasureProcessCPUTime()->Unit(benchmark::kMicroseco
 BENCHMARK(BM_ScrollGraphicsView)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HitTestVistrel)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HitTestGraphicsView)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitTestRoamingVistrel)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitTestRoamingGraphicsView)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProcessStartAndPeak)->Arg(1)->Iterations(21)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessStartAndPeak)->Arg(2)->Iterations(9)->Unit(benchmark::kMillisecond);
 
