@@ -157,8 +157,11 @@ TEST_F(FormFile, WhatIsNoFormFailsCleanly)
         TPictureHolder read(nullptr);
         EXPECT_THROW(ReadFormResource(&read, Write(QStringLiteral("bad.dfm"), k.data)), EReadError) << k.what;
     }
-    TPictureHolder read(nullptr);
-    EXPECT_THROW(ReadFormResource(&read, Dir.filePath(QStringLiteral("missing.dfm"))), EReadError);
+    // Paths that hold no file to read: refused, not waited on or read without end.
+    for (const QString& path : {Dir.filePath(QStringLiteral("missing.dfm")), Dir.path(), QStringLiteral("/dev/zero")}) {
+        TPictureHolder read(nullptr);
+        EXPECT_THROW(ReadFormResource(&read, path), EReadError) << qPrintable(path);
+    }
 }
 
 }  // namespace
