@@ -44,6 +44,7 @@ void THotSpotIndex::Rebuild(const THotSpots& Spots)
     const int count = Spots.Count();
     std::vector<TSpan> spans(static_cast<std::size_t>(count));
     FIndexed.assign(static_cast<std::size_t>(count), nullptr);
+    FWhere.assign(static_cast<std::size_t>(count), TWhere{});
     FPositions.clear();
     FPositions.reserve(static_cast<std::size_t>(count));
     FEverywhere.clear();
@@ -52,6 +53,7 @@ void THotSpotIndex::Rebuild(const THotSpots& Spots)
     for (int i = 0; i < count; ++i) {
         const THotSpot* spot = Spots.Items(i);
         FIndexed[i] = spot;
+        FWhere[i] = {&spot->Shape(), spot->Shape().Points().data()};
         FPositions.emplace(spot, i);
         const QRect box = spot->ExtentsBox();
         TSpan& s = spans[i];
@@ -120,6 +122,10 @@ void THotSpotIndex::Gather(int X, int Y)
             --last;
             if (!last->Holds(X, Y)) continue;
             next = last->Position;
+            const TWhere& where = FWhere[next];
+            __builtin_prefetch(FIndexed[next]);
+            __builtin_prefetch(where.Shape);
+            __builtin_prefetch(where.Vertices);
         } else {
             next = *other++;
         }

@@ -54,6 +54,14 @@ private:
     std::vector<TEntry> FEntries;
     std::vector<int> FEverywhere;  // too large for the grid, or moved since the rebuild; ascending
     std::vector<const THotSpot*> FIndexed;  // the hot spot at each position when rebuilt
+    // Where each indexed hot spot's outline and vertices lay when rebuilt: a candidate's three
+    // are fetched into the cache together rather than one after the other (a pointer gone stale
+    // since is only a fetch in vain).
+    struct TWhere {
+        const void* Shape;
+        const void* Vertices;
+    };
+    std::vector<TWhere> FWhere;
     std::unordered_map<const THotSpot*, int> FPositions;
     std::vector<int> FFound;
 };
