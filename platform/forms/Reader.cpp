@@ -364,7 +364,7 @@ void TReader::DefineBinaryProperty(const QString& Name, BinaryReadProc ReadData,
 
 void TReader::ReleaseRead()
 {
-    if (!FReadsFileMapping) return;
+    if (!FReadsFileMapping || Position() <= FReleasedTo) return;
     ReleaseFilePages(QByteArrayView(Data()).sliced(FReleasedTo, Position() - FReleasedTo));
     FReleasedTo = Position();
 }
