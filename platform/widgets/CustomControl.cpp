@@ -180,8 +180,8 @@ void TCustomControl::paintEvent(QPaintEvent* Event)
     // One copy per rectangle: an opaque surface is in the backing store's format, which Qt
     // copies row by row; a transparent one blends over what the parent painted beneath. Each
     // copy is clipped to its own rectangle: under the paint's region of several rectangles Qt
-    // leaves its row copy for a blend by spans, which beyond about a hundred rows it hands to
-    // its thread pool (waking threads costs more than the copy).
+    // leaves its row copy for a blend by spans, which for a tall area it hands to its thread
+    // pool (waking threads costs more than the copy).
     QPainter painter(this);
     const qreal ratio = FSurface.devicePixelRatio();
     for (const QRect& r : Event->region() & FSurfaceRect) {
