@@ -7,6 +7,7 @@
 #include <vistrel/authoring/MapDocument.h>
 #include <vistrel/control/Vistrel.h>
 #include <vistrel/widgets/MessageBox.h>
+#include "FailingWrites.h"
 
 #include <QFile>
 #include <cmath>
@@ -258,6 +259,36 @@ TEST_F(EditorWindowTest, SavedMapReopensWithItsHotSpots)
     EXPECT_EQ(reopened.Items(0)->GetBounds(), QRect(10, 10, 20, 10));
     EXPECT_EQ(reopened.Items(1)->ShapeType(), stEllipse);
     EXPECT_EQ(reopened.Items(1)->GetBounds(), QRect(50, 50, 20, 10));
+}
+
+TEST_F(EditorWindowTest, AFailedSaveKeepsTheOldFileAndSaysWhy)
+{
+    Key(Qt::Key_R);
+    Drag({10, 10}, {30, 20});  // the form, with its picture, is some 40 KB
+    ASSERT_TRUE(Window.isWindowModified());
+    const TFailingWrite ways[] = {
+        {"a file size limit", 4096, -1, nullptr, "File too large"},
+        {"a disk that fills part way", -1, 8192, nullptr, "No space left on device"},
+        {"a full device", -1, -1, "/dev/full", "No space left on device"},
+    };
+    for (const TFailingWrite& way : ways) {
+        SCOPED_TRACE(way.Name);
+        const TFailingTarget target(way, Dir.path(), "object Form1: TForm\nend\n");
+        if (!target.Skipped().isEmpty()) {
+            std::printf("skipped %s: %s\n", way.Name, qPrintable(target.Skipped()));
+            continue;
+        }
+        Messages.clear();
+        // Whether it saved, then each message shown (a message has lines of its own).
+        const QStringList said = target.Run([&] {
+            return (QStringList(Window.SaveAs(target.Path()) ? "saved" : "not saved") + Messages).join(QChar(0x1F));
+        }).split(QChar(0x1F));
+        ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
+        EXPECT_EQ(said[0], "not saved");
+        EXPECT_TRUE(said[1].contains(target.Path()) && said[1].contains(QLatin1String(way.Cause))) << said[1].toStdString();
+        EXPECT_EQ(target.Damage(), QString());
+        EXPECT_TRUE(Window.isWindowModified());
+    }
 }
 
 TEST_F(EditorWindowTest, TestModeShowsTheLiveControlAndLeavesNoEditBehind)
