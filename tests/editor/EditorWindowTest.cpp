@@ -1,4 +1,6 @@
 // The editor window driven as a user drives it: tool keys on the window, pointer on the canvas.
+#include <vistrel/graphics/ImageBytes.h>
+#include <vistrel/core/WholeFile.h>
 #include "EditorWindow.h"
 #include "HotSpotListPanel.h"
 #include "MapCanvas.h"
@@ -28,7 +30,7 @@ protected:
         picture.fill(Qt::white);
         for (int y = 20; y < 50; ++y)
             for (int x = 40; x < 80; ++x) picture.setPixel(x, y, qRgb(220, 0, 0));
-        ASSERT_TRUE(picture.save(Path("picture.png")));
+        ASSERT_EQ(WriteWholeFile(Path("picture.png"), EncodeImage(picture, "PNG")), QString());
         SetMessageBoxHook([this](const QString&, const QString& Text) { Messages << Text; });
         Window.show();
         Window.activateWindow();
@@ -229,10 +231,7 @@ TEST_F(EditorWindowTest, CorruptFileIsReportedAndTheMapStays)
     for (const TBad& file : bad) {
         SCOPED_TRACE(file.Name);
         Messages.clear();
-        QFile out(Path(file.Name));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(file.Bytes);
-        out.close();
+        ASSERT_EQ(WriteWholeFile(Path(file.Name), file.Bytes), QString());
         EXPECT_FALSE(Window.OpenFile(Path(file.Name)));
         ASSERT_EQ(Messages.size(), 1);
         EXPECT_TRUE(Messages.front().contains(file.Name)) << Messages.front().toStdString();
