@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -105,7 +107,7 @@ QString WriteWholeFile(const QString& Path, const QByteArray& Data)
 
 QString WriteStandardOutput(const QByteArray& Data)
 {
-    if (std::fflush(stdout) != 0) return QStringLiteral("standard output cannot be written");
+    if (std::fflush(stdout) != 0) return QString::fromLocal8Bit(std::strerror(errno));
     QFile out;
     if (!out.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
         return out.errorString();
