@@ -14,8 +14,13 @@ seconds=${FUZZ_SECONDS:-30}
 targets=${FUZZ_TARGETS:-binary_reader text_parser window_form bmp_reader jpeg_reader html_image_map}
 build=build-fuzz
 
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++-14 > /dev/null
+  -DCMAKE_CXX_COMPILER=clang++-14 "${launcher[@]}" > /dev/null
 cmake --build "$build" -j"$(nproc)" --target $(printf 'fuzz_%s ' $targets)
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1:allocator_may_return_null=0
