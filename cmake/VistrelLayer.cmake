@@ -21,7 +21,7 @@ endif()
 # a library sees the headers of what it links, never of what links it. Installed, each room's
 # headers go to include/vistrel/<room>/ and only include/ is on a consumer's path: a consumer's
 # own Timer.h or Color.h is never shadowed. Headers named after PRIVATE_HEADERS hold a class's
-# working state and are not installed. An INTERNAL layer (the editor's and hotspotmap's shared
+# working state and are not installed. An INTERNAL layer (the editor's and hotspotmap's common
 # code) is a static library linked into its programs and not installed.
 function(vistrel_layer name room)
   cmake_parse_arguments(PARSE_ARGV 2 arg "INTERNAL" "" "PRIVATE_HEADERS")
