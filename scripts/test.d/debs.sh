@@ -42,7 +42,9 @@ done
 echo "debs: packed ${packages[*]}"
 
 # lintian: no errors; warnings and the rest are shown for the record.
-lintian --display-info --no-tag-display-limit "${debs[@]}" >"$work/lintian.log" 2>&1 || true
+status=0
+lintian --display-info --no-tag-display-limit "${debs[@]}" >"$work/lintian.log" 2>&1 || status=$?
+((status <= 1)) || { cat "$work/lintian.log"; fail "lintian did not run (status $status)"; }
 grep -E '^[EW]: ' "$work/lintian.log" | sed 's/^/debs: lintian /' || true
 echo "debs: lintian $(grep -c '^I: ' "$work/lintian.log" || true) notes besides (lintian -I)"
 ! grep -q '^E: ' "$work/lintian.log" || fail "lintian reports errors"
