@@ -1,37 +1,54 @@
 #pragma once
-// TMapCanvas: the picture with its hot spots' outlines, zoomed and panned, and the tools that
-// draw, trace, select, move, resize and turn them.
+// TMapCanvas: the picture with its hot spots' outlines, zoomed and panned; input goes to the
+// current tool.
 #include <vistrel/authoring/HotSpotOutline.h>
 #include <vistrel/authoring/RegionTracer.h>
 
+#include <QPen>
 #include <QWidget>
+#include <array>
+#include <memory>
 #include <vector>
 
 class QUndoStack;
+class TCanvasTool;
 class THotSpots;
+class TPolygonTool;
 class TVistrel;
+class TWandTool;
+struct TToolEvent;
 
-/** The editing surface of one map. Every edit goes on the undo stack as a command; moves,
-    resizes and turns are shown live through the hot spots' own writers while the pointer
-    drags, and become one command when it is released. */
+/** The editing surface of one map: the view (zoom, pan, outlines, selection) and the tools.
+    Every edit goes on the undo stack as a command; a tool shows a drag live through the hot
+    spots' own writers and makes it one command when the pointer is released. */
 class TMapCanvas : public QWidget {
     Q_OBJECT
 public:
     enum class TTool { Select, Rectangle, Ellipse, Polygon, Wand };
 
     explicit TMapCanvas(QUndoStack& Stack, QWidget* Parent = nullptr);
+    ~TMapCanvas() override;
 
     /** The control whose picture and hot spots are edited; null leaves the canvas empty. */
     void SetControl(TVistrel* Control);
     TVistrel* Control() const { return FControl; }
+    THotSpots* Spots() const;
+    QUndoStack& Stack() const { return FStack; }
+    /** The control's picture, null without one. */
+    QImage PictureImage() const;
+
     void SetTool(TTool Tool);
     TTool Tool() const { return FTool; }
+    TCanvasTool& CurrentTool() const { return *FTools[static_cast<std::size_t>(FTool)]; }
 
     /** Indexes of the selected hot spots, ascending. */
     const std::vector<int>& Selection() const { return FSelection; }
     void SetSelection(std::vector<int> Indexes);
-    /** Removes the selected hot spots (one command). */
+    /** Removes what the tool has selected (a vertex), or else the selected hot spots (one
+        command). */
     void DeleteSelection();
+    /** The topmost hot spot whose hit test holds the pixel under PicturePoint, or -1. */
+    int SpotAt(QPointF PicturePoint) const;
 
     /** Screen pixels per picture pixel, 1/16 to 16. */
     double Zoom() const { return FZoom; }
@@ -42,11 +59,18 @@ public:
     QPointF ToPicture(QPointF WidgetPoint) const { return (WidgetPoint - FPan) / FZoom; }
     QPointF ToWidget(QPointF PicturePoint) const { return PicturePoint * FZoom + FPan; }
 
-    TTraceOptions& TraceOptions() { return FTraceOptions; }
+    TTraceOptions& TraceOptions();
     /** The polygon being drawn closes into a hot spot (3 vertices or more) or is dropped. */
     void ClosePolygon();
     void AbandonPolygon();
-    const TPoints& PolygonInProgress() const { return FPolygon; }
+    const TPoints& PolygonInProgress() const;
+
+    /** A tool wrote hot spot Index's outline outside a command (a drag step). */
+    void OutlineMoved(int Index);
+    /** Tells the user something an edit did (a rectangle turned into a polygon). */
+    void Notice(const QString& Text) { emit noticed(Text); }
+    /** The pen of what a tool is about to make. */
+    static QPen PreviewPen();
 
     static constexpr double ZoomStep = 1.4142135623730951;
 
@@ -68,50 +92,24 @@ protected:
     void keyReleaseEvent(QKeyEvent* Event) override;
 
 private:
-    enum class TDrag { None, Pan, Draw, Move, Resize, Turn };
-    struct TStart {
-        int Index;
-        THotSpotOutline Outline;
-    };
-
-    THotSpots* Spots() const;
-    QImage PictureImage() const;
-    /** The picture point under Pos: whole pixels unless Alt is held. */
-    QPointF PointAt(const QMouseEvent& Event) const;
+    TToolEvent ToolEvent(const QMouseEvent& Event) const;
     QPoint PixelAt(QPointF WidgetPoint) const;
-    int SpotAt(QPointF PicturePoint) const;
-    /** The resize handle (0..3, clockwise from top left) or turn handle (4) under Pos, or -1. */
-    int HandleAt(QPointF WidgetPoint) const;
-    std::vector<QPointF> HandlePoints() const;
-
-    void PressSelect(const QMouseEvent& Event);
-    void DragEdit(QPointF PicturePoint);
-    void FinishEdit();
-    void FinishDraw(QPointF PicturePoint);
-    void Trace(QPoint Pixel);
     void Report(QPointF WidgetPoint);
     void PruneSelection();
-
     void PaintOutlines(QPainter& Painter) const;
-    void PaintHandles(QPainter& Painter) const;
-    void PaintToolPreview(QPainter& Painter) const;
 
     QUndoStack& FStack;
     TVistrel* FControl = nullptr;  // the document's; replaced before it is freed
+    std::array<std::unique_ptr<TCanvasTool>, 5> FTools;  // by TTool
+    TPolygonTool* FPolygonTool;
+    TWandTool* FWandTool;
     TTool FTool = TTool::Select;
     std::vector<int> FSelection;
     double FZoom = 1.0;
     QPointF FPan{8, 8};
-    TTraceOptions FTraceOptions;
 
-    TDrag FDrag = TDrag::None;
-    int FHandle = -1;
-    QPointF FDragFrom;        // picture point where the drag began
-    QPointF FDragTo;          // picture point the drag is at
-    QPointF FPanFrom;         // widget point of the last pan step
-    std::vector<TStart> FStarts;  // the dragged hot spots' outlines when the drag began
+    bool FPanning = false;
+    QPointF FPanFrom;  // widget point of the last pan step
     bool FSpaceHeld = false;
-    bool FTurnedRectangle = false;
-    TPoints FPolygon;
-    QPointF FPointer{-1, -1};  // widget point of the pointer, for the polygon's next edge
+    QPointF FPointer{-1, -1};  // widget point of the pointer
 };
