@@ -141,8 +141,12 @@ void TEditorWindow::BuildActions()
     FEditActions.push_back(AddAction(view, tr("Zoom &in (+)"), {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)},
                                      [this] { FCanvas->ZoomIn(); }));
     FEditActions.push_back(AddAction(view, tr("Zoom &out (-)"), {QKeySequence(Qt::Key_Minus)}, [this] { FCanvas->ZoomOut(); }));
-    FEditActions.push_back(AddAction(view, tr("&Actual size"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
+    FEditActions.push_back(AddAction(view, tr("Zoom to &fit"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
+                                     [this] { FCanvas->ZoomToFit(); }));
+    FEditActions.push_back(AddAction(view, tr("&Actual size"), {QKeySequence(Qt::CTRL | Qt::Key_1)},
                                      [this] { FCanvas->SetZoom(1); }));
+    edit->addAction(FCanvas->SelectAllAction());
+    FEditActions.push_back(FCanvas->SelectAllAction());
 }
 
 void TEditorWindow::ShowSelection(const std::vector<int>& Indexes)

@@ -9,10 +9,12 @@
 #include <vistrel/control/Vistrel.h>
 #include <vistrel/widgets/ExceptionHandler.h>
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QUndoStack>
 #include <QWheelEvent>
 #include <algorithm>
@@ -20,25 +22,41 @@
 
 namespace {
 constexpr double MinZoom = 1.0 / 16, MaxZoom = 16;
+constexpr double Margin = 16;  // widget pixels of background around the picture
+// Beyond this many hot spots changing at once, the whole view is repainted.
+constexpr std::size_t MostSpotsUpdatedApart = 64;
+const QColor Background(64, 64, 64);
 
-// An ellipse's 13 vertices are the anchors and control points of four cubic arcs.
-QPainterPath OutlinePath(const THotSpot& Spot)
+// How an outline is drawn: a dark stroke under a light one shows on any picture; a hot spot
+// with a name (done) is tinted, one without is not; the selection stands out in orange.
+struct TOutlineLook {
+    QColor Fill;
+    QColor Light;
+    double LightWidth;
+};
+const TOutlineLook UnnamedLook{Qt::transparent, QColor(255, 255, 255), 1};
+const TOutlineLook NamedLook{QColor(40, 220, 120, 60), QColor(150, 255, 190), 1};
+const TOutlineLook SelectedLook{QColor(255, 160, 0, 70), QColor(255, 170, 0), 2};
+
+void DrawOutlines(QPainter& Painter, const QPainterPath& Paths, const TOutlineLook& Look)
 {
-    const TPoints& p = Spot.GetPoints();
-    QPainterPath path;
-    if (p.size() < 3) return path;
-    path.moveTo(p[0]);
-    if (Spot.ShapeType() == stEllipse && p.size() == 13) {
-        for (std::size_t i = 1; i + 2 < p.size(); i += 3) path.cubicTo(p[i], p[i + 1], p[i + 2]);
-    } else {
-        for (std::size_t i = 1; i < p.size(); ++i) path.lineTo(p[i]);
-    }
-    path.closeSubpath();
-    return path;
+    if (Paths.isEmpty()) return;
+    if (Look.Fill.alpha() > 0) Painter.fillPath(Paths, Look.Fill);
+    Painter.setBrush(Qt::NoBrush);
+    QPen dark(QColor(0, 0, 0, 200), Look.LightWidth + 2);
+    dark.setCosmetic(true);
+    Painter.setPen(dark);
+    Painter.drawPath(Paths);
+    QPen light(Look.Light, Look.LightWidth);
+    light.setCosmetic(true);
+    Painter.setPen(light);
+    Painter.drawPath(Paths);
 }
 }  // namespace
 
-TMapCanvas::TMapCanvas(QUndoStack& Stack, QWidget* Parent) : QWidget(Parent), FStack(Stack)
+TMapCanvas::TMapCanvas(QUndoStack& Stack, QWidget* Parent)
+    : QWidget(Parent), FStack(Stack), FSelectAllAction(new QAction(tr("Select &all"), this)),
+      FHorizontal(new QScrollBar(Qt::Horizontal, this)), FVertical(new QScrollBar(Qt::Vertical, this))
 {
     auto polygon = std::make_unique<TPolygonTool>(*this);
     auto wand = std::make_unique<TWandTool>(*this);
@@ -49,7 +67,17 @@ TMapCanvas::TMapCanvas(QUndoStack& Stack, QWidget* Parent) : QWidget(Parent), FS
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    for (QScrollBar* bar : {FHorizontal, FVertical}) {
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->setCursor(Qt::ArrowCursor);
+        connect(bar, &QScrollBar::valueChanged, this, [this] { GuardEntryPoint([&] { ScrollBarMoved(); }); });
+    }
+    FSelectAllAction->setShortcut(QKeySequence::SelectAll);
+    FSelectAllAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(FSelectAllAction);
+    connect(FSelectAllAction, &QAction::triggered, this, [this] { GuardEntryPoint([&] { SelectAll(); }); });
     connect(&FStack, &QUndoStack::indexChanged, this, [this] {
+        if (Spots()) FOutlines.Refresh(*Spots());
         PruneSelection();
         update();
     });
@@ -63,11 +91,26 @@ void TMapCanvas::SetControl(TVistrel* Control)
     FControl = Control;
     FPanning = false;
     FSelection.clear();
+    FOutlines.Clear();
+    if (Spots()) FOutlines.Refresh(*Spots());
+    const QImage picture = PictureImage();
+    const QRect view = ViewRect();
+    if (!picture.isNull() && (picture.width() + 2 * Margin > view.width() || picture.height() + 2 * Margin > view.height()))
+        ZoomToFit();
+    else
+        SetZoom(1);
     emit selectionChanged();
     update();
 }
 
 THotSpots* TMapCanvas::Spots() const { return FControl ? FControl->HotSpots() : nullptr; }
+
+const TOutlineCache& TMapCanvas::Outlines() const
+{
+    // Edits outside the undo stack (a program writing the model) are found out by the count.
+    if (Spots() && FOutlines.Count() != Spots()->Count()) FOutlines.Refresh(*Spots());
+    return FOutlines;
+}
 
 QImage TMapCanvas::PictureImage() const
 {
@@ -95,15 +138,31 @@ QPen TMapCanvas::PreviewPen()
     return pen;
 }
 
+// --- selection -------------------------------------------------------------------------------
+
 void TMapCanvas::SetSelection(std::vector<int> Indexes)
 {
     std::sort(Indexes.begin(), Indexes.end());
     Indexes.erase(std::unique(Indexes.begin(), Indexes.end()), Indexes.end());
     if (Indexes == FSelection) return;
+    std::vector<int> changed;
+    std::set_symmetric_difference(FSelection.begin(), FSelection.end(), Indexes.begin(), Indexes.end(),
+                                  std::back_inserter(changed));
+    // The handles go with a single selection, wherever it changes.
+    if (FSelection.size() == 1) changed.push_back(FSelection.front());
+    if (Indexes.size() == 1) changed.push_back(Indexes.front());
     FSelection = std::move(Indexes);
     PruneSelection();
+    UpdateSpots(changed);
     emit selectionChanged();
-    update();
+}
+
+void TMapCanvas::SelectAll()
+{
+    if (!Spots()) return;
+    std::vector<int> all(static_cast<std::size_t>(Spots()->Count()));
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    SetSelection(std::move(all));
 }
 
 void TMapCanvas::PruneSelection()
@@ -123,7 +182,60 @@ void TMapCanvas::DeleteSelection()
     FStack.push(new TRemoveHotSpotsCommand(*Spots(), FSelection));
 }
 
-void TMapCanvas::OutlineMoved(int) { update(); }
+int TMapCanvas::SpotAt(QPointF PicturePoint) const
+{
+    if (!Spots()) return -1;
+    const int x = static_cast<int>(std::floor(PicturePoint.x()));
+    const int y = static_cast<int>(std::floor(PicturePoint.y()));
+    std::vector<int> near;
+    Outlines().Query(QRectF(x - 2, y - 2, 5, 5), near);
+    // The last in the list lies on top, as in the control.
+    for (auto i = near.rbegin(); i != near.rend(); ++i)
+        if (Spots()->Items(*i)->Shape().HitTest(x, y) != 0) return *i;
+    return -1;
+}
+
+// --- repainting ------------------------------------------------------------------------------
+
+void TMapCanvas::UpdatePictureArea(const QRectF& Area, double Around)
+{
+    const QRectF widget = QRectF(ToWidget(Area.topLeft()), ToWidget(Area.bottomRight())).normalized();
+    update(widget.adjusted(-Around, -Around, Around, Around).toAlignedRect() & ViewRect());
+}
+
+void TMapCanvas::UpdateSpots(const std::vector<int>& Indexes)
+{
+    if (Indexes.size() > MostSpotsUpdatedApart) {
+        update();
+        return;
+    }
+    for (int i : Indexes)
+        if (i >= 0 && i < Outlines().Count()) UpdatePictureArea(Outlines().Bounds(i));
+}
+
+void TMapCanvas::OutlineMoved(int Index)
+{
+    if (!Spots() || Index < 0 || Index >= Outlines().Count()) return;
+    UpdatePictureArea(FOutlines.Bounds(Index));
+    FOutlines.Update(*Spots(), Index);
+    UpdatePictureArea(FOutlines.Bounds(Index));
+}
+
+// --- the view --------------------------------------------------------------------------------
+
+QRect TMapCanvas::ViewRect() const
+{
+    return QRect(0, 0, std::max(0, width() - FVertical->sizeHint().width()),
+                 std::max(0, height() - FHorizontal->sizeHint().height()));
+}
+
+void TMapCanvas::resizeEvent(QResizeEvent*)
+{
+    const QRect view = ViewRect();
+    FHorizontal->setGeometry(0, view.height(), view.width(), height() - view.height());
+    FVertical->setGeometry(view.width(), 0, width() - view.width(), view.height());
+    ClampPan();
+}
 
 void TMapCanvas::SetZoom(double Zoom, QPointF Anchor)
 {
@@ -131,11 +243,87 @@ void TMapCanvas::SetZoom(double Zoom, QPointF Anchor)
     // Whole steps of sqrt(2) from 1 land exactly on powers of two instead of a hair beside.
     const double steps = std::log2(Zoom) * 2;
     if (std::abs(steps - std::round(steps)) < 1e-9) Zoom = std::exp2(std::round(steps) / 2);
-    if (Anchor.x() < 0) Anchor = QPointF(width() / 2.0, height() / 2.0);
+    if (Anchor.x() < 0) Anchor = QRectF(ViewRect()).center();
     const QPointF fixed = ToPicture(Anchor);
     FZoom = Zoom;
     FPan = Anchor - fixed * FZoom;
+    ClampPan();
     update();
+    Report(FPointer);
+}
+
+void TMapCanvas::ZoomIn()
+{
+    SetZoom(FZoom * ZoomStep, underMouse() ? FPointer : QPointF(-1, -1));
+}
+
+void TMapCanvas::ZoomOut()
+{
+    SetZoom(FZoom / ZoomStep, underMouse() ? FPointer : QPointF(-1, -1));
+}
+
+void TMapCanvas::ZoomToFit()
+{
+    const QImage picture = PictureImage();
+    if (picture.isNull()) return;
+    const QRect view = ViewRect();
+    const double fit = std::min((view.width() - 2 * Margin) / picture.width(), (view.height() - 2 * Margin) / picture.height());
+    FZoom = std::clamp(fit, MinZoom, MaxZoom);
+    ClampPan();
+    update();
+}
+
+void TMapCanvas::ClampPan()
+{
+    const QImage picture = PictureImage();
+    const QSizeF shown = picture.isNull() ? QSizeF() : QSizeF(picture.size()) * FZoom;
+    const QRect view = ViewRect();
+    auto clamp = [](double Pan, double Shown, double View) {
+        if (Shown + 2 * Margin <= View) return std::round((View - Shown) / 2);  // centred
+        return std::clamp(Pan, View - Shown - Margin, Margin);
+    };
+    FPan = QPointF(clamp(FPan.x(), shown.width(), view.width()), clamp(FPan.y(), shown.height(), view.height()));
+    SyncScrollBars();
+}
+
+void TMapCanvas::SyncScrollBars()
+{
+    const QImage picture = PictureImage();
+    const QSizeF shown = picture.isNull() ? QSizeF() : QSizeF(picture.size()) * FZoom;
+    const QRect view = ViewRect();
+    FSyncing = true;
+    auto sync = [](QScrollBar* Bar, double Pan, double Shown, int View) {
+        const int range = std::max(0, static_cast<int>(std::ceil(Shown + 2 * Margin)) - View);
+        Bar->setRange(0, range);
+        Bar->setPageStep(View);
+        Bar->setSingleStep(std::max(1, View / 20));
+        Bar->setValue(range > 0 ? static_cast<int>(std::lround(Margin - Pan)) : 0);
+    };
+    sync(FHorizontal, FPan.x(), shown.width(), view.width());
+    sync(FVertical, FPan.y(), shown.height(), view.height());
+    FSyncing = false;
+}
+
+void TMapCanvas::ScrollBarMoved()
+{
+    if (FSyncing) return;
+    QPointF to = FPan;
+    if (FHorizontal->maximum() > 0) to.setX(Margin - FHorizontal->value());
+    if (FVertical->maximum() > 0) to.setY(Margin - FVertical->value());
+    ScrollBy(FPan - to);
+}
+
+void TMapCanvas::ScrollBy(QPointF Delta)
+{
+    const QPointF before = FPan;
+    FPan -= Delta;
+    ClampPan();
+    const QPointF moved = FPan - before;
+    const int dx = static_cast<int>(std::lround(moved.x())), dy = static_cast<int>(std::lround(moved.y()));
+    FPan = before + QPointF(dx, dy);  // whole pixels, so what is scrolled is what is shown
+    SyncScrollBars();
+    // Only the strip brought into view is painted; the rest of the view is moved.
+    if (dx != 0 || dy != 0) scroll(dx, dy, ViewRect());
     Report(FPointer);
 }
 
@@ -156,17 +344,6 @@ TToolEvent TMapCanvas::ToolEvent(const QMouseEvent& Event) const
     return tool;
 }
 
-int TMapCanvas::SpotAt(QPointF PicturePoint) const
-{
-    if (!Spots()) return -1;
-    const int x = static_cast<int>(std::floor(PicturePoint.x()));
-    const int y = static_cast<int>(std::floor(PicturePoint.y()));
-    // The last in the list lies on top, as in the control.
-    for (int i = Spots()->Count() - 1; i >= 0; --i)
-        if (Spots()->Items(i)->Shape().HitTest(x, y) != 0) return i;
-    return -1;
-}
-
 // --- input -----------------------------------------------------------------------------------
 
 void TMapCanvas::mousePressEvent(QMouseEvent* Event)
@@ -179,7 +356,6 @@ void TMapCanvas::mousePressEvent(QMouseEvent* Event)
             return;
         }
         if (Spots()) CurrentTool().Press(ToolEvent(*Event));
-        update();
     });
 }
 
@@ -187,9 +363,8 @@ void TMapCanvas::mouseMoveEvent(QMouseEvent* Event)
 {
     GuardEntryPoint([&] {
         if (FPanning) {
-            FPan += Event->position() - FPanFrom;
+            ScrollBy(FPanFrom - Event->position());
             FPanFrom = Event->position();
-            update();
         } else if (Spots()) {
             CurrentTool().Move(ToolEvent(*Event));
         }
@@ -206,7 +381,6 @@ void TMapCanvas::mouseReleaseEvent(QMouseEvent* Event)
             return;
         }
         if (Spots()) CurrentTool().Release(ToolEvent(*Event));
-        update();
     });
 }
 
@@ -220,13 +394,21 @@ void TMapCanvas::mouseDoubleClickEvent(QMouseEvent* Event)
 void TMapCanvas::wheelEvent(QWheelEvent* Event)
 {
     GuardEntryPoint([&] {
-        const QPoint delta = Event->angleDelta();
-        if (Event->modifiers() & Qt::ControlModifier) {
-            if (delta.y() != 0) SetZoom(delta.y() > 0 ? FZoom * ZoomStep : FZoom / ZoomStep, Event->position());
-        } else {
-            FPan += QPointF(delta) / 4.0;
-            update();
+        const bool ctrl = Event->modifiers() & Qt::ControlModifier;
+        if (!ctrl && !Event->pixelDelta().isNull()) {  // a touchpad's two-finger scroll
+            ScrollBy(-QPointF(Event->pixelDelta()));
+            return;
         }
+        const QPoint delta = Event->angleDelta();
+        if (Event->modifiers() & Qt::ShiftModifier) {
+            ScrollBy(QPointF(-(delta.y() + delta.x()), 0) / 2.0);
+            return;
+        }
+        // A mouse wheel zooms about the pointer, a step per notch (120 eighths of a degree).
+        FWheelRest += delta.y();
+        const int steps = FWheelRest / 120;
+        FWheelRest -= steps * 120;
+        if (steps != 0) SetZoom(FZoom * std::pow(ZoomStep, steps), Event->position());
     });
 }
 
@@ -273,33 +455,58 @@ void TMapCanvas::Report(QPointF WidgetPoint)
 
 // --- painting --------------------------------------------------------------------------------
 
-void TMapCanvas::paintEvent(QPaintEvent*)
+void TMapCanvas::paintEvent(QPaintEvent* Event)
 {
     GuardEntryPoint([&] {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(64, 64, 64));
+        const QRect exposed = Event->rect() & ViewRect();
+        painter.setClipRect(exposed);
+        painter.fillRect(exposed, Background);
+        PaintPicture(painter, exposed);
         painter.save();
         painter.translate(FPan);
         painter.scale(FZoom, FZoom);
-        const QImage picture = PictureImage();
-        if (!picture.isNull()) painter.drawImage(QPointF(0, 0), picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        PaintOutlines(painter);
+        // Strokes reach a few widget pixels beyond an outline's bounds.
+        const double reach = 4 / FZoom;
+        const QRectF area = QRectF(ToPicture(exposed.topLeft()), ToPicture(exposed.bottomRight() + QPoint(1, 1)))
+                                .adjusted(-reach, -reach, reach, reach);
+        PaintOutlines(painter, area);
         CurrentTool().PaintPreview(painter);
         painter.restore();
         CurrentTool().PaintOverlay(painter);
     });
 }
 
-void TMapCanvas::PaintOutlines(QPainter& Painter) const
+void TMapCanvas::PaintPicture(QPainter& Painter, const QRect& Exposed) const
+{
+    const QImage picture = PictureImage();
+    if (picture.isNull()) return;
+    // Only the whole picture pixels under the exposed area are drawn.
+    const QPointF from = ToPicture(Exposed.topLeft()), to = ToPicture(Exposed.bottomRight() + QPoint(1, 1));
+    const QRect source = QRect(QPoint(static_cast<int>(std::floor(from.x())), static_cast<int>(std::floor(from.y()))),
+                               QPoint(static_cast<int>(std::ceil(to.x())) - 1, static_cast<int>(std::ceil(to.y())) - 1)) &
+                         picture.rect();
+    if (source.isEmpty()) return;
+    const QRectF target(ToWidget(source.topLeft()), QSizeF(source.size()) * FZoom);
+    Painter.drawImage(target, picture, source);
+}
+
+void TMapCanvas::PaintOutlines(QPainter& Painter, const QRectF& Area) const
 {
     if (!Spots()) return;
-    for (int i = 0; i < Spots()->Count(); ++i) {
-        const bool selected = std::binary_search(FSelection.begin(), FSelection.end(), i);
-        QPen pen(selected ? QColor(255, 160, 0) : QColor(0, 200, 255), selected ? 2 : 1.5);
-        pen.setCosmetic(true);
-        Painter.setPen(pen);
-        Painter.setBrush(selected ? QColor(255, 160, 0, 60) : QColor(0, 200, 255, 30));
-        Painter.drawPath(OutlinePath(*Spots()->Items(i)));
+    std::vector<int> shown;
+    Outlines().Query(Area, shown);
+    QPainterPath unnamed, named, selected;
+    for (int i : shown) {
+        QPainterPath& into = std::binary_search(FSelection.begin(), FSelection.end(), i) ? selected
+                             : Spots()->Items(i)->Name().isEmpty()                      ? unnamed
+                                                                                         : named;
+        into.addPath(FOutlines.Path(i));
     }
+    // Unsmoothed: a line along pixel edges stays one sharp pixel wide instead of two faint
+    // halves, and thousands of outlines draw several times faster.
+    Painter.setRenderHint(QPainter::Antialiasing, false);
+    DrawOutlines(Painter, unnamed, UnnamedLook);
+    DrawOutlines(Painter, named, NamedLook);
+    DrawOutlines(Painter, selected, SelectedLook);
 }

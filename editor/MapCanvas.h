@@ -4,12 +4,16 @@
 #include <vistrel/authoring/HotSpotOutline.h>
 #include <vistrel/authoring/RegionTracer.h>
 
+#include "OutlineCache.h"
+
 #include <QPen>
 #include <QWidget>
 #include <array>
 #include <memory>
 #include <vector>
 
+class QAction;
+class QScrollBar;
 class QUndoStack;
 class TCanvasTool;
 class THotSpots;
@@ -50,12 +54,26 @@ public:
     /** The topmost hot spot whose hit test holds the pixel under PicturePoint, or -1. */
     int SpotAt(QPointF PicturePoint) const;
 
+    /** Selects every hot spot. */
+    void SelectAll();
+    /** Ctrl+A on the canvas: SelectAll. */
+    QAction* SelectAllAction() const { return FSelectAllAction; }
+
     /** Screen pixels per picture pixel, 1/16 to 16. */
     double Zoom() const { return FZoom; }
-    /** Zooms about Anchor (widget coordinates; the centre when omitted). */
+    /** Zooms about Anchor (widget coordinates; the centre of the view when omitted), which
+        keeps showing the same picture point unless the picture's edge comes into view. */
     void SetZoom(double Zoom, QPointF Anchor = {-1, -1});
-    void ZoomIn() { SetZoom(FZoom * ZoomStep); }
-    void ZoomOut() { SetZoom(FZoom / ZoomStep); }
+    /** A step in or out about the pointer when it is over the view, else about its centre. */
+    void ZoomIn();
+    void ZoomOut();
+    /** The whole picture in the view, centred. */
+    void ZoomToFit();
+    /** Scrolls the view by Delta widget pixels (the picture moves the other way), within the
+        picture's margins. */
+    void ScrollBy(QPointF Delta);
+    /** The part of the widget that shows the picture (the scroll bars take the rest). */
+    QRect ViewRect() const;
     QPointF ToPicture(QPointF WidgetPoint) const { return (WidgetPoint - FPan) / FZoom; }
     QPointF ToWidget(QPointF PicturePoint) const { return PicturePoint * FZoom + FPan; }
 
@@ -65,8 +83,13 @@ public:
     void AbandonPolygon();
     const TPoints& PolygonInProgress() const;
 
-    /** A tool wrote hot spot Index's outline outside a command (a drag step). */
+    /** A tool wrote hot spot Index's outline outside a command (a drag step): the old and new
+        place are repainted. */
     void OutlineMoved(int Index);
+    /** The hot spots' outlines as drawn, in step with the model. */
+    const TOutlineCache& Outlines() const;
+    /** Repaints what shows picture area Area, with Margin widget pixels around it. */
+    void UpdatePictureArea(const QRectF& Area, double Margin = 32);
     /** Tells the user something an edit did (a rectangle turned into a polygon). */
     void Notice(const QString& Text) { emit noticed(Text); }
     /** The pen of what a tool is about to make. */
@@ -90,13 +113,21 @@ protected:
     void wheelEvent(QWheelEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
     void keyReleaseEvent(QKeyEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
 
 private:
     TToolEvent ToolEvent(const QMouseEvent& Event) const;
     QPoint PixelAt(QPointF WidgetPoint) const;
     void Report(QPointF WidgetPoint);
     void PruneSelection();
-    void PaintOutlines(QPainter& Painter) const;
+    void PaintPicture(QPainter& Painter, const QRect& Exposed) const;
+    void PaintOutlines(QPainter& Painter, const QRectF& Area) const;
+    /** Keeps the picture within its margins, or centred when it is smaller than the view, and
+        the scroll bars in step. */
+    void ClampPan();
+    void SyncScrollBars();
+    void ScrollBarMoved();
+    void UpdateSpots(const std::vector<int>& Indexes);
 
     QUndoStack& FStack;
     TVistrel* FControl = nullptr;  // the document's; replaced before it is freed
@@ -105,6 +136,12 @@ private:
     TWandTool* FWandTool;
     TTool FTool = TTool::Select;
     std::vector<int> FSelection;
+    mutable TOutlineCache FOutlines;
+    QAction* FSelectAllAction;
+    QScrollBar* FHorizontal;
+    QScrollBar* FVertical;
+    bool FSyncing = false;  // the scroll bars are being set from the pan
+    int FWheelRest = 0;     // wheel turn not yet made a zoom step (high-resolution wheels)
     double FZoom = 1.0;
     QPointF FPan{8, 8};
 

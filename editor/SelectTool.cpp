@@ -75,7 +75,6 @@ void TSelectTool::Move(const TToolEvent& Event)
 {
     if (FDrag == TDrag::None) return;
     DragTo(Event.Picture);
-    FCanvas.update();
 }
 
 void TSelectTool::DragTo(QPointF To)
