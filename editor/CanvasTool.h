@@ -2,6 +2,7 @@
 // TCanvasTool: one way of working on the canvas (select, draw, trace), fed by the canvas's input.
 #include <QPointF>
 #include <Qt>
+#include <vector>
 
 class QKeyEvent;
 class QPainter;
@@ -13,6 +14,10 @@ struct TToolEvent {
     /** The picture point: snapped (to whole pixels, or a neighbour's vertex or edge) unless Alt
         is held. */
     QPointF Picture;
+    /** The picture point under the pointer, as it is. */
+    QPointF Raw;
+    /** Snapping is on (Alt is not held). */
+    bool Snap = true;
     /** The picture pixel under the pointer. */
     QPoint Pixel;
     Qt::MouseButton Button = Qt::NoButton;
@@ -47,6 +52,8 @@ public:
     /** Drawn in widget coordinates, over everything (handles keep their size at any zoom). */
     virtual void PaintOverlay(QPainter&) const {}
     virtual Qt::CursorShape Cursor() const { return Qt::CrossCursor; }
+    /** The hot spots (ascending indexes) a point is not snapped to: those being edited. */
+    virtual std::vector<int> SnapExclusions() const { return {}; }
 
 protected:
     TMapCanvas& FCanvas;

@@ -1,5 +1,6 @@
 #include "MapCanvas.h"
 
+#include "OutlineSnap.h"
 #include "PolygonTool.h"
 #include "SelectTool.h"
 #include "ShapeTool.h"
@@ -338,10 +339,18 @@ TToolEvent TMapCanvas::ToolEvent(const QMouseEvent& Event) const
     TToolEvent tool;
     tool.Widget = Event.position();
     tool.Pixel = PixelAt(tool.Widget);
-    tool.Picture = Event.modifiers() & Qt::AltModifier ? ToPicture(tool.Widget) : QPointF(tool.Pixel);
+    tool.Raw = ToPicture(tool.Widget);
+    tool.Snap = !(Event.modifiers() & Qt::AltModifier);
+    tool.Picture = tool.Snap ? SnapPoint(tool.Raw, CurrentTool().SnapExclusions()) : tool.Raw;
     tool.Button = Event.button();
     tool.Modifiers = Event.modifiers();
     return tool;
+}
+
+QPointF TMapCanvas::SnapPoint(QPointF Raw, const std::vector<int>& Exclude) const
+{
+    if (const std::optional<QPointF> snapped = SnapToOutlines(Outlines(), *Spots(), Raw, SnapRadius(), Exclude)) return *snapped;
+    return QPointF(std::floor(Raw.x()), std::floor(Raw.y()));
 }
 
 // --- input -----------------------------------------------------------------------------------

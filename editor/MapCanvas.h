@@ -92,6 +92,11 @@ public:
     void UpdatePictureArea(const QRectF& Area, double Margin = 32);
     /** Tells the user something an edit did (a rectangle turned into a polygon). */
     void Notice(const QString& Text) { emit noticed(Text); }
+    /** Raw snapped to a vertex or edge of an outline within SnapRadius, except those in Exclude
+        (ascending), else to the whole pixel it lies in. */
+    QPointF SnapPoint(QPointF Raw, const std::vector<int>& Exclude) const;
+    /** How near, in picture pixels, a point is pulled to an outline (a few screen pixels). */
+    double SnapRadius() const { return 6 / FZoom; }
     /** The pen of what a tool is about to make. */
     static QPen PreviewPen();
 

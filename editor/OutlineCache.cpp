@@ -1,6 +1,6 @@
 #include "OutlineCache.h"
 
-#include <vistrel/authoring/OutlineParts.h>
+#include <vistrel/authoring/OutlineVertices.h>
 #include <vistrel/control/HotSpots.h>
 
 #include <algorithm>
@@ -43,16 +43,13 @@ void TOutlineCache::Build(TEntry& Entry)
 {
     const TPoints& p = Entry.Points;
     Entry.Path = QPainterPath();
-    Entry.Rings.clear();
-    if (p.size() >= 3 && Entry.Type == stEllipse && p.size() == 13) {
+    Entry.Rings = EditableRings({Entry.Type, 0, p});
+    if (Entry.Type == stEllipse && p.size() == 13) {
         // An ellipse's 13 vertices are the anchors and control points of four cubic arcs.
         Entry.Path.moveTo(p[0]);
         for (std::size_t i = 1; i + 2 < p.size(); i += 3) Entry.Path.cubicTo(p[i], p[i + 1], p[i + 2]);
         Entry.Path.closeSubpath();
-        Entry.Rings = {p};
-    } else if (p.size() >= 3) {
-        Entry.Rings = Entry.Type == stPolygon ? SplitRings(p) : std::vector<TPoints>{p};
-        if (Entry.Rings.empty()) Entry.Rings = {p};
+    } else {
         for (const TPoints& ring : Entry.Rings) {
             Entry.Path.moveTo(ring.front());
             for (std::size_t i = 1; i < ring.size(); ++i) Entry.Path.lineTo(ring[i]);

@@ -32,7 +32,7 @@ public:
     const QPainterPath& Path(int Index) const { return FEntries[static_cast<std::size_t>(Index)].Path; }
     /** The outline's bounds in picture coordinates. */
     QRectF Bounds(int Index) const { return FEntries[static_cast<std::size_t>(Index)].Bounds; }
-    /** The rings of the outline, as drawn. */
+    /** The outline's rings as EditableRings gives them (an ellipse as points on it). */
     const std::vector<TPoints>& Rings(int Index) const { return FEntries[static_cast<std::size_t>(Index)].Rings; }
     /** Appends to Out, ascending, the indexes whose bounds meet Area. */
     void Query(const QRectF& Area, std::vector<int>& Out) const;

@@ -13,12 +13,8 @@
 /** The canvas (CanvasSize) over the picture Paint() makes, at 100%; the pointer helpers take
     picture points and press at the middle of that pixel. */
 class CanvasFixture : public ::testing::Test {
-protected:
+public:
     static constexpr QSize CanvasSize{400, 300};
-
-    void SetUp() override;
-    /** The test's picture: by default 160 x 120 white. */
-    virtual QImage Paint() const;
 
     THotSpots& Spots() const;
     TMapCanvas& Canvas() { return FCanvas; }
@@ -40,6 +36,11 @@ protected:
     void Wheel(QPointF P, int Notches, Qt::KeyboardModifiers Modifiers = {});
     /** What the canvas shows. */
     QImage Shown();
+
+protected:
+    void SetUp() override;
+    /** The test's picture: by default 160 x 120 white. */
+    virtual QImage Paint() const;
 
     QTemporaryDir FDir;
     TMapDocument FDocument;
