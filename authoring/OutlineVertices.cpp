@@ -1,6 +1,7 @@
 #include "OutlineVertices.h"
 
 #include "OutlineParts.h"
+#include "OutlinePaths.h"
 
 #include <QLineF>
 #include <QPainterPath>
@@ -13,8 +14,7 @@ std::vector<TPoints> EditableRings(const THotSpotOutline& Outline)
     if (Outline.Type == stEllipse && p.size() == 13) {
         // Its vertices are the anchors and control points of four cubic arcs: points on the
         // curve are what a user drags.
-        QPainterPath path(p[0]);
-        for (std::size_t i = 1; i + 2 < p.size(); i += 3) path.cubicTo(p[i], p[i + 1], p[i + 2]);
+        const QPainterPath path = EllipsePath(p);
         TPoints ring;
         for (int i = 0; i < EllipseVertices; ++i) {
             const QPointF at = path.pointAtPercent(static_cast<double>(i) / EllipseVertices);

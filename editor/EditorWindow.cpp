@@ -3,6 +3,7 @@
 #include "HotSpotListPanel.h"
 #include "MapCanvas.h"
 #include "PropertyPanel.h"
+#include "WandSettingsBar.h"
 
 #include <vistrel/authoring/MapDocument.h>
 #include <vistrel/control/Vistrel.h>
@@ -136,6 +137,7 @@ void TEditorWindow::BuildActions()
     FTestAction->setCheckable(true);
     bar->addSeparator();
     bar->addAction(FTestAction);
+    addToolBar(new TWandSettingsBar(FCanvas->Wand(), this));
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     FEditActions.push_back(AddAction(view, tr("Zoom &in (+)"), {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)},

@@ -127,7 +127,6 @@ void TMapCanvas::SetTool(TTool Tool)
     update();
 }
 
-TTraceOptions& TMapCanvas::TraceOptions() { return FWandTool->Options(); }
 void TMapCanvas::ClosePolygon() { FPolygonTool->Close(); }
 void TMapCanvas::AbandonPolygon() { FPolygonTool->Abandon(); }
 const TPoints& TMapCanvas::PolygonInProgress() const { return FPolygonTool->InProgress(); }

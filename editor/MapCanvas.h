@@ -77,7 +77,8 @@ public:
     QPointF ToPicture(QPointF WidgetPoint) const { return (WidgetPoint - FPan) / FZoom; }
     QPointF ToWidget(QPointF PicturePoint) const { return PicturePoint * FZoom + FPan; }
 
-    TTraceOptions& TraceOptions();
+    /** The wand, with its settings and preview. */
+    TWandTool& Wand() const { return *FWandTool; }
     /** The polygon being drawn closes into a hot spot (3 vertices or more) or is dropped. */
     void ClosePolygon();
     void AbandonPolygon();

@@ -1,5 +1,6 @@
 #include "OutlineCache.h"
 
+#include <vistrel/authoring/OutlinePaths.h>
 #include <vistrel/authoring/OutlineVertices.h>
 #include <vistrel/control/HotSpots.h>
 
@@ -41,21 +42,8 @@ void TOutlineCache::Clear()
 
 void TOutlineCache::Build(TEntry& Entry)
 {
-    const TPoints& p = Entry.Points;
-    Entry.Path = QPainterPath();
-    Entry.Rings = EditableRings({Entry.Type, 0, p});
-    if (Entry.Type == stEllipse && p.size() == 13) {
-        // An ellipse's 13 vertices are the anchors and control points of four cubic arcs.
-        Entry.Path.moveTo(p[0]);
-        for (std::size_t i = 1; i + 2 < p.size(); i += 3) Entry.Path.cubicTo(p[i], p[i + 1], p[i + 2]);
-        Entry.Path.closeSubpath();
-    } else {
-        for (const TPoints& ring : Entry.Rings) {
-            Entry.Path.moveTo(ring.front());
-            for (std::size_t i = 1; i < ring.size(); ++i) Entry.Path.lineTo(ring[i]);
-            Entry.Path.closeSubpath();
-        }
-    }
+    Entry.Rings = EditableRings({Entry.Type, 0, Entry.Points});
+    Entry.Path = Entry.Type == stEllipse && Entry.Points.size() == 13 ? EllipsePath(Entry.Points) : PathOfRings(Entry.Rings);
     Entry.Bounds = Entry.Path.boundingRect();
 }
 
