@@ -39,15 +39,19 @@ const TOutlineLook UnnamedLook{Qt::transparent, QColor(255, 255, 255), 1};
 const TOutlineLook NamedLook{QColor(40, 220, 120, 60), QColor(150, 255, 190), 1};
 const TOutlineLook SelectedLook{QColor(255, 160, 0, 70), QColor(255, 170, 0), 2};
 
-void DrawOutlines(QPainter& Painter, const QPainterPath& Paths, const TOutlineLook& Look)
+void DrawOutlines(QPainter& Painter, const QPainterPath& Paths, const TOutlineLook& Look, double Zoom)
 {
     if (Paths.isEmpty()) return;
     if (Look.Fill.alpha() > 0) Painter.fillPath(Paths, Look.Fill);
     Painter.setBrush(Qt::NoBrush);
-    QPen dark(QColor(0, 0, 0, 200), Look.LightWidth + 2);
+    // The dark line a screen pixel below and right of the light one: a thin pen draws
+    // thousands of outlines at a fraction of a wide one's cost.
+    QPen dark(QColor(0, 0, 0, 220), Look.LightWidth);
     dark.setCosmetic(true);
     Painter.setPen(dark);
+    Painter.translate(1 / Zoom, 1 / Zoom);
     Painter.drawPath(Paths);
+    Painter.translate(-1 / Zoom, -1 / Zoom);
     QPen light(Look.Light, Look.LightWidth);
     light.setCosmetic(true);
     Painter.setPen(light);
@@ -320,10 +324,10 @@ void TMapCanvas::ScrollBy(QPointF Delta)
     ClampPan();
     const QPointF moved = FPan - before;
     const int dx = static_cast<int>(std::lround(moved.x())), dy = static_cast<int>(std::lround(moved.y()));
-    FPan = before + QPointF(dx, dy);  // whole pixels, so what is scrolled is what is shown
-    SyncScrollBars();
-    // Only the strip brought into view is painted; the rest of the view is moved.
-    if (dx != 0 || dy != 0) scroll(dx, dy, ViewRect());
+    // Only the strip brought into view is painted and the rest of the view moved, when the
+    // view moves by whole pixels; an edge reached at a fraction of one repaints it all.
+    if (std::abs(moved.x() - dx) > 1e-9 || std::abs(moved.y() - dy) > 1e-9) update();
+    else if (dx != 0 || dy != 0) scroll(dx, dy, ViewRect());
     Report(FPointer);
 }
 
@@ -514,7 +518,7 @@ void TMapCanvas::PaintOutlines(QPainter& Painter, const QRectF& Area) const
     // Unsmoothed: a line along pixel edges stays one sharp pixel wide instead of two faint
     // halves, and thousands of outlines draw several times faster.
     Painter.setRenderHint(QPainter::Antialiasing, false);
-    DrawOutlines(Painter, unnamed, UnnamedLook);
-    DrawOutlines(Painter, named, NamedLook);
-    DrawOutlines(Painter, selected, SelectedLook);
+    DrawOutlines(Painter, unnamed, UnnamedLook, FZoom);
+    DrawOutlines(Painter, named, NamedLook, FZoom);
+    DrawOutlines(Painter, selected, SelectedLook, FZoom);
 }
