@@ -1,10 +1,7 @@
 #include "OutlineVertices.h"
 
 #include "OutlineParts.h"
-#include "OutlinePaths.h"
 
-#include <QLineF>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -13,13 +10,15 @@ std::vector<TPoints> EditableRings(const THotSpotOutline& Outline)
     const TPoints& p = Outline.Points;
     if (Outline.Type == stEllipse && p.size() == 13) {
         // Its vertices are the anchors and control points of four cubic arcs: points on the
-        // curve are what a user drags.
-        const QPainterPath path = EllipsePath(p);
+        // curve are what a user drags, a few along each arc.
+        constexpr int perArc = EllipseVertices / 4;
         TPoints ring;
-        for (int i = 0; i < EllipseVertices; ++i) {
-            const QPointF at = path.pointAtPercent(static_cast<double>(i) / EllipseVertices);
-            ring.emplace_back(std::round(at.x()), std::round(at.y()));
-        }
+        for (std::size_t arc = 0; arc + 3 < p.size(); arc += 3)
+            for (int i = 0; i < perArc; ++i) {
+                const double t = static_cast<double>(i) / perArc, u = 1 - t;
+                const QPointF at = u * u * u * p[arc] + 3 * u * u * t * p[arc + 1] + 3 * u * t * t * p[arc + 2] + t * t * t * p[arc + 3];
+                ring.emplace_back(std::round(at.x()), std::round(at.y()));
+            }
         return {ring};
     }
     if (Outline.Type == stPolygon) {
@@ -47,14 +46,18 @@ QPointF ProjectOnSegment(QPointF P, QPointF A, QPointF B)
 std::optional<TEdgePoint> NearestEdge(const std::vector<TPoints>& Rings, QPointF P, double MaxDistance)
 {
     std::optional<TEdgePoint> best;
+    double bestSquared = MaxDistance * MaxDistance;
     for (std::size_t r = 0; r < Rings.size(); ++r) {
         const TPoints& ring = Rings[r];
         for (std::size_t i = 0; i < ring.size(); ++i) {
             const QPointF on = ProjectOnSegment(P, ring[i], ring[(i + 1) % ring.size()]);
-            const double distance = QLineF(P, on).length();
-            if (distance <= MaxDistance && (!best || distance < best->Distance))
-                best = TEdgePoint{{static_cast<int>(r), static_cast<int>(i)}, on, distance};
+            const double dx = on.x() - P.x(), dy = on.y() - P.y(), squared = dx * dx + dy * dy;
+            if (squared <= bestSquared && (!best || squared < bestSquared)) {
+                bestSquared = squared;
+                best = TEdgePoint{{static_cast<int>(r), static_cast<int>(i)}, on, 0};
+            }
         }
     }
+    if (best) best->Distance = std::sqrt(bestSquared);
     return best;
 }

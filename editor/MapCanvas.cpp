@@ -214,15 +214,25 @@ void TMapCanvas::UpdateSpots(const std::vector<int>& Indexes)
         return;
     }
     for (int i : Indexes)
-        if (i >= 0 && i < Outlines().Count()) UpdatePictureArea(Outlines().Bounds(i));
+        if (i >= 0 && i < Outlines().Count()) UpdateSpot(i);
+}
+
+void TMapCanvas::UpdateSpot(int Index)
+{
+    // The strokes reach a few pixels beyond the outline, a single selection's handles further.
+    const QRectF bounds = FOutlines.Bounds(Index);
+    const QRectF widget = QRectF(ToWidget(bounds.topLeft()), ToWidget(bounds.bottomRight())).normalized();
+    QRectF area = widget.adjusted(-3, -3, 3, 3);
+    if (FSelection.size() == 1 && FSelection.front() == Index) area = area.united(widget.adjusted(-14, -32, 14, 14));
+    update(area.toAlignedRect() & ViewRect());
 }
 
 void TMapCanvas::OutlineMoved(int Index)
 {
     if (!Spots() || Index < 0 || Index >= Outlines().Count()) return;
-    UpdatePictureArea(FOutlines.Bounds(Index));
+    UpdateSpot(Index);
     FOutlines.Update(*Spots(), Index);
-    UpdatePictureArea(FOutlines.Bounds(Index));
+    UpdateSpot(Index);
 }
 
 // --- the view --------------------------------------------------------------------------------

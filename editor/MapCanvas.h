@@ -134,6 +134,8 @@ private:
     void SyncScrollBars();
     void ScrollBarMoved();
     void UpdateSpots(const std::vector<int>& Indexes);
+    /** Repaints hot spot Index's outline and, when it is the one selected, its handles. */
+    void UpdateSpot(int Index);
 
     QUndoStack& FStack;
     TVistrel* FControl = nullptr;  // the document's; replaced before it is freed

@@ -22,20 +22,34 @@ QPointF IntoNeighbour(const THotSpot& Spot, QPointF At)
 }
 }  // namespace
 
+std::vector<int> SnapCandidates(const TOutlineCache& Outlines, const QRectF& Area, const std::vector<int>& Exclude)
+{
+    std::vector<int> near;
+    Outlines.Query(Area, near);
+    std::erase_if(near, [&](int i) { return std::binary_search(Exclude.begin(), Exclude.end(), i); });
+    return near;
+}
+
 std::optional<QPointF> SnapToOutlines(const TOutlineCache& Outlines, const THotSpots& Spots, QPointF P,
                                       double Radius, const std::vector<int>& Exclude)
 {
-    std::vector<int> near;
-    Outlines.Query(QRectF(P.x() - Radius, P.y() - Radius, 2 * Radius, 2 * Radius), near);
+    const QRectF area(P.x() - Radius, P.y() - Radius, 2 * Radius, 2 * Radius);
+    return SnapAmong(Outlines, Spots, P, Radius, SnapCandidates(Outlines, area, Exclude));
+}
+
+std::optional<QPointF> SnapAmong(const TOutlineCache& Outlines, const THotSpots& Spots, QPointF P, double Radius,
+                                 const std::vector<int>& Candidates)
+{
     std::optional<QPointF> vertex, edge;
     int vertexOf = -1, edgeOf = -1;
-    double vertexDistance = Radius, edgeDistance = Radius;
-    for (int i : near) {
-        if (std::binary_search(Exclude.begin(), Exclude.end(), i)) continue;
+    double vertexDistance = Radius * Radius, edgeDistance = Radius;
+    const QRectF area(P.x() - Radius, P.y() - Radius, 2 * Radius, 2 * Radius);
+    for (int i : Candidates) {
+        if (!Outlines.Bounds(i).adjusted(-1, -1, 1, 1).intersects(area)) continue;
         const std::vector<TPoints>& rings = Outlines.Rings(i);
         for (const TPoints& ring : rings)
             for (const QPointF& v : ring) {
-                const double d = QLineF(P, v).length();
+                const double dx = v.x() - P.x(), dy = v.y() - P.y(), d = dx * dx + dy * dy;  // squared
                 if (d <= vertexDistance) vertexDistance = d, vertex = v, vertexOf = i;
             }
         if (vertex) continue;  // a vertex wins over any edge

@@ -1,6 +1,7 @@
 #pragma once
 // Snapping a point to the outlines near it, so neighbours drawn apart meet without a sliver.
 #include <QPointF>
+#include <QRectF>
 #include <optional>
 #include <vector>
 
@@ -18,3 +19,9 @@ class TOutlineCache;
     for one of them. */
 std::optional<QPointF> SnapToOutlines(const TOutlineCache& Outlines, const THotSpots& Spots, QPointF P,
                                       double Radius, const std::vector<int>& Exclude);
+/** The outlines meeting Area but those in Exclude (ascending): what points within Area are
+    snapped to. */
+std::vector<int> SnapCandidates(const TOutlineCache& Outlines, const QRectF& Area, const std::vector<int>& Exclude);
+/** SnapToOutlines among Candidates alone (for many points near one another: one search). */
+std::optional<QPointF> SnapAmong(const TOutlineCache& Outlines, const THotSpots& Spots, QPointF P, double Radius,
+                                 const std::vector<int>& Candidates);

@@ -126,7 +126,8 @@ void TSelectTool::Press(const TToolEvent& Event)
     const bool adding = Event.Modifiers & (Qt::ShiftModifier | Qt::ControlModifier);
     // A press on the selected outline's edge keeps it selected: the start of a double click
     // that adds a vertex there.
-    if (!adding && NearSelectedEdge(Event.Widget)) {
+    const int under = FCanvas.SpotAt(Event.Raw);
+    if (!adding && (under < 0 || under == Single()) && NearSelectedEdge(Event.Widget)) {
         StartEdit(TDrag::Move);
         return;
     }
@@ -161,6 +162,12 @@ void TSelectTool::StartEdit(TDrag Drag)
     const std::vector<int> edited = Drag == TDrag::Move ? FCanvas.Selection() : std::vector<int>{Single()};
     for (int index : edited) FStarts.push_back({index, THotSpotOutline::Of(*FCanvas.Spots()->Items(index))});
     FStartRings = Drag == TDrag::Vertex ? EditableRings(FStarts.front().Outline) : std::vector<TPoints>{};
+    FMovedVertices.clear();
+    if (Drag != TDrag::Move) return;
+    for (const TStart& start : FStarts)
+        for (const TPoints& ring : EditableRings(start.Outline))
+            for (const QPointF& v : ring)
+                if (FMovedVertices.size() < MostVerticesSnapped) FMovedVertices.push_back(v);
 }
 
 // --- dragging --------------------------------------------------------------------------------
@@ -231,18 +238,18 @@ void TSelectTool::MoveBy(QPointF By, bool Snap)
 {
     if (Snap) {
         // The moved vertex nearest a neighbour's vertex or edge lands on it.
-        const std::vector<int> exclude = SnapExclusions();
+        const double radius = FCanvas.SnapRadius();
+        QRectF area;
+        for (const QPointF& v : FMovedVertices) area = area.united(QRectF(v + By, QSizeF(0.01, 0.01)));
+        const std::vector<int> near =
+            SnapCandidates(FCanvas.Outlines(), area.adjusted(-radius, -radius, radius, radius), SnapExclusions());
         std::optional<QPointF> best;
-        std::size_t tried = 0;
-        for (const TStart& start : FStarts)
-            for (const TPoints& ring : EditableRings(start.Outline))
-                for (const QPointF& v : ring) {
-                    if (++tried > MostVerticesSnapped) break;
-                    const QPointF at = v + By;
-                    const std::optional<QPointF> snapped = SnapToOutlines(FCanvas.Outlines(), *FCanvas.Spots(), at, FCanvas.SnapRadius(), exclude);
-                    if (snapped && (!best || QLineF(QPointF(), *snapped - at).length() < QLineF(QPointF(), *best).length()))
-                        best = *snapped - at;
-                }
+        for (const QPointF& v : FMovedVertices) {
+            const QPointF at = v + By;
+            const std::optional<QPointF> snapped = SnapAmong(FCanvas.Outlines(), *FCanvas.Spots(), at, radius, near);
+            if (snapped && (!best || QLineF(QPointF(), *snapped - at).length() < QLineF(QPointF(), *best).length()))
+                best = *snapped - at;
+        }
         if (best) By += *best;
     }
     for (const TStart& start : FStarts) {
@@ -336,8 +343,10 @@ void TSelectTool::ChangeOutline(const THotSpotOutline& Before, const THotSpotOut
 void TSelectTool::DoubleClick(const TToolEvent& Event)
 {
     const int single = Single();
-    const std::optional<TEdgePoint> edge =
-        single < 0 ? std::nullopt : NearestEdge(Rings(), Event.Raw, (HandleRadius + 2) / FCanvas.Zoom());
+    const int under = FCanvas.SpotAt(Event.Raw);
+    const std::optional<TEdgePoint> edge = single < 0 || (under >= 0 && under != single)
+                                               ? std::nullopt
+                                               : NearestEdge(Rings(), Event.Raw, (HandleRadius + 2) / FCanvas.Zoom());
     if (!edge || VertexAt(Event.Widget).Ring >= 0) {
         Press(Event);
         return;

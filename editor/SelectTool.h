@@ -71,5 +71,6 @@ private:
     bool FTurnedRectangle = false;
     uint64_t FVertexSpot = 0;  // serial of the hot spot whose vertex FVertex is
     TVertexRef FVertex;
-    std::vector<TPoints> FStartRings;  // the edited outline's rings when a vertex drag began
+    std::vector<TPoints> FStartRings;
+    std::vector<QPointF> FMovedVertices;  // tried for a snap as the selection moves  // the edited outline's rings when a vertex drag began
 };
