@@ -324,7 +324,10 @@ void TMapCanvas::ScrollBarMoved()
     QPointF to = FPan;
     if (FHorizontal->maximum() > 0) to.setX(Margin - FHorizontal->value());
     if (FVertical->maximum() > 0) to.setY(Margin - FVertical->value());
+    // The pointer is on the scroll bar: the status line keeps what it said of the picture.
+    const QPointF pointer = std::exchange(FPointer, QPointF(-1, -1));
     ScrollBy(FPan - to);
+    FPointer = pointer;
 }
 
 void TMapCanvas::ScrollBy(QPointF Delta)
@@ -481,7 +484,10 @@ void TMapCanvas::paintEvent(QPaintEvent* Event)
 {
     GuardEntryPoint([&] {
         QPainter painter(this);
-        const QRect exposed = Event->rect() & ViewRect();
+        // The corner between the scroll bars belongs to neither.
+        const QRect view = ViewRect();
+        painter.fillRect(QRect(view.right() + 1, view.bottom() + 1, width(), height()) & Event->rect(), palette().window());
+        const QRect exposed = Event->rect() & view;
         painter.setClipRect(exposed);
         painter.fillRect(exposed, Background);
         PaintPicture(painter, exposed);

@@ -94,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
                         // Its sixteen points, and one more between the first two.
                         const TPoints& p = F.Spots().Items(0)->GetPoints();
                         EXPECT_EQ(p.size(), 17u);
-                        if (p.size() == 17u) EXPECT_LE(QLineF(p[1], (p[0] + p[2]) / 2).length(), 1.5);
+                        if (p.size() == 17u) {
+                            EXPECT_LE(QLineF(p[1], (p[0] + p[2]) / 2).length(), 1.5);
+                        }
                         return p;
                     },
                     true},
