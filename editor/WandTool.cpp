@@ -111,6 +111,7 @@ void TWandTool::StartPreview()
 void TWandTool::ShowPreview()
 {
     const TPreviewResult result = FTracing.result();
+    if (&FCanvas.CurrentTool() != this) return;  // put down while it was traced
     if (FPreviewStale || result.Pixel != FPointer) {
         StartPreview();
         return;
