@@ -425,7 +425,7 @@ void TMapCanvas::wheelEvent(QWheelEvent* Event)
             return;
         }
         const QPoint delta = Event->angleDelta();
-        if (Event->modifiers() & Qt::ShiftModifier) {
+        if ((Event->modifiers() & Qt::ShiftModifier) || (delta.y() == 0 && delta.x() != 0)) {  // sideways
             ScrollBy(QPointF(-(delta.y() + delta.x()), 0) / 2.0);
             return;
         }
