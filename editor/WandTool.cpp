@@ -49,14 +49,21 @@ void TWandTool::Press(const TToolEvent& Event)
 {
     if (Event.Button != Qt::LeftButton || !FCanvas.Spots()) return;
     FRest.stop();
+    const std::vector<int>& selection = FCanvas.Selection();
+    THotSpots& spots = *FCanvas.Spots();
+    const bool addingPart = (Event.Modifiers & Qt::ShiftModifier) && selection.size() == 1;
+    // A region the hot spot already answers for (a lake inside it, a part clicked again) would
+    // become a hole in it, the even-odd rule counting it twice.
+    if (addingPart && spots.Items(selection.front())->HitTest(Event.Pixel.x(), Event.Pixel.y()) != 0) {
+        FCanvas.Notice(TMapCanvas::tr("%1, %2 is already part of the selected hot spot").arg(Event.Pixel.x()).arg(Event.Pixel.y()));
+        return;
+    }
     const std::vector<TPoints> rings = Trace(FCanvas.PictureImage(), Event.Pixel, FOptions, FAllOfColour);
     if (rings.empty()) {
         FCanvas.Notice(TMapCanvas::tr("Nothing to trace at %1, %2").arg(Event.Pixel.x()).arg(Event.Pixel.y()));
         return;
     }
-    const std::vector<int>& selection = FCanvas.Selection();
-    THotSpots& spots = *FCanvas.Spots();
-    if ((Event.Modifiers & Qt::ShiftModifier) && selection.size() == 1) {
+    if (addingPart) {
         const int index = selection.front();
         const THotSpotOutline before = THotSpotOutline::Of(*spots.Items(index));
         std::vector<TPoints> parts = EditableRings(before);

@@ -15,9 +15,11 @@
 
 namespace {
 
-const QRect Mainland(10, 10, 30, 30), Island(100, 60, 30, 30), Other(60, 10, 20, 20);
+const QRect Mainland(10, 10, 30, 30), Island(100, 60, 30, 30), Other(60, 10, 20, 20), Lake(20, 20, 10, 10),
+    Shore(40, 10, 10, 30);
 
-// Two red parts and a blue block over white.
+// Two red parts and a blue block over white; a white lake in the first part, and a dark red
+// shore touching its right side.
 class WandTool : public CanvasFixture {
 protected:
     QImage Paint() const override
@@ -29,6 +31,10 @@ protected:
                 for (int x = r.left(); x <= r.right(); ++x) picture.setPixel(x, y, qRgb(220, 0, 0));
         for (int y = Other.top(); y <= Other.bottom(); ++y)
             for (int x = Other.left(); x <= Other.right(); ++x) picture.setPixel(x, y, qRgb(0, 0, 200));
+        for (int y = Lake.top(); y <= Lake.bottom(); ++y)
+            for (int x = Lake.left(); x <= Lake.right(); ++x) picture.setPixel(x, y, qRgb(255, 255, 255));
+        for (int y = Shore.top(); y <= Shore.bottom(); ++y)
+            for (int x = Shore.left(); x <= Shore.right(); ++x) picture.setPixel(x, y, qRgb(120, 0, 0));
         return picture;
     }
     void SetUp() override
@@ -49,15 +55,15 @@ protected:
                     wrong.push_back(QStringLiteral("%1, %2: %3").arg(x).arg(y).arg(control.HotSpotAt(x, y)));
         return wrong;
     }
-    static int Parts(QPoint P, bool Mainlands, bool Islands)
+    static int Parts(QPoint P, bool Mainlands, bool Islands, bool Shores = false)
     {
-        return (Mainlands && Mainland.contains(P)) || (Islands && Island.contains(P)) ? 0 : -1;
+        return (Mainlands && Mainland.contains(P)) || (Islands && Island.contains(P)) || (Shores && Shore.contains(P)) ? 0 : -1;
     }
 };
 
 TEST_F(WandTool, ShiftAddsTheTracedRegionAsAPartOfTheSelectedHotSpot)
 {
-    Click({20, 20});
+    Click({12, 12});
     ASSERT_EQ(Spots().Count(), 1);
     ASSERT_EQ(Canvas().Selection(), std::vector<int>{0});
     const int commands = Stack().count();
@@ -72,6 +78,17 @@ TEST_F(WandTool, ShiftAddsTheTracedRegionAsAPartOfTheSelectedHotSpot)
     EXPECT_TRUE(Mismatches([](QPoint P) { return Parts(P, true, false); }).empty());
     Stack().redo();
     EXPECT_TRUE(Mismatches([](QPoint P) { return Parts(P, true, true); }).empty());
+
+    // A neighbour touching it is added whole: no pixel between the two is lost.
+    Click({45, 20}, Qt::ShiftModifier);
+    EXPECT_TRUE(Mismatches([](QPoint P) { return Parts(P, true, true, true); }).empty())
+        << Mismatches([](QPoint P) { return Parts(P, true, true, true); }).front().toStdString();
+    // The lake answers as the part around it already (holes are not traced): adding it would
+    // cut it out instead, so nothing is done.
+    const int before = Stack().count();
+    Click({25, 25}, Qt::ShiftModifier);
+    EXPECT_EQ(Stack().count(), before);
+    EXPECT_EQ(FDocument.Control()->HotSpotAt(25, 25), 0);
 
     // Without a selection Shift traces a hot spot of its own.
     Canvas().SetSelection({});
@@ -93,7 +110,7 @@ TEST_F(WandTool, AllOfColourTakesEveryPartIntoOneHotSpot)
 
 TEST_F(WandTool, OutlineIsPreviewedWhileThePointerRests)
 {
-    MoveTo({20, 20}, {}, Qt::NoButton);
+    MoveTo({12, 12}, {}, Qt::NoButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Canvas().Wand().Preview().isEmpty(); }));
     EXPECT_TRUE(Canvas().Wand().Preview().contains(QPointF(25, 25)));
     EXPECT_FALSE(Canvas().Wand().Preview().contains(QPointF(70, 15)));
@@ -103,7 +120,7 @@ TEST_F(WandTool, OutlineIsPreviewedWhileThePointerRests)
     EXPECT_FALSE(Canvas().Wand().Preview().contains(QPointF(25, 25)));
 
     Canvas().Wand().SetAllOfColour(true);
-    MoveTo({20, 20}, {}, Qt::NoButton);
+    MoveTo({12, 12}, {}, Qt::NoButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Canvas().Wand().Preview().contains(QPointF(115, 75)); }));
     EXPECT_EQ(Stack().count(), 0);  // a preview is no edit
 }
