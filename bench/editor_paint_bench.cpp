@@ -15,9 +15,9 @@
 #include "ShownPlanVistrel.h"
 
 #include <vistrel/control/Vistrel.h>
+#include <vistrel/core/WholeFile.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsPolygonItem>
@@ -152,12 +152,10 @@ public:
     explicit TEditorSide(bool PanelsFollow)
     {
         const QString path = FDir.filePath("plan.bin");
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly)) file.write(TShownPlanVistrel::FormData(Plan()));
-        file.close();
+        FWritten = WriteWholeFile(path, TShownPlanVistrel::FormData(Plan())).isEmpty();
         FWindow.resize(WindowSize);
         screen::ShowExposed(FWindow);
-        FOpened = FWindow.OpenFile(path);
+        FOpened = FWritten && FWindow.OpenFile(path);
         FPaints = std::make_unique<TPaintCounter>(*FWindow.Canvas());
         if (!PanelsFollow) {
             QObject::disconnect(FWindow.Canvas(), &TMapCanvas::selectionChanged, &FWindow, nullptr);
@@ -188,6 +186,7 @@ public:
     }
     const char* Check() override
     {
+        if (!FWritten) return "the plan's form file could not be written";
         if (!FOpened) return "the plan did not open";
         if (FWindow.size() != WindowSize) return "the window is not 1000 x 700";
         if (!FWindow.Canvas()->isVisible()) return "the canvas is not shown";
@@ -200,6 +199,7 @@ public:
 private:
     QTemporaryDir FDir;
     TEditorWindow FWindow;
+    bool FWritten = false;
     bool FOpened = false;
 };
 

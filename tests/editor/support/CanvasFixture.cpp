@@ -1,6 +1,8 @@
 #include "CanvasFixture.h"
 
 #include <vistrel/control/Vistrel.h>
+#include <vistrel/core/WholeFile.h>
+#include <vistrel/graphics/ImageBytes.h>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -12,7 +14,7 @@ void CanvasFixture::SetUp()
 {
     ASSERT_TRUE(FDir.isValid());
     const QString path = FDir.filePath("picture.png");
-    ASSERT_TRUE(Paint().save(path));
+    ASSERT_EQ(WriteWholeFile(path, EncodeImage(Paint(), "PNG")), QString());
     FDocument.NewFromPicture(path);
     FCanvas.resize(CanvasSize);
     FCanvas.show();
