@@ -5,6 +5,7 @@
 #include <vistrel/control/Vistrel.h>
 
 #include <QScrollBar>
+#include <functional>
 #include <QTest>
 
 namespace {
@@ -156,6 +157,55 @@ TEST_F(MapCanvasLooks, OutlinesShowOnDarkAndLightAndNamedOnesAreTinted)
     Canvas().repaint();
     const QRgb selected = Shown().pixel(Canvas().ToWidget({100, 30}).toPoint());
     EXPECT_GT(qRed(selected), qBlue(selected) + 40);
+}
+
+}  // namespace
+
+namespace {
+
+// Three boxes side by side; the canvas's outlines must follow every edit, undo and redo, or a
+// click finds the wrong hot spot (or none) and outlines are drawn where none is.
+class MapCanvasOutlines : public CanvasFixture {};
+
+TEST_F(MapCanvasOutlines, StayInStepWithTheListThroughEditsAndUndo)
+{
+    for (int i = 0; i < 3; ++i) AddBox(stRectangle, QRect(10 + 40 * i, 10, 30, 30));
+    Spots().Items(0)->SetName("a");
+    Spots().Items(1)->SetName("b");
+    Spots().Items(2)->SetName("c");
+    auto nameAt = [&](QPointF P) {
+        const int i = Canvas().SpotAt(P);
+        return i < 0 ? QString("-") : Spots().Items(i)->Name();
+    };
+    auto names = [&] { return nameAt({20, 20}) + nameAt({60, 20}) + nameAt({100, 20}); };
+    ASSERT_EQ(names(), "abc");
+
+    struct TStep {
+        const char* What;
+        std::function<void()> Do;
+        QString Expected;
+    };
+    const TStep steps[] = {
+        {"remove the middle one", [&] { Stack().push(new TRemoveHotSpotsCommand(Spots(), {1})); }, "a-c"},
+        {"undo", [&] { Stack().undo(); }, "abc"},
+        {"move the first one last", [&] { Stack().push(new TReorderHotSpotCommand(Spots(), 0, 2)); }, "abc"},
+        {"move the last one, a, off to the left",
+         [&] {
+             const int last = Spots().Count() - 1;
+             THotSpotOutline after = THotSpotOutline::Of(*Spots().Items(last));
+             for (QPointF& p : after.Points) p += QPointF(-40, 0);
+             Stack().push(new TChangeOutlineCommand(Spots(), last, THotSpotOutline::Of(*Spots().Items(last)), after, "move"));
+         },
+         "-bc"},
+        {"undo", [&] { Stack().undo(); }, "abc"},
+        {"undo the reorder", [&] { Stack().undo(); }, "abc"},
+        {"redo both", [&] { Stack().redo(), Stack().redo(); }, "-bc"},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Do();
+        EXPECT_EQ(names(), step.Expected);
+    }
 }
 
 }  // namespace
