@@ -34,6 +34,12 @@ THotSpotOutline OutlineOfRings(const std::vector<TPoints>& Rings)
     return THotSpotOutline::Polygon(Rings.size() == 1 ? Rings.front() : JoinRings(Rings));
 }
 
+bool HasVertex(const std::vector<TPoints>& Rings, TVertexRef V)
+{
+    return V.Ring >= 0 && V.Ring < static_cast<int>(Rings.size()) && V.Index >= 0 &&
+           V.Index < static_cast<int>(Rings[static_cast<std::size_t>(V.Ring)].size());
+}
+
 QPointF ProjectOnSegment(QPointF P, QPointF A, QPointF B)
 {
     const QPointF d = B - A;

@@ -26,6 +26,8 @@ struct TEdgePoint {
 std::vector<TPoints> EditableRings(const THotSpotOutline& Outline);
 /** An unturned polygon through Rings (joined by bridges when there are several). */
 THotSpotOutline OutlineOfRings(const std::vector<TPoints>& Rings);
+/** Whether V names a vertex of Rings. */
+bool HasVertex(const std::vector<TPoints>& Rings, TVertexRef V);
 /** The edge of Rings nearest P within MaxDistance, if any. */
 std::optional<TEdgePoint> NearestEdge(const std::vector<TPoints>& Rings, QPointF P, double MaxDistance);
 /** P's nearest point on segment A-B. */

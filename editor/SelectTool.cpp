@@ -82,12 +82,8 @@ TVertexRef TSelectTool::VertexAt(QPointF WidgetPoint) const
 TVertexRef TSelectTool::SelectedVertex() const
 {
     const int single = Single();
-    if (single < 0 || FCanvas.Spots()->Items(single)->Serial() != FVertexSpot || FVertex.Ring < 0) return {};
-    const std::vector<TPoints> rings = Rings();
-    if (FVertex.Ring >= static_cast<int>(rings.size()) ||
-        FVertex.Index >= static_cast<int>(rings[static_cast<std::size_t>(FVertex.Ring)].size()))
-        return {};
-    return FVertex;
+    if (single < 0 || FCanvas.Spots()->Items(single)->Serial() != FVertexSpot) return {};
+    return HasVertex(Rings(), FVertex) ? FVertex : TVertexRef{};
 }
 
 bool TSelectTool::NearSelectedEdge(QPointF WidgetPoint) const
@@ -269,6 +265,8 @@ void TSelectTool::MoveBy(QPointF By, bool Snap)
 void TSelectTool::DragVertex(QPointF To)
 {
     std::vector<TPoints> rings = FStartRings;
+    // The handle was found on the drawn outline; one written behind the canvas's back may differ.
+    if (!HasVertex(rings, FVertex)) return;
     rings[static_cast<std::size_t>(FVertex.Ring)][static_cast<std::size_t>(FVertex.Index)] = To;
     OutlineOfRings(rings).ApplyTo(*FCanvas.Spots()->Items(FStarts.front().Index));
     FCanvas.OutlineMoved(FStarts.front().Index);
@@ -353,6 +351,7 @@ void TSelectTool::DoubleClick(const TToolEvent& Event)
     }
     const THotSpotOutline before = THotSpotOutline::Of(*FCanvas.Spots()->Items(single));
     std::vector<TPoints> rings = EditableRings(before);
+    if (!HasVertex(rings, edge->At)) return;  // drawn from an outline written behind the canvas's back
     TPoints& ring = rings[static_cast<std::size_t>(edge->At.Ring)];
     const int at = edge->At.Index + 1;
     ring.insert(ring.begin() + at, Event.Snap ? Whole(edge->Point) : edge->Point);
@@ -367,6 +366,7 @@ bool TSelectTool::Delete()
     if (vertex.Ring < 0) return false;
     const THotSpotOutline before = THotSpotOutline::Of(*FCanvas.Spots()->Items(Single()));
     std::vector<TPoints> rings = EditableRings(before);
+    if (!HasVertex(rings, vertex)) return true;  // drawn from an outline written behind the canvas's back
     TPoints& ring = rings[static_cast<std::size_t>(vertex.Ring)];
     if (static_cast<int>(ring.size()) <= FewestRingVertices) {
         FCanvas.Notice(TMapCanvas::tr("An outline keeps three vertices or more: delete the hot spot instead"));
