@@ -9,6 +9,9 @@
 int main(int argc, char* argv[])
 {
     TApplication application(argc, argv);
+    // Where QSettings keeps what is remembered between runs (the wand's settings).
+    QCoreApplication::setOrganizationName(QStringLiteral("Vistrel"));
+    QCoreApplication::setApplicationName(QStringLiteral("HotSpotEditor"));
     Application->Initialize();
     Application->SetTitle(QStringLiteral("HotSpotEditor"));
     TEditorWindow window;

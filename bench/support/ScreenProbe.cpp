@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -77,6 +78,14 @@ void MoveThroughWindow(QWidget& W, QPoint P)
 void ClickThroughWindow(QWidget& W, QPoint P)
 {
     QTest::mouseClick(&WindowOf(W), Qt::LeftButton, Qt::NoModifier, W.mapTo(W.window(), P));
+}
+
+void WheelThroughWindow(QWidget& W, QPoint P, int Notches)
+{
+    const QPointF at = W.mapTo(W.window(), P);
+    QWheelEvent wheel(at, W.mapToGlobal(QPointF(P)), QPoint(), QPoint(0, 120 * Notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&WindowOf(W), &wheel);
 }
 
 std::vector<QPoint> SpreadPoints(const QWidget& W)

@@ -29,6 +29,9 @@ void SendMove(QWidget& W, QPoint P);
 void MoveThroughWindow(QWidget& W, QPoint P);
 /** A primary press and release at W's point P, into W's window as MoveThroughWindow. */
 void ClickThroughWindow(QWidget& W, QPoint P);
+/** A mouse wheel turned Notches steps (positive: away from the user) over W's point P, into
+    W's window, which hands it to the widget under the point. */
+void WheelThroughWindow(QWidget& W, QPoint P, int Notches);
 /** Points spread over W, for checks that it shows a picture. */
 std::vector<QPoint> SpreadPoints(const QWidget& W);
 /** Processes events until W's backing store shows colour ToColour at To and FromColour at
