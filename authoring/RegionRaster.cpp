@@ -1,0 +1,240 @@
+#include "RegionRaster.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <unordered_map>
+
+namespace {
+
+int ChannelDistance(QRgb A, QRgb B)
+{
+    return std::max({std::abs(qRed(A) - qRed(B)), std::abs(qGreen(A) - qGreen(B)), std::abs(qBlue(A) - qBlue(B))});
+}
+
+QString ColourName(QRgb Colour)
+{
+    return QStringLiteral("#%1").arg(Colour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+}
+
+// How unlike two colours look, brightness weighing most: a JPEG keeps each pixel's brightness
+// but blurs its hue over two pixels, so at a border between two regions the brightness still
+// says which side a pixel was painted.
+int LookDistance(QRgb A, QRgb B)
+{
+    const int dr = qRed(A) - qRed(B), dg = qGreen(A) - qGreen(B), db = qBlue(A) - qBlue(B);
+    const int dy = 299 * dr + 587 * dg + 114 * db;         // brightness, times 1000
+    const int du = 1000 * db - dy, dv = 1000 * dr - dy;    // blue and red difference, times 1000
+    return int((int64_t(dy) * dy * 8 + int64_t(du) * du + int64_t(dv) * dv) / 1000000);
+}
+
+// The label (or 0) of each distinct colour, worked out once per colour: of Colours within
+// Tolerance in each of R, G and B, the one that looks nearest, the first of equals.
+class TColourLabeller {
+public:
+    TColourLabeller(std::vector<std::pair<QRgb, int32_t>> Colours, int Tolerance)
+        : FColours(std::move(Colours)), FTolerance(Tolerance) {}
+
+    int32_t operator()(QRgb Pixel)
+    {
+        Pixel &= 0xFFFFFF;
+        if (Pixel == FLastPixel) return FLastLabel;
+        auto found = FKnown.find(Pixel);
+        if (found == FKnown.end()) found = FKnown.emplace(Pixel, Nearest(Pixel)).first;
+        FLastPixel = Pixel;
+        return FLastLabel = found->second;
+    }
+
+private:
+    int32_t Nearest(QRgb Pixel) const
+    {
+        int32_t best = 0;
+        int bestDistance = INT_MAX;
+        for (const auto& [colour, label] : FColours) {
+            if (ChannelDistance(Pixel, colour) > FTolerance) continue;
+            const int d = LookDistance(Pixel, colour);
+            if (d < bestDistance) bestDistance = d, best = label;
+        }
+        return best;
+    }
+
+    std::vector<std::pair<QRgb, int32_t>> FColours;
+    int FTolerance;
+    std::unordered_map<QRgb, int32_t> FKnown;
+    QRgb FLastPixel = 0xFFFFFFFF;
+    int32_t FLastLabel = 0;
+};
+
+void LabelByColour(const QImage& Rgb, TColourLabeller& Labeller, TRegionRaster& Raster)
+{
+    for (int y = 0; y < Raster.Height; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(Rgb.constScanLine(y));
+        int32_t* labels = &Raster.Labels[std::size_t(y) * Raster.Width];
+        for (int x = 0; x < Raster.Width; ++x) labels[x] = Labeller(line[x]);
+    }
+}
+
+// The label a name has, made on its first row.
+int32_t LabelOf(const TColourTableRow& Row, TRegionRaster& Raster, std::map<QString, int32_t>& Labels)
+{
+    auto [at, added] = Labels.emplace(Row.Name, 0);
+    if (added) {
+        Raster.Regions.push_back({Row.Name, Row.Hint.isEmpty() ? Row.Name : Row.Hint, Row.Id});
+        at->second = int32_t(Raster.Regions.size());
+    }
+    return at->second;
+}
+
+QString RowText(const TColourTableRow& Row)
+{
+    return Row.Colour ? QStringLiteral("line %1: \"%2\" (%3)").arg(Row.Line).arg(Row.Name, ColourName(*Row.Colour))
+                      : QStringLiteral("line %1: \"%2\" (%3,%4)").arg(Row.Line).arg(Row.Name).arg(Row.At->x()).arg(Row.At->y());
+}
+
+// Each point row takes the 4-connected area of like colour around its pixel; an area already
+// taken by an earlier row stays with it.
+void LabelPointRows(const QImage& Rgb, const std::vector<TColourTableRow>& Table, int Tolerance,
+                    TRegionRaster& Raster, std::map<QString, int32_t>& Labels, std::vector<bool>& Found)
+{
+    const QImage rgb888 = Rgb.convertToFormat(QImage::Format_RGB888);
+    const cv::Mat colours(rgb888.height(), rgb888.width(), CV_8UC3, const_cast<uchar*>(rgb888.constBits()),
+                          static_cast<size_t>(rgb888.bytesPerLine()));
+    cv::Mat mask = cv::Mat::zeros(colours.rows + 2, colours.cols + 2, CV_8UC1);
+    const cv::Scalar range(Tolerance, Tolerance, Tolerance);
+    for (std::size_t i = 0; i < Table.size(); ++i) {
+        const TColourTableRow& row = Table[i];
+        if (!row.At || !rgb888.rect().contains(*row.At)) continue;
+        if (mask.at<uchar>(row.At->y() + 1, row.At->x() + 1) != 0) continue;
+        cv::Rect filled;
+        const int flags = 4 | cv::FLOODFILL_FIXED_RANGE | cv::FLOODFILL_MASK_ONLY | (1 << 8);
+        cv::floodFill(colours, mask, cv::Point(row.At->x(), row.At->y()), cv::Scalar(), &filled, range, range, flags);
+        const int32_t label = LabelOf(row, Raster, Labels);
+        for (int y = filled.y; y < filled.y + filled.height; ++y)
+            for (int x = filled.x; x < filled.x + filled.width; ++x) {
+                uchar& m = mask.at<uchar>(y + 1, x + 1);
+                if (m != 1) continue;
+                m = 2;
+                Raster.Labels[std::size_t(y) * Raster.Width + x] = label;
+            }
+        Found[i] = true;
+    }
+}
+
+void LabelFromTable(const QImage& Rgb, const std::vector<TColourTableRow>& Table, int Tolerance, TRegionRaster& Raster)
+{
+    std::map<QString, int32_t> labels;
+    std::vector<bool> found(Table.size(), false);
+    // Colour rows first, so a point row's fill never runs over a region a colour names.
+    std::vector<std::pair<QRgb, int32_t>> colours;
+    std::vector<std::size_t> colourRows;
+    for (std::size_t i = 0; i < Table.size(); ++i)
+        if (Table[i].Colour) colours.emplace_back(*Table[i].Colour, int32_t(i + 1)), colourRows.push_back(i);
+    std::vector<int64_t> rowPixels(Table.size() + 1, 0);
+    if (!colours.empty()) {
+        TColourLabeller labeller(colours, Tolerance);
+        LabelByColour(Rgb, labeller, Raster);  // labels are row numbers for now
+        for (int32_t& l : Raster.Labels) ++rowPixels[l];
+    }
+    // Regions are numbered in table order, which decides who wins an overlap.
+    std::vector<int32_t> rowLabel(Table.size() + 1, 0);
+    for (std::size_t i = 0; i < Table.size(); ++i) {
+        if (Table[i].Colour && rowPixels[i + 1] > 0) {
+            rowLabel[i + 1] = LabelOf(Table[i], Raster, labels);
+            found[i] = true;
+        } else if (Table[i].At) {
+            LabelOf(Table[i], Raster, labels);
+        }
+    }
+    if (!colours.empty())
+        for (int32_t& l : Raster.Labels) l = rowLabel[l];
+    LabelPointRows(Rgb, Table, Tolerance, Raster, labels, found);
+    for (std::size_t i = 0; i < Table.size(); ++i)
+        if (!found[i]) Raster.Absent << RowText(Table[i]);
+}
+
+QRgb BorderColour(const QImage& Rgb)
+{
+    std::unordered_map<QRgb, int> counts;
+    const int w = Rgb.width(), h = Rgb.height();
+    auto count = [&](int x, int y) { ++counts[Rgb.pixel(x, y) & 0xFFFFFF]; };
+    for (int x = 0; x < w; ++x) count(x, 0), count(x, h - 1);
+    for (int y = 0; y < h; ++y) count(0, y), count(w - 1, y);
+    return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+}
+
+// Without a table: the picture's colours, most pixels first, each taking the colours within
+// Tolerance of it that no earlier one took; those of MinArea pixels or more are regions.
+void LabelByColours(const QImage& Rgb, const TMapTraceOptions& Options, TRegionRaster& Raster)
+{
+    std::unordered_map<QRgb, int64_t> histogram;
+    for (int y = 0; y < Raster.Height; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(Rgb.constScanLine(y));
+        for (int x = 0; x < Raster.Width; ++x) ++histogram[line[x] & 0xFFFFFF];
+    }
+    std::vector<std::pair<QRgb, int64_t>> byCount(histogram.begin(), histogram.end());
+    std::sort(byCount.begin(), byCount.end(), [](auto& a, auto& b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });
+    std::vector<std::pair<QRgb, int64_t>> centres;
+    for (const auto& [colour, n] : byCount) {
+        auto near = std::find_if(centres.begin(), centres.end(), [&](auto& c) { return ChannelDistance(c.first, colour) <= Options.Tolerance; });
+        if (near == centres.end()) centres.emplace_back(colour, n);
+        else near->second += n;
+    }
+    const QRgb border = BorderColour(Rgb);
+    std::vector<std::pair<QRgb, int32_t>> colours;
+    for (const auto& [colour, n] : centres) {
+        if (n < Options.MinArea || ChannelDistance(colour, border) <= Options.Tolerance) continue;
+        Raster.Regions.push_back({ColourName(colour), ColourName(colour), std::nullopt});
+        colours.emplace_back(colour, int32_t(Raster.Regions.size()));
+    }
+    TColourLabeller labeller(colours, Options.Tolerance);
+    LabelByColour(Rgb, labeller, Raster);
+}
+
+// Pixels of no region within Width steps (8-connected) of a region join the nearest, a step at
+// a time, preferring a side neighbour to a corner one: both sides of a frontier line meet in
+// its middle.
+void GiveLinesToNearest(TRegionRaster& Raster, int Width)
+{
+    const int w = Raster.Width, h = Raster.Height;
+    std::vector<std::size_t> front;
+    for (std::size_t i = 0; i < Raster.Labels.size(); ++i)
+        if (Raster.Labels[i] == 0) front.push_back(i);
+    static const int sides[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    std::vector<std::pair<std::size_t, int32_t>> taken;
+    for (int step = 0; step < Width && !front.empty(); ++step) {
+        taken.clear();
+        std::vector<std::size_t> rest;
+        for (const std::size_t i : front) {
+            const int x = int(i % w), y = int(i / w);
+            int32_t label = 0;
+            for (const auto& d : sides) {
+                label = Raster.At(x + d[0], y + d[1]);
+                if (label != 0) break;
+            }
+            if (label != 0) taken.emplace_back(i, label);
+            else rest.push_back(i);
+        }
+        for (const auto& [i, label] : taken) Raster.Labels[i] = label;
+        front.swap(rest);
+    }
+}
+
+}  // namespace
+
+TRegionRaster MakeRegionRaster(const QImage& Picture, const std::vector<TColourTableRow>* Table,
+                               const TMapTraceOptions& Options)
+{
+    TRegionRaster raster;
+    if (Picture.isNull()) return raster;
+    const QImage rgb = Picture.convertToFormat(QImage::Format_RGB32);
+    raster.Width = rgb.width();
+    raster.Height = rgb.height();
+    raster.Labels.assign(std::size_t(raster.Width) * raster.Height, 0);
+    const int tolerance = std::clamp(Options.Tolerance, 0, 255);
+    if (Table) LabelFromTable(rgb, *Table, tolerance, raster);
+    else LabelByColours(rgb, Options, raster);
+    if (!raster.Regions.empty()) GiveLinesToNearest(raster, std::clamp(Options.LineWidth, 0, 64));
+    return raster;
+}
