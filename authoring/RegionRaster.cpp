@@ -87,10 +87,15 @@ int32_t LabelOf(const TColourTableRow& Row, TRegionRaster& Raster, std::map<QStr
     return at->second;
 }
 
-QString RowText(const TColourTableRow& Row)
+// Why a row names nothing: its colour is not in the picture, or its point lies outside it or in
+// an area an earlier row took.
+QString AbsentText(const TColourTableRow& Row, const QSize& Picture)
 {
-    return Row.Colour ? QStringLiteral("line %1: \"%2\" (%3)").arg(Row.Line).arg(Row.Name, ColourName(*Row.Colour))
-                      : QStringLiteral("line %1: \"%2\" (%3,%4)").arg(Row.Line).arg(Row.Name).arg(Row.At->x()).arg(Row.At->y());
+    if (Row.Colour)
+        return QStringLiteral("line %1: \"%2\" (%3) is not in the picture").arg(Row.Line).arg(Row.Name, ColourName(*Row.Colour));
+    const QString where = QStringLiteral("line %1: \"%2\" (%3,%4) ").arg(Row.Line).arg(Row.Name).arg(Row.At->x()).arg(Row.At->y());
+    return where + (QRect(QPoint(), Picture).contains(*Row.At) ? QStringLiteral("lies in an area an earlier row took")
+                                                               : QStringLiteral("lies outside the picture"));
 }
 
 // Each point row takes the 4-connected area of like colour around its pixel; an area already
@@ -151,7 +156,7 @@ void LabelFromTable(const QImage& Rgb, const std::vector<TColourTableRow>& Table
         for (int32_t& l : Raster.Labels) l = rowLabel[l];
     LabelPointRows(Rgb, Table, Tolerance, Raster, labels, found);
     for (std::size_t i = 0; i < Table.size(); ++i)
-        if (!found[i]) Raster.Absent << RowText(Table[i]);
+        if (!found[i]) Raster.Absent << AbsentText(Table[i], Rgb.size());
 }
 
 QRgb BorderColour(const QImage& Rgb)
@@ -197,7 +202,7 @@ void LabelByColours(const QImage& Rgb, const TMapTraceOptions& Options, TRegionR
 // its middle.
 void GiveLinesToNearest(TRegionRaster& Raster, int Width)
 {
-    const int w = Raster.Width, h = Raster.Height;
+    const int w = Raster.Width;
     std::vector<std::size_t> front;
     for (std::size_t i = 0; i < Raster.Labels.size(); ++i)
         if (Raster.Labels[i] == 0) front.push_back(i);

@@ -220,11 +220,12 @@ TEST(MapTracer, PointRowsTakeTheAreaAroundThemAndRowsOfOneNameAddParts)
         for (int x = 0; x < 40; ++x) picture.setPixel(x, y, (x / 10) % 2 ? green : red);
     const std::vector<TColourTableRow> table = {PointRow("West", 3, 3), PointRow("Middle", 15, 3),
                                                 PointRow("West", 25, 10), PointRow("East", 35, 3),
-                                                PointRow("Nowhere", 50, 3)};
+                                                PointRow("Nowhere", 50, 3), PointRow("Again", 36, 5)};
     TMapTraceOptions options;
     const TTracedMap traced = TraceMap(picture, &table, options);
     ASSERT_EQ(traced.Regions.size(), 3u);
-    EXPECT_EQ(traced.Absent, QStringList{"line 0: \"Nowhere\" (50,3)"});
+    EXPECT_EQ(traced.Absent, QStringList({"line 0: \"Nowhere\" (50,3) lies outside the picture",
+                                          "line 0: \"Again\" (36,5) lies in an area an earlier row took"}));
     const auto control = ControlFor(picture, traced);
     const struct { int X, Y, Expected; } cases[] = {{0, 0, 0}, {9, 19, 0}, {10, 0, 1}, {20, 5, 0}, {29, 19, 0}, {30, 0, 2}, {39, 19, 2}};
     for (const auto& c : cases) EXPECT_EQ(AnswerAt(*control, c.X, c.Y), c.Expected) << c.X << "," << c.Y;
@@ -238,7 +239,7 @@ TEST(MapTracer, RowsWhoseColourIsAbsentAreNamedAndMakeNoHotSpot)
     const std::vector<TColourTableRow> table = {ColourRow("Land", m.Land), missing};
     const TTracedMap traced = TraceMap(m.Picture, &table, {});
     ASSERT_EQ(traced.Regions.size(), 1u);
-    EXPECT_EQ(traced.Absent, QStringList{"line 4: \"Missing\" (#010203)"});
+    EXPECT_EQ(traced.Absent, QStringList{"line 4: \"Missing\" (#010203) is not in the picture"});
 }
 
 TEST(MapTracer, CorvellasMapTracedFromPointsAnswersAsItsHotSpots)
