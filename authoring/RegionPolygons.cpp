@@ -38,14 +38,14 @@ GDALDriver* Driver(const char* Name)
     return driver;
 }
 
+// A raster band over the labels themselves, not a copy: the polygonizer only reads it.
 TDataset LabelDataset(const TRegionRaster& Raster)
 {
-    TDataset raster(Driver("MEM")->Create("", Raster.Width, Raster.Height, 1, GDT_Int32, nullptr));
+    TDataset raster(Driver("MEM")->Create("", Raster.Width, Raster.Height, 0, GDT_Int32, nullptr));
     if (!raster) Fail("cannot make the in-memory raster");
-    GDALRasterBand* band = raster->GetRasterBand(1);
-    if (band->RasterIO(GF_Write, 0, 0, Raster.Width, Raster.Height, const_cast<int32_t*>(Raster.Labels.data()),
-                       Raster.Width, Raster.Height, GDT_Int32, 0, 0, nullptr) != CE_None)
-        Fail("cannot fill the in-memory raster");
+    const QByteArray pointer = "DATAPOINTER=" + QByteArray::number(quintptr(Raster.Labels.data()));
+    const char* options[] = {pointer.constData(), nullptr};
+    if (raster->AddBand(GDT_Int32, const_cast<char**>(options)) != CE_None) Fail("cannot make the in-memory raster");
     return raster;
 }
 

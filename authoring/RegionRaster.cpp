@@ -67,13 +67,23 @@ private:
     int32_t FLastLabel = 0;
 };
 
-void LabelByColour(const QImage& Rgb, TColourLabeller& Labeller, TRegionRaster& Raster)
+// Labels every pixel by its colour; returns how many pixels each label took.
+std::vector<int64_t> LabelByColour(const QImage& Rgb, TColourLabeller& Labeller, TRegionRaster& Raster, std::size_t Labels)
 {
+    std::vector<int64_t> counts(Labels + 1, 0);
     for (int y = 0; y < Raster.Height; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(Rgb.constScanLine(y));
         int32_t* labels = &Raster.Labels[std::size_t(y) * Raster.Width];
-        for (int x = 0; x < Raster.Width; ++x) labels[x] = Labeller(line[x]);
+        // A run of one colour at a time: flat maps have long runs.
+        for (int x = 0, run = 0; x < Raster.Width; x = run) {
+            const QRgb colour = line[x];
+            for (run = x + 1; run < Raster.Width && line[run] == colour;) ++run;
+            const int32_t label = Labeller(colour);
+            std::fill(labels + x, labels + run, label);
+            counts[std::size_t(label)] += run - x;
+        }
     }
+    return counts;
 }
 
 // The label a name has, made on its first row.
@@ -127,36 +137,43 @@ void LabelPointRows(const QImage& Rgb, const std::vector<TColourTableRow>& Table
     }
 }
 
+// Drops the regions none of whose rows was found, numbering the rest again in their order.
+void DropEmptyRegions(TRegionRaster& Raster, const std::vector<bool>& Present)
+{
+    std::vector<int32_t> renumbered(Raster.Regions.size() + 1, 0);
+    std::vector<TMapRegion> kept;
+    for (std::size_t l = 1; l < renumbered.size(); ++l)
+        if (Present[l]) kept.push_back(Raster.Regions[l - 1]), renumbered[l] = int32_t(kept.size());
+    if (kept.size() == Raster.Regions.size()) return;
+    Raster.Regions = std::move(kept);
+    for (int32_t& l : Raster.Labels) l = renumbered[std::size_t(l)];
+}
+
 void LabelFromTable(const QImage& Rgb, const std::vector<TColourTableRow>& Table, int Tolerance, TRegionRaster& Raster)
 {
+    // Regions are numbered in table order, which decides who wins an overlap.
     std::map<QString, int32_t> labels;
+    for (const TColourTableRow& row : Table) LabelOf(row, Raster, labels);
     std::vector<bool> found(Table.size(), false);
     // Colour rows first, so a point row's fill never runs over a region a colour names.
     std::vector<std::pair<QRgb, int32_t>> colours;
-    std::vector<std::size_t> colourRows;
-    for (std::size_t i = 0; i < Table.size(); ++i)
-        if (Table[i].Colour) colours.emplace_back(*Table[i].Colour, int32_t(i + 1)), colourRows.push_back(i);
-    std::vector<int64_t> rowPixels(Table.size() + 1, 0);
+    for (const TColourTableRow& row : Table)
+        if (row.Colour) colours.emplace_back(*row.Colour, labels[row.Name]);
     if (!colours.empty()) {
+        // A colour taken by an earlier row of another name is not this row's.
         TColourLabeller labeller(colours, Tolerance);
-        LabelByColour(Rgb, labeller, Raster);  // labels are row numbers for now
-        for (int32_t& l : Raster.Labels) ++rowPixels[l];
+        const std::vector<int64_t> counts = LabelByColour(Rgb, labeller, Raster, Raster.Regions.size());
+        TColourLabeller nearest(colours, Tolerance);
+        for (std::size_t i = 0; i < Table.size(); ++i)
+            if (Table[i].Colour) found[i] = counts[std::size_t(labels[Table[i].Name])] > 0 && nearest(*Table[i].Colour) == labels[Table[i].Name];
     }
-    // Regions are numbered in table order, which decides who wins an overlap.
-    std::vector<int32_t> rowLabel(Table.size() + 1, 0);
-    for (std::size_t i = 0; i < Table.size(); ++i) {
-        if (Table[i].Colour && rowPixels[i + 1] > 0) {
-            rowLabel[i + 1] = LabelOf(Table[i], Raster, labels);
-            found[i] = true;
-        } else if (Table[i].At) {
-            LabelOf(Table[i], Raster, labels);
-        }
-    }
-    if (!colours.empty())
-        for (int32_t& l : Raster.Labels) l = rowLabel[l];
     LabelPointRows(Rgb, Table, Tolerance, Raster, labels, found);
-    for (std::size_t i = 0; i < Table.size(); ++i)
-        if (!found[i]) Raster.Absent << AbsentText(Table[i], Rgb.size());
+    std::vector<bool> present(Raster.Regions.size() + 1, false);
+    for (std::size_t i = 0; i < Table.size(); ++i) {
+        if (found[i]) present[std::size_t(labels[Table[i].Name])] = true;
+        else Raster.Absent << AbsentText(Table[i], Rgb.size());
+    }
+    DropEmptyRegions(Raster, present);
 }
 
 QRgb BorderColour(const QImage& Rgb)
@@ -171,58 +188,81 @@ QRgb BorderColour(const QImage& Rgb)
 
 // Without a table: the picture's colours, most pixels first, each taking the colours within
 // Tolerance of it that no earlier one took; those of MinArea pixels or more are regions.
-void LabelByColours(const QImage& Rgb, const TMapTraceOptions& Options, TRegionRaster& Raster)
+void LabelByColours(const QImage& Rgb, int Tolerance, int MinArea, TRegionRaster& Raster)
 {
     std::unordered_map<QRgb, int64_t> histogram;
     for (int y = 0; y < Raster.Height; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(Rgb.constScanLine(y));
-        for (int x = 0; x < Raster.Width; ++x) ++histogram[line[x] & 0xFFFFFF];
+        // Counted a run of one colour at a time: flat maps have long runs.
+        for (int x = 0, run = 0; x < Raster.Width; x = run) {
+            for (run = x + 1; run < Raster.Width && line[run] == line[x];) ++run;
+            histogram[line[x] & 0xFFFFFF] += run - x;
+        }
     }
     std::vector<std::pair<QRgb, int64_t>> byCount(histogram.begin(), histogram.end());
     std::sort(byCount.begin(), byCount.end(), [](auto& a, auto& b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });
     std::vector<std::pair<QRgb, int64_t>> centres;
     for (const auto& [colour, n] : byCount) {
-        auto near = std::find_if(centres.begin(), centres.end(), [&](auto& c) { return ChannelDistance(c.first, colour) <= Options.Tolerance; });
+        auto near = std::find_if(centres.begin(), centres.end(), [&](auto& c) { return ChannelDistance(c.first, colour) <= Tolerance; });
         if (near == centres.end()) centres.emplace_back(colour, n);
         else near->second += n;
     }
     const QRgb border = BorderColour(Rgb);
     std::vector<std::pair<QRgb, int32_t>> colours;
     for (const auto& [colour, n] : centres) {
-        if (n < Options.MinArea || ChannelDistance(colour, border) <= Options.Tolerance) continue;
+        if (n < MinArea || ChannelDistance(colour, border) <= Tolerance) continue;
         Raster.Regions.push_back({ColourName(colour), ColourName(colour), std::nullopt});
         colours.emplace_back(colour, int32_t(Raster.Regions.size()));
     }
-    TColourLabeller labeller(colours, Options.Tolerance);
-    LabelByColour(Rgb, labeller, Raster);
+    TColourLabeller labeller(colours, Tolerance);
+    LabelByColour(Rgb, labeller, Raster, Raster.Regions.size());
 }
 
 // Pixels of no region within Width steps (8-connected) of a region join the nearest, a step at
 // a time, preferring a side neighbour to a corner one: both sides of a frontier line meet in
-// its middle.
+// its middle. Each step looks only around the pixels the step before took.
 void GiveLinesToNearest(TRegionRaster& Raster, int Width)
 {
-    const int w = Raster.Width;
-    std::vector<std::size_t> front;
-    for (std::size_t i = 0; i < Raster.Labels.size(); ++i)
-        if (Raster.Labels[i] == 0) front.push_back(i);
+    const int w = Raster.Width, h = Raster.Height;
     static const int sides[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    auto nearest = [&](int x, int y) {
+        for (const auto& d : sides)
+            if (const int32_t label = Raster.At(x + d[0], y + d[1]); label != 0) return label;
+        return 0;
+    };
     std::vector<std::pair<std::size_t, int32_t>> taken;
-    for (int step = 0; step < Width && !front.empty(); ++step) {
-        taken.clear();
-        std::vector<std::size_t> rest;
-        for (const std::size_t i : front) {
-            const int x = int(i % w), y = int(i / w);
-            int32_t label = 0;
-            for (const auto& d : sides) {
-                label = Raster.At(x + d[0], y + d[1]);
-                if (label != 0) break;
-            }
-            if (label != 0) taken.emplace_back(i, label);
-            else rest.push_back(i);
+    const int32_t* labels = Raster.Labels.data();
+    for (int y = 0; y < h; ++y) {
+        const int32_t* row = labels + std::size_t(y) * w;
+        const int32_t* up = y > 0 ? row - w : nullptr;
+        const int32_t* down = y + 1 < h ? row + w : nullptr;
+        for (int x = 0; x < w; ++x) {
+            if (row[x] != 0) continue;
+            // Most pixels of no region lie in open sea: all eight neighbours none, told at once.
+            if (x > 0 && x + 1 < w && up && down &&
+                (up[x - 1] | up[x] | up[x + 1] | row[x - 1] | row[x + 1] | down[x - 1] | down[x] | down[x + 1]) == 0)
+                continue;
+            if (const int32_t label = nearest(x, y)) taken.emplace_back(std::size_t(y) * w + x, label);
         }
+    }
+    std::vector<std::size_t> candidates;
+    for (int step = 0; step < Width && !taken.empty(); ++step) {
         for (const auto& [i, label] : taken) Raster.Labels[i] = label;
-        front.swap(rest);
+        if (step + 1 == Width) break;
+        candidates.clear();
+        for (const auto& [i, label] : taken) {
+            const int x = int(i % w), y = int(i / w);
+            for (const auto& d : sides) {
+                const int nx = x + d[0], ny = y + d[1];
+                if (nx >= 0 && ny >= 0 && nx < w && ny < h && Raster.Labels[std::size_t(ny) * w + nx] == 0)
+                    candidates.push_back(std::size_t(ny) * w + nx);
+            }
+        }
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        taken.clear();
+        for (const std::size_t i : candidates)
+            if (const int32_t label = nearest(int(i % w), int(i / w))) taken.emplace_back(i, label);
     }
 }
 
@@ -233,13 +273,15 @@ TRegionRaster MakeRegionRaster(const QImage& Picture, const std::vector<TColourT
 {
     TRegionRaster raster;
     if (Picture.isNull()) return raster;
-    const QImage rgb = Picture.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb = Picture.format() == QImage::Format_RGB32 || Picture.format() == QImage::Format_ARGB32
+                           ? Picture
+                           : Picture.convertToFormat(QImage::Format_RGB32);
     raster.Width = rgb.width();
     raster.Height = rgb.height();
     raster.Labels.assign(std::size_t(raster.Width) * raster.Height, 0);
     const int tolerance = std::clamp(Options.Tolerance, 0, 255);
     if (Table) LabelFromTable(rgb, *Table, tolerance, raster);
-    else LabelByColours(rgb, Options, raster);
+    else LabelByColours(rgb, tolerance, Options.MinArea, raster);
     if (!raster.Regions.empty()) GiveLinesToNearest(raster, std::clamp(Options.LineWidth, 0, 64));
     return raster;
 }

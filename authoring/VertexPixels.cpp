@@ -37,12 +37,16 @@ void SettleVertexPixels(TPoints& Outline, const std::function<bool(QPoint)>& Wan
     const std::vector<QPoint> at = RoundVertices(Outline);
     const std::size_t n = at.size();
     // The edges that cross each row a vertex stands on, found once for all of that row's vertices.
-    std::map<int, std::vector<TEdge>> rows;
-    for (const QPoint& p : at) rows.emplace(p.y(), std::vector<TEdge>{});
+    const auto [lowest, highest] = std::minmax_element(at.begin(), at.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); });
+    const int first = lowest->y();
+    std::vector<std::vector<TEdge>> rows(std::size_t(int64_t(highest->y()) - first + 1));
+    std::vector<bool> hasVertex(rows.size(), false);
+    for (const QPoint& p : at) hasVertex[std::size_t(p.y() - first)] = true;
     for (std::size_t i = 0; i < n; ++i) {
         const TEdge e{at[i], at[(i + 1) % n]};
         const int top = std::min(e.From.y(), e.To.y()), bottom = std::max(e.From.y(), e.To.y());
-        for (auto row = rows.lower_bound(top); row != rows.end() && row->first < bottom; ++row) row->second.push_back(e);
+        for (int y = top; y < bottom; ++y)
+            if (hasVertex[std::size_t(y - first)]) rows[std::size_t(y - first)].push_back(e);
     }
     const QRect box = shape.ExtentsBox();
     // The far end of the test segment as the control places it: any column right of the box.
@@ -55,7 +59,7 @@ void SettleVertexPixels(TPoints& Outline, const std::function<bool(QPoint)>& Wan
         if (!added) continue;
         if (!box.adjusted(0, 0, 1, 1).contains(p)) continue;
         int crossings = 0;
-        for (const TEdge& e : rows[p.y()]) crossings += Crosses(e, p, QPoint(far, p.y()));
+        for (const TEdge& e : rows[std::size_t(p.y() - first)]) crossings += Crosses(e, p, QPoint(far, p.y()));
         known->second = (crossings % 2 == 1) != Wanted(p);
         turn[i] = known->second;
     }
