@@ -202,10 +202,11 @@ void LabelByColours(const QImage& Rgb, int Tolerance, int MinArea, TRegionRaster
     std::vector<std::pair<QRgb, int64_t>> byCount(histogram.begin(), histogram.end());
     std::sort(byCount.begin(), byCount.end(), [](auto& a, auto& b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });
     std::vector<std::pair<QRgb, int64_t>> centres;
-    for (const auto& [colour, n] : byCount) {
+    for (const auto& counted : byCount) {
+        const QRgb colour = counted.first;
         auto near = std::find_if(centres.begin(), centres.end(), [&](auto& c) { return ChannelDistance(c.first, colour) <= Tolerance; });
-        if (near == centres.end()) centres.emplace_back(colour, n);
-        else near->second += n;
+        if (near == centres.end()) centres.push_back(counted);
+        else near->second += counted.second;
     }
     const QRgb border = BorderColour(Rgb);
     std::vector<std::pair<QRgb, int32_t>> colours;

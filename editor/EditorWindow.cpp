@@ -3,7 +3,9 @@
 #include "HotSpotListPanel.h"
 #include "MapCanvas.h"
 #include "PropertyPanel.h"
+#include "TraceAllDialog.h"
 
+#include <vistrel/authoring/AddTracedRegionsCommand.h>
 #include <vistrel/authoring/MapDocument.h>
 #include <vistrel/control/Vistrel.h>
 #include <vistrel/widgets/ExceptionHandler.h>
@@ -132,6 +134,12 @@ void TEditorWindow::BuildActions()
         FEditActions.push_back(action);
     }
     tools->addSeparator();
+    FEditActions.push_back(AddAction(tools, tr("Trace all..."), {}, [this] {
+        TVistrel* control = FCanvas->Control();
+        if (!control || !control->Picture()->Graphic()) return;
+        TTraceAllDialog dialog(control->Picture()->Graphic()->Image(), this);
+        if (dialog.exec() == QDialog::Accepted) FStack.push(new TAddTracedRegionsCommand(*control->HotSpots(), dialog.Traced()));
+    }));
     FTestAction = AddAction(tools, tr("&Test mode (T)"), {QKeySequence(Qt::Key_T)}, [this] { SetTestMode(!FTestMode); });
     FTestAction->setCheckable(true);
     bar->addSeparator();
