@@ -97,15 +97,17 @@ int32_t LabelOf(const TColourTableRow& Row, TRegionRaster& Raster, std::map<QStr
     return at->second;
 }
 
-// Why a row names nothing: its colour is not in the picture, or its point lies outside it or in
-// an area an earlier row took.
-QString AbsentText(const TColourTableRow& Row, const QSize& Picture)
+// Why a row names nothing: its colour is not in the picture or is an earlier row's, or its
+// point lies outside the picture or in an area an earlier row took.
+QString AbsentText(const TColourTableRow& Row, const QSize& Picture, bool Shadowed)
 {
+    const QString row = QStringLiteral("line %1: \"%2\" ").arg(Row.Line).arg(Row.Name);
     if (Row.Colour)
-        return QStringLiteral("line %1: \"%2\" (%3) is not in the picture").arg(Row.Line).arg(Row.Name, ColourName(*Row.Colour));
-    const QString where = QStringLiteral("line %1: \"%2\" (%3,%4) ").arg(Row.Line).arg(Row.Name).arg(Row.At->x()).arg(Row.At->y());
-    return where + (QRect(QPoint(), Picture).contains(*Row.At) ? QStringLiteral("lies in an area an earlier row took")
-                                                               : QStringLiteral("lies outside the picture"));
+        return row + QStringLiteral("(%1) ").arg(ColourName(*Row.Colour)) +
+               (Shadowed ? QStringLiteral("has the colour of an earlier row") : QStringLiteral("is not in the picture"));
+    return row + QStringLiteral("(%1,%2) ").arg(Row.At->x()).arg(Row.At->y()) +
+           (QRect(QPoint(), Picture).contains(*Row.At) ? QStringLiteral("lies in an area an earlier row took")
+                                                        : QStringLiteral("lies outside the picture"));
 }
 
 // Each point row takes the 4-connected area of like colour around its pixel; an area already
@@ -126,14 +128,16 @@ void LabelPointRows(const QImage& Rgb, const std::vector<TColourTableRow>& Table
         const int flags = 4 | cv::FLOODFILL_FIXED_RANGE | cv::FLOODFILL_MASK_ONLY | (1 << 8);
         cv::floodFill(colours, mask, cv::Point(row.At->x(), row.At->y()), cv::Scalar(), &filled, range, range, flags);
         const int32_t label = LabelOf(row, Raster, Labels);
+        int64_t taken = 0;
         for (int y = filled.y; y < filled.y + filled.height; ++y)
             for (int x = filled.x; x < filled.x + filled.width; ++x) {
                 uchar& m = mask.at<uchar>(y + 1, x + 1);
                 if (m != 1) continue;
                 m = 2;
-                Raster.Labels[std::size_t(y) * Raster.Width + x] = label;
+                int32_t& l = Raster.Labels[std::size_t(y) * Raster.Width + x];
+                if (l == 0) l = label, ++taken;
             }
-        Found[i] = true;
+        Found[i] = taken > 0;
     }
 }
 
@@ -154,7 +158,7 @@ void LabelFromTable(const QImage& Rgb, const std::vector<TColourTableRow>& Table
     // Regions are numbered in table order, which decides who wins an overlap.
     std::map<QString, int32_t> labels;
     for (const TColourTableRow& row : Table) LabelOf(row, Raster, labels);
-    std::vector<bool> found(Table.size(), false);
+    std::vector<bool> found(Table.size(), false), shadowed(Table.size(), false);
     // Colour rows first, so a point row's fill never runs over a region a colour names.
     std::vector<std::pair<QRgb, int32_t>> colours;
     for (const TColourTableRow& row : Table)
@@ -164,14 +168,18 @@ void LabelFromTable(const QImage& Rgb, const std::vector<TColourTableRow>& Table
         TColourLabeller labeller(colours, Tolerance);
         const std::vector<int64_t> counts = LabelByColour(Rgb, labeller, Raster, Raster.Regions.size());
         TColourLabeller nearest(colours, Tolerance);
-        for (std::size_t i = 0; i < Table.size(); ++i)
-            if (Table[i].Colour) found[i] = counts[std::size_t(labels[Table[i].Name])] > 0 && nearest(*Table[i].Colour) == labels[Table[i].Name];
+        for (std::size_t i = 0; i < Table.size(); ++i) {
+            if (!Table[i].Colour) continue;
+            const int32_t own = labels[Table[i].Name], taker = nearest(*Table[i].Colour);
+            found[i] = counts[std::size_t(own)] > 0 && taker == own;
+            shadowed[i] = taker != own && counts[std::size_t(taker)] > 0;
+        }
     }
     LabelPointRows(Rgb, Table, Tolerance, Raster, labels, found);
     std::vector<bool> present(Raster.Regions.size() + 1, false);
     for (std::size_t i = 0; i < Table.size(); ++i) {
         if (found[i]) present[std::size_t(labels[Table[i].Name])] = true;
-        else Raster.Absent << AbsentText(Table[i], Rgb.size());
+        else Raster.Absent << AbsentText(Table[i], Rgb.size(), shadowed[i]);
     }
     DropEmptyRegions(Raster, present);
 }

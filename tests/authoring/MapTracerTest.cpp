@@ -231,15 +231,22 @@ TEST(MapTracer, PointRowsTakeTheAreaAroundThemAndRowsOfOneNameAddParts)
     for (const auto& c : cases) EXPECT_EQ(AnswerAt(*control, c.X, c.Y), c.Expected) << c.X << "," << c.Y;
 }
 
-TEST(MapTracer, RowsWhoseColourIsAbsentAreNamedAndMakeNoHotSpot)
+TEST(MapTracer, RowsThatNameNothingAreNamedAndMakeNoHotSpot)
 {
     const TSmallMap m;
     auto missing = ColourRow("Missing", qRgb(1, 2, 3));
     missing.Line = 4;
-    const std::vector<TColourTableRow> table = {ColourRow("Land", m.Land), missing};
+    auto again = ColourRow("Again", m.Land);  // a colour an earlier row took
+    again.Line = 5;
+    auto taken = PointRow("Taken", 6, 6);  // a point in the area a colour row took
+    taken.Line = 6;
+    const std::vector<TColourTableRow> table = {ColourRow("Land", m.Land), missing, again, taken};
     const TTracedMap traced = TraceMap(m.Picture, &table, {});
     ASSERT_EQ(traced.Regions.size(), 1u);
-    EXPECT_EQ(traced.Absent, QStringList{"line 4: \"Missing\" (#010203) is not in the picture"});
+    EXPECT_EQ(traced.Regions[0].Region.Name, QStringLiteral("Land"));
+    EXPECT_EQ(traced.Absent, QStringList({"line 4: \"Missing\" (#010203) is not in the picture",
+                                          "line 5: \"Again\" (#c80000) has the colour of an earlier row",
+                                          "line 6: \"Taken\" (6,6) lies in an area an earlier row took"}));
 }
 
 TEST(MapTracer, CorvellasMapTracedFromPointsAnswersAsItsHotSpots)
