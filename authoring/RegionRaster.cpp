@@ -191,7 +191,10 @@ QRgb BorderColour(const QImage& Rgb)
     auto count = [&](int x, int y) { ++counts[Rgb.pixel(x, y) & 0xFFFFFF]; };
     for (int x = 0; x < w; ++x) count(x, 0), count(x, h - 1);
     for (int y = 0; y < h; ++y) count(0, y), count(w - 1, y);
-    return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    // The most frequent; of equals, the lowest value, so the choice does not depend on hashing.
+    return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+               return a.second != b.second ? a.second < b.second : a.first > b.first;
+           })->first;
 }
 
 // Without a table: the picture's colours, most pixels first, each taking the colours within

@@ -1,12 +1,18 @@
 // The "Trace all..." dialog: its preview of the outlines before anything is applied, a table
 // fault shown in it with nothing to apply, and applying as one undoable command.
+#include "EditorWindow.h"
 #include "TraceAllDialog.h"
 
 #include <vistrel/authoring/AddTracedRegionsCommand.h>
+#include <vistrel/authoring/MapDocument.h>
 #include <vistrel/control/Vistrel.h>
 #include <vistrel/core/WholeFile.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
 #include <QDialogButtonBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -99,6 +105,41 @@ TEST_F(TraceAllDialogTest, ApplyingIsOneCommandThatUndoesAndRedoesWhole)
     stack.redo();
     ASSERT_EQ(control.HotSpots()->Count(), 3);
     EXPECT_EQ(control.HotSpotAt(40, 20), 2);
+}
+
+// The menu entry in the editor: the dialog over the map's picture, applied as one step of the
+// undo stack.
+TEST_F(TraceAllDialogTest, TheEditorsMenuEntryAppliesTheTraceAsOneUndoableStep)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(TwoRegions().save(&buffer, "PNG"));
+    const QString picture = Dir.filePath(QStringLiteral("map.png"));
+    ASSERT_TRUE(WriteWholeFile(picture, png).isEmpty());
+    TEditorWindow window;
+    ASSERT_TRUE(window.OpenFile(picture));
+    QAction* traceAll = nullptr;
+    for (QAction* a : window.findChildren<QAction*>())
+        if (a->text() == QStringLiteral("Trace all...")) traceAll = a;
+    ASSERT_NE(traceAll, nullptr);
+    // Without a table: red and green are the regions (the lake is under the minimum area), but
+    // the border colour is one of them, so one region; applied with the dialog's Apply.
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TTraceAllDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        shown = true;
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    traceAll->trigger();
+    ASSERT_TRUE(shown);
+    THotSpots& spots = *window.Document()->Control()->HotSpots();
+    ASSERT_EQ(spots.Count(), 1);
+    EXPECT_TRUE(spots.Items(0)->Name().startsWith(QLatin1Char('#')));
+    EXPECT_EQ(window.Stack().count(), 1);
+    window.Stack().undo();
+    EXPECT_EQ(spots.Count(), 0);
 }
 
 }  // namespace
