@@ -35,14 +35,20 @@ int LookDistance(QRgb A, QRgb B)
 class TColourLabeller {
 public:
     TColourLabeller(std::vector<std::pair<QRgb, int32_t>> Colours, int Tolerance)
-        : FColours(std::move(Colours)), FTolerance(Tolerance) {}
+        : FColours(std::move(Colours)), FTolerance(Tolerance)
+    {
+        // Without a tolerance a colour is its row's or none: known at once, however long the
+        // table and however many colours the picture has.
+        if (FTolerance == 0)
+            for (const auto& [colour, label] : FColours) FKnown.emplace(colour & 0xFFFFFF, label);
+    }
 
     int32_t operator()(QRgb Pixel)
     {
         Pixel &= 0xFFFFFF;
         if (Pixel == FLastPixel) return FLastLabel;
         auto found = FKnown.find(Pixel);
-        if (found == FKnown.end()) found = FKnown.emplace(Pixel, Nearest(Pixel)).first;
+        if (found == FKnown.end()) found = FKnown.emplace(Pixel, FTolerance == 0 ? 0 : Nearest(Pixel)).first;
         FLastPixel = Pixel;
         return FLastLabel = found->second;
     }
