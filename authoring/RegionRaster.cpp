@@ -41,6 +41,10 @@ public:
         // table and however many colours the picture has.
         if (FTolerance == 0)
             for (const auto& [colour, label] : FColours) FKnown.emplace(colour & 0xFFFFFF, label);
+        // With one, each row sits in a cell of 16 x 16 x 16 colours; a pixel looks only in the
+        // cells its tolerance reaches, in row order.
+        FCells.resize(CellCount);
+        for (std::size_t i = 0; i < FColours.size(); ++i) FCells[CellOf(FColours[i].first)].push_back(i);
     }
 
     int32_t operator()(QRgb Pixel)
@@ -54,20 +58,35 @@ public:
     }
 
 private:
+    static constexpr int CellSide = 16, CellsPerChannel = 256 / CellSide;
+    static constexpr std::size_t CellCount = CellsPerChannel * CellsPerChannel * CellsPerChannel;
+    static std::size_t Cell(int R, int G, int B) { return std::size_t((R * CellsPerChannel + G) * CellsPerChannel + B); }
+    static std::size_t CellOf(QRgb C) { return Cell(qRed(C) / CellSide, qGreen(C) / CellSide, qBlue(C) / CellSide); }
+
     int32_t Nearest(QRgb Pixel) const
     {
-        int32_t best = 0;
+        const auto range = [&](int Channel) {
+            return std::pair{std::max(0, Channel - FTolerance) / CellSide, std::min(255, Channel + FTolerance) / CellSide};
+        };
+        const auto [r0, r1] = range(qRed(Pixel));
+        const auto [g0, g1] = range(qGreen(Pixel));
+        const auto [b0, b1] = range(qBlue(Pixel));
+        std::size_t best = FColours.size();
         int bestDistance = INT_MAX;
-        for (const auto& [colour, label] : FColours) {
-            if (ChannelDistance(Pixel, colour) > FTolerance) continue;
-            const int d = LookDistance(Pixel, colour);
-            if (d < bestDistance) bestDistance = d, best = label;
-        }
-        return best;
+        for (int r = r0; r <= r1; ++r)
+            for (int g = g0; g <= g1; ++g)
+                for (int b = b0; b <= b1; ++b)
+                    for (const std::size_t i : FCells[Cell(r, g, b)]) {
+                        if (ChannelDistance(Pixel, FColours[i].first) > FTolerance) continue;
+                        const int d = LookDistance(Pixel, FColours[i].first);
+                        if (d < bestDistance || (d == bestDistance && i < best)) bestDistance = d, best = i;
+                    }
+        return best < FColours.size() ? FColours[best].second : 0;
     }
 
     std::vector<std::pair<QRgb, int32_t>> FColours;
     int FTolerance;
+    std::vector<std::vector<std::size_t>> FCells;  // row indexes by cell
     std::unordered_map<QRgb, int32_t> FKnown;
     QRgb FLastPixel = 0xFFFFFFFF;
     int32_t FLastLabel = 0;

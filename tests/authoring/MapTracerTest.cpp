@@ -211,6 +211,24 @@ TEST(MapTracer, WithoutATableEveryLargeColourButTheBorderIsARegionLargestFirst)
     EXPECT_EQ(TraceMap(m.Picture, nullptr, options).Regions.size(), 3u);  // the lake is too small
 }
 
+TEST(MapTracer, ColoursWithinTheToleranceGoToTheNearestRowTheFirstOfEquals)
+{
+    // Columns of 4 px, each its own colour; rows at grey 100 and a redder grey 120, tolerance 20.
+    const QRgb columns[] = {qRgb(100, 100, 100), qRgb(110, 100, 100), qRgb(116, 100, 100), qRgb(140, 100, 100),
+                            qRgb(100, 121, 100)};
+    const int expected[] = {0, 0, 1, 1, -1};  // 110 is as near to both, so the first; 140 is 20 off
+    QImage picture(20, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 20; ++x) picture.setPixel(x, y, columns[x / 4]);
+    const std::vector<TColourTableRow> table = {ColourRow("Grey", qRgb(100, 100, 100)), ColourRow("Red", qRgb(120, 100, 100))};
+    TMapTraceOptions options;
+    options.Tolerance = 20;
+    options.LineWidth = 0;
+    const TTracedMap traced = TraceMap(picture, &table, options);
+    const auto control = ControlFor(picture, traced);
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(AnswerAt(*control, c * 4 + 1, 3), expected[c]) << "column " << c;
+}
+
 TEST(MapTracer, PointRowsTakeTheAreaAroundThemAndRowsOfOneNameAddParts)
 {
     // Four regions of two colours, as a four-colour map repeats them.
