@@ -17,11 +17,10 @@ public:
     TSharedBorders(const TRegionRaster& Raster, double MaxError);
 
     /** Ring (pixel corners around an area or a hole of region Label, closed, either way round)
-        as outline vertices, clockwise on the screen. Pixel (x, y) is hit-tested at the point
-        (x, y), the top left corner of its square: a border is moved half a pixel left (each
-        vertex alternately one pixel or none, so no stretch of it runs along a column of
-        pixels, where the hit test would give them to neither side) and not up (the hit test
-        gives a pixel on a top edge to the region below). */
+        as outline vertices with the region on their right (an outer ring clockwise on the
+        screen, a hole the other way round). Pixel (x, y) is hit-tested at the point
+        (x, y), the top left corner of its square; see SimplifyBorder for how a border is laid
+        for that. */
     TPoints Outline(int32_t Label, const std::vector<QPoint>& Ring);
 
 private:

@@ -5,6 +5,7 @@
 
 #include <vistrel/authoring/MapDocument.h>
 #include <vistrel/authoring/MapTracer.h>
+#include <vistrel/authoring/RegionPolygons.h>
 #include <vistrel/control/Vistrel.h>
 #include <vistrel/graphics/Graphic.h>
 
@@ -70,6 +71,8 @@ TEST(MapTracer, DrawnMapsAnswerAsTheirColoursSay)
         const TTestMap map = DrawTestMap(c.Layout);
         const TTracedMap traced = TraceMap(map.Picture, &map.Table, {});
         const TMapScore s = ScoreTrace(map, traced);
+        std::printf("%s: own %.4f (worst %.4f), another %.5f, far sea %.5f, lines %.4f\n", c.Name, s.Own, s.WorstOwn,
+                    s.Other, s.FarSea, s.Lines);
         EXPECT_GE(s.Own, 0.995);
         EXPECT_GE(s.WorstOwn, 0.98);
         EXPECT_LE(s.Other, 0.001);
@@ -113,21 +116,35 @@ TEST(MapTracer, JpegNoiseWithAToleranceAnswersAsTheColoursRead)
     EXPECT_LE(s.FarSea, 0.005);
 }
 
-// Unsimplified borders along pixel edges answer exactly the region's pixels, whatever the
-// region's shape: the pixel-edge convention the tracer follows matches the control's hit test.
-TEST(MapTracer, UnsimplifiedBordersAnswerPixelForPixel)
+// Borders laid for the hit test answer exactly the region's pixels, whatever the region's
+// shape: the pixel-edge convention the tracer follows matches the control's hit test.
+TEST(MapTracer, BordersAnswerPixelForPixel)
 {
-    for (unsigned seed : {7u, 8u, 9u}) {
-        const TTestMap map = DrawTestMap({160, 120, 8, seed % 2 ? 0 : 1, true, true, true, seed == 9, seed});
-        TMapTraceOptions options;
-        options.MaxError = 0;
-        options.LineWidth = 0;
-        const TTracedMap traced = TraceMap(map.Picture, &map.Table, options);
-        const TMapScore s = ScoreTrace(map, traced);
-        EXPECT_EQ(s.Own, 1.0) << seed;
-        EXPECT_EQ(s.Other, 0.0) << seed;
-        EXPECT_EQ(s.FarSea, 0.0) << seed;
-    }
+    for (unsigned seed : {7u, 8u, 9u})
+        for (double maxError : {0.0, 0.5}) {
+            const TTestMap map = DrawTestMap({160, 120, 8, seed % 2 ? 0 : 1, true, true, true, seed == 9, seed});
+            TMapTraceOptions options;
+            options.MaxError = maxError;
+            options.LineWidth = 0;
+            const TTracedMap traced = TraceMap(map.Picture, &map.Table, options);
+            const TMapScore s = ScoreTrace(map, traced);
+            EXPECT_EQ(s.Own, 1.0) << seed << " at " << maxError;
+            EXPECT_EQ(s.Other, 0.0) << seed << " at " << maxError;
+            EXPECT_EQ(s.FarSea, 0.0) << seed << " at " << maxError;
+        }
+}
+
+// Simplifying within half a pixel keeps the answers (above) with far fewer vertices than the
+// pixel staircase, the polygonizer's rings that follow every pixel edge.
+TEST(MapTracer, SimplifiedBordersHaveFarFewerVerticesThanTheStaircase)
+{
+    const TTestMap map = DrawTestMap({300, 200, 9, 1, true, true, true, false, 5});
+    std::size_t staircase = 0, simplified = 0;
+    for (const TRegionPolygon& p : PolygonizeRegions(MakeRegionRaster(map.Picture, &map.Table, {})))
+        for (const auto& ring : p.Rings) staircase += ring.size();
+    for (const TTracedRegion& r : TraceMap(map.Picture, &map.Table, {}).Regions) simplified += r.Outline.size();
+    std::printf("vertices: %zu along pixel edges, %zu within 0.5 px\n", staircase, simplified);
+    EXPECT_LT(simplified * 4, staircase * 3);
 }
 
 // A small map drawn pixel by pixel: a two-part region with a one-pixel and a two-pixel island,
