@@ -2,6 +2,7 @@
 // hot spots, beside the floor of GDAL's polygonizer alone on the same region raster; and the
 // command a user runs on a 1000 x 700 map of 45 regions, process to process.
 #include <vistrel/authoring/MapTracer.h>
+#include <vistrel/authoring/RegionPolygons.h>
 #include <vistrel/authoring/RegionRaster.h>
 #include <vistrel/core/WholeFile.h>
 
@@ -127,6 +128,11 @@ void BM_TraceMap(benchmark::State& State)
         for (const TTracedRegion& r : traced.Regions) vertices += r.Outline.size();
     }
     State.counters["vertices"] = double(vertices);
+    // The pixel staircase, for comparison: every corner of the polygonizer's rings.
+    std::size_t staircase = 0;
+    for (const TRegionPolygon& p : PolygonizeRegions(MakeRegionRaster(map.Picture, &map.Table, {})))
+        for (const auto& ring : p.Rings) staircase += ring.size();
+    State.counters["staircase"] = double(staircase);
 }
 BENCHMARK(BM_TraceMap)->Unit(benchmark::kMillisecond);
 
