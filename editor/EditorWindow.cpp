@@ -3,8 +3,10 @@
 #include "HotSpotListPanel.h"
 #include "MapCanvas.h"
 #include "PropertyPanel.h"
+#include "TraceAllDialog.h"
 #include "WandSettingsBar.h"
 
+#include <vistrel/authoring/AddTracedRegionsCommand.h>
 #include <vistrel/authoring/MapDocument.h>
 #include <vistrel/control/Vistrel.h>
 #include <vistrel/widgets/ExceptionHandler.h>
@@ -133,6 +135,12 @@ void TEditorWindow::BuildActions()
         FEditActions.push_back(action);
     }
     tools->addSeparator();
+    FEditActions.push_back(AddAction(tools, tr("Trace all..."), {}, [this] {
+        TVistrel* control = FCanvas->Control();
+        if (!control || !control->Picture()->Graphic()) return;
+        TTraceAllDialog dialog(control->Picture()->Graphic()->Image(), this);
+        if (dialog.exec() == QDialog::Accepted) FStack.push(new TAddTracedRegionsCommand(*control->HotSpots(), dialog.Traced()));
+    }));
     FTestAction = AddAction(tools, tr("&Test mode (T)"), {QKeySequence(Qt::Key_T)}, [this] { SetTestMode(!FTestMode); });
     FTestAction->setCheckable(true);
     bar->addSeparator();

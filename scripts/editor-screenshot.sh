@@ -13,6 +13,7 @@ if [ -z "$program" ]; then
   program=build/editor/HotSpotEditor
 fi
 source scripts/lib/x11.sh
+source scripts/lib/editor-canvas.sh
 x11_session
 work=$X11_WORK
 cp demo/uTobrin.txt "$work/uTobrin.txt"  # a copy: nothing here is saved, but it cannot be
@@ -20,23 +21,7 @@ cp demo/uTobrin.txt "$work/uTobrin.txt"  # a copy: nothing here is saved, but it
 x11_run "$program" "$work/uTobrin.txt" >"$work/editor.log" 2>&1
 window=$(x11_window '^uTobrin\.txt.* - HotSpotEditor$')
 xdotool windowfocus --sync "$window"
-# The canvas is the dark grey area; the picture sits 8 pixels into it. Its left edge is where a
-# long grey run starts on a row near the window's bottom; its top, where one starts down the
-# grey margin left of the picture.
-gray_run_start() {  # gray_run_start GEOMETRY: offset of the first run of 40 grey pixels along that line
-  convert "$work/screen.png" -crop "$1" +repage -depth 8 txt:- |
-    awk -F'[,:() ]+' 'NR > 1 { g = ($0 ~ /#404040/); if (g) { if (!run++) start = n } else run = 0;
-                               if (run == 40) { print start; exit } ; n++ }'
-}
-canvas_origin() {
-  x11_shot "$work/screen.png" || return 1
-  read -r _ _ ww wh < <(x11_geometry "$window")
-  cx=$(gray_run_start "${ww}x1+0+$((wh - 40))")
-  [ -n "$cx" ] || return 1
-  cy=$(gray_run_start "1x${wh}+$((cx + 2))+0")
-  [ -n "$cy" ]
-}
-x11_wait 20 canvas_origin
+x11_wait 20 editor_canvas_origin "$window" "$work/screen.png"
 px=$((cx + 8)) py=$((cy + 8))
 xdotool key v mousemove $((px + 297)) $((py + 97)) click 1   # select a part
 xdotool key p                                               # a polygon being drawn

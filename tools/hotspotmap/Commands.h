@@ -3,5 +3,6 @@
 #include "CommandLine.h"
 
 void RunTrace(const QStringList& Args);
+void RunTraceAll(const QStringList& Args);
 void RunImportHtml(const QStringList& Args);
 void RunExportHtml(const QStringList& Args);

@@ -10,12 +10,20 @@ namespace {
 
 const char* const Usage =
     "Usage: hotspotmap trace PICTURE --at X,Y [--tolerance T] [--max-error E]\n"
+    "       hotspotmap trace-all PICTURE [--colours TABLE] [--tolerance T] [--max-error E]\n"
+    "                            [--min-area A] [--lines W] -o FORM\n"
     "       hotspotmap import-html MAP.html --picture PICTURE [--map NAME] -o FORM\n"
     "       hotspotmap export-html FORM [-o MAP.html]\n"
     "\n"
     "trace        prints the outline of the region around pixel X,Y whose colours lie within T\n"
     "             of that pixel's in each of red, green and blue (default 32), simplified to E\n"
     "             pixels (default 1), as one line of x,y pairs\n"
+    "trace-all    writes a text form of a window holding one TVistrel with PICTURE and one hot\n"
+    "             spot per region: per row of TABLE (a CSV with name and colour #rrggbb, or x and\n"
+    "             y for the area around a pixel; hint and id optional), or without one per colour\n"
+    "             of A pixels or more (default 64) but the border's; colours within T (default 0),\n"
+    "             lines of no region up to W pixels (default 2) given to the nearest, borders\n"
+    "             simplified to E pixels (default 0.5), each once for both neighbours\n"
     "import-html  writes a text form of a window holding one TVistrel with PICTURE and one hot\n"
     "             spot per <area> of the first <map> (or the one named NAME)\n"
     "export-html  writes an <img usemap> (its src: FORM's name with .png) and its <map> for the\n"
@@ -32,6 +40,7 @@ struct TCommand {
 // One row per command; each runs in a file of its own.
 const TCommand Commands[] = {
     {"trace", RunTrace},
+    {"trace-all", RunTraceAll},
     {"import-html", RunImportHtml},
     {"export-html", RunExportHtml},
 };

@@ -82,6 +82,7 @@ for where in limit disk device; do
   check "$where" formconv "$formconv" -o OUT "$form"
   check "$where" formconv "$formconv" --to text -o OUT form.bin
   check "$where" hotspotmap "$hotspotmap" import-html map.html --picture picture.png -o OUT
+  check "$where" hotspotmap "$hotspotmap" trace-all picture.png -o OUT
   check "$where" hotspotmap "$hotspotmap" export-html "$form" -o OUT
 done
 for where in stdout stdout-limit; do

@@ -80,5 +80,46 @@ wait
 expect 1 "broken.png" -- export-html broken.png -o none.html
 [ ! -e none.html ] || fail "a failed export wrote its output"
 
+# trace-all: a colour-coded map (red and green regions split by a black line, a red island, blue
+# sea) and its table; one hot spot per region present, in table order, absent rows named.
+convert -size 60x40 xc:'rgb(0,0,255)' -fill 'rgb(255,0,0)' -draw 'rectangle 5,5 29,30' \
+  -fill 'rgb(0,255,0)' -draw 'rectangle 31,5 50,30' -fill black -draw 'line 30,5 30,30' \
+  -fill 'rgb(255,0,0)' -draw 'rectangle 54,34 55,35' regions.png
+printf 'id,name,colour,hint\n3,Red,#ff0000,"Red, the west"\n,Green,#00FF00,\n,Gone,#123456,\n' > table.csv
+expect 0 'table.csv: line 4: "Gone" (#123456) is not in the picture' -- trace-all regions.png --colours table.csv -o all.txt
+[ "$(grep -c '^      item$' all.txt)" -eq 2 ] || fail "trace-all wrote $(grep -c '^      item$' all.txt) hot spots"
+grep -A3 "Hint = 'Red, the west'" all.txt | grep -qF "Name = 'Red'" || fail "trace-all did not name and hint the red region"
+grep -qF "ID = 3" all.txt || fail "trace-all did not keep the id"
+grep -A1 "Hint = 'Green'" all.txt | grep -qF "Name = 'Green'" || fail "the hint did not fall back to the name"
+head -1 all.txt | grep -qF "object Form1: TForm" || fail "trace-all did not write a window form"
+# The form answers as the picture's colours say: export-html follows the control's hit test.
+expect 0 "" -- export-html all.txt -o all.html
+grep -qF 'alt="Red"' all.html && grep -qF 'alt="Green"' all.html || fail "the traced form exports no regions: $(cat all.html)"
+# Without a table every colour of 64 pixels or more but the border's (the sea) is a region.
+expect 0 "" -- trace-all regions.png -o colours.txt
+[ "$(grep -c '^      item$' colours.txt)" -eq 2 ] && grep -qF "Name = '#ff0000'" colours.txt \
+  && grep -qF "Name = '#00ff00'" colours.txt || fail "trace-all without a table: $(grep Name colours.txt)"
+expect 0 "" -- trace-all regions.png --min-area 1 --lines 0 -o small.txt
+grep -qF "Name = '#000000'" small.txt || fail "--min-area 1 left the line out: $(grep Name small.txt)"
+# Points name regions of one colour apart; rows of one name add parts.
+printf 'name,x,y\nWest,10,10\nWest,54,34\nEast,40,10\n' > points.csv
+expect 0 "" -- trace-all regions.png --colours points.csv -o points.txt
+[ "$(grep -c '^      item$' points.txt)" -eq 2 ] || fail "trace-all with points wrote $(grep -c '^      item$' points.txt) hot spots"
+# Table faults: the file, the line and what is wrong; exit status 1 and nothing written.
+printf 'colour\n#ff0000\n' > nameless.csv
+printf 'name,colour\nRed,#ff00\n' > badcolour.csv
+printf 'name,x,y\nRed,1,one\n' > badnumber.csv
+expect 1 'nameless.csv: line 1: the header has no "name" column' -- trace-all regions.png --colours nameless.csv -o none.txt
+expect 1 'badcolour.csv: line 2: bad colour "#ff00" (not #rrggbb)' -- trace-all regions.png --colours badcolour.csv -o none.txt
+expect 1 'badnumber.csv: line 2: bad number "one" in column "y"' -- trace-all regions.png --colours badnumber.csv -o none.txt
+expect 1 "missing.csv" -- trace-all regions.png --colours missing.csv -o none.txt
+expect 1 "broken.png" -- trace-all broken.png -o none.txt
+printf 'name,colour\nGone,#123456\n' > nothing.csv
+expect 1 "regions.png: no region to trace" -- trace-all regions.png --colours nothing.csv -o none.txt
+expect 2 "trace-all needs -o" -- trace-all regions.png
+expect 2 "--tolerance takes a number from 0 to 255" -- trace-all regions.png --tolerance 256 -o none.txt
+expect 2 "--lines takes a number from 0 to 64" -- trace-all regions.png --lines -1 -o none.txt
+[ ! -e none.txt ] || fail "a failed trace-all wrote its output"
+
 if [ "$failures" -ne 0 ]; then echo "$failures failure(s)"; exit 1; fi
 echo "hotspotmap: all cases pass"

@@ -41,6 +41,9 @@ run hotspotmap 0 -- "$hotspotmap" export-html form.txt -o map-again.html
 run hotspotmap 0 -- "$hotspotmap" export-html form.txt
 run hotspotmap 0 -- "$hotspotmap" trace picture.png --at 15,8
 run hotspotmap 1 -- "$hotspotmap" trace missing.png --at 1,1
+run hotspotmap 0 -- "$hotspotmap" trace-all picture.png -o traced.txt
+printf 'name,colour\nBlock,#0000ff\nGone,#123456\n' > table.csv
+run hotspotmap 0 -- "$hotspotmap" trace-all picture.png --colours table.csv -o traced.txt
 run hotspotmap 2 -- "$hotspotmap" draw picture.png
 run formconv 0 -- "$formconv" form.txt -o form.bin
 run formconv 0 -- "$formconv" form.bin
