@@ -76,7 +76,7 @@ QString TitleOf(const xmlNode* Element)
     for (const xmlNode* child = Element->children; child; child = child->next) {
         if (!IsElement(child, "title")) continue;
         xmlChar* text = xmlNodeGetContent(child);
-        const QString title = QString::fromUtf8(reinterpret_cast<const char*>(text)).simplified();
+        const QString title = QString::fromUtf8(reinterpret_cast<const char*>(text)).trimmed();
         xmlFree(text);
         return title;
     }

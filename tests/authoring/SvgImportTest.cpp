@@ -145,7 +145,7 @@ TEST(SvgImport, NamesHintsAndWhatIsLeftOut)
     const TSvgDrawing read = ReadSvgDrawing(svg);
     ASSERT_EQ(read.HotSpots.size(), 2);
     EXPECT_EQ(read.HotSpots[0].Name, QStringLiteral("first"));
-    EXPECT_EQ(read.HotSpots[0].Hint, QStringLiteral("The first box"));
+    EXPECT_EQ(read.HotSpots[0].Hint, QStringLiteral("The  first\tbox"));
     EXPECT_EQ(read.HotSpots[1].Name, QStringLiteral("group"));
     EXPECT_EQ(read.HotSpots[1].Hint, QStringLiteral("Two"));
     EXPECT_EQ(read.Size, QSize(64, 48));
