@@ -2,6 +2,7 @@
 # hotspotmap import-svg and export-svg: outputs, messages and exit statuses, case by case.
 set -u
 hotspotmap=$1
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -18,17 +19,7 @@ printf '<svg xmlns="http://www.w3.org/2000/svg" width="9" height="9">\n<path id=
 convert -size 120x80 xc:white picture.png
 printf 'not a picture' > broken.png
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-# expect EXIT STDERR-SUBSTRING -- ARGS...
-expect() {
-  local code=$1 message=$2; shift 3
-  "$hotspotmap" "$@" > out 2> err < /dev/null
-  local got=$?
-  if [ "$got" -ne "$code" ] || { [ -n "$message" ] && ! grep -qF -- "$message" err; }; then
-    fail "hotspotmap $* -> exit $got, stderr: $(cat err) (expected $code, '$message')"
-  fi
-}
+source "$here/expect.sh"
 
 # import-svg: one hot spot per shape or group with an id; the drawing itself is the picture.
 expect 0 "drawing.svg: <polyline id=\"open\"> at line 5: encloses no area, left out" -- import-svg drawing.svg -o form.txt
