@@ -5,21 +5,27 @@
 #include <libxml/tree.h>
 
 // GCC follows SVG++'s arc iterator into paths where it cannot see the points set before use.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <svgpp/policy/xml/libxml2.hpp>
 #include <svgpp/svgpp.hpp>
 
 #include <QString>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 namespace {
 
 // Well beyond any picture a control shows; keeps every later product finite and exact enough.
 constexpr double CoordinateLimit = 1e7;
-// The control tests every vertex of an outline on each pointer move; far beyond this a hot spot
-// is no longer usable, and joining its rings would take long.
-constexpr std::size_t MaxShapeVertices = 100'000;
+constexpr double ArcLimit = 1e15, MinArcRadius = 1e-9;
+
+// Arcs come as they are written and are converted here, where their numbers can be checked.
+struct TPathPolicy : svgpp::policy::path::minimal {
+    static const bool arc_as_cubic_bezier = false;
+};
 
 enum class TShapeKind { Path, Rect, Circle, Ellipse, Polygon, Polyline };
 
@@ -49,6 +55,17 @@ public:
     {
         Record(TStep::Cubic, {X, Y}, {X1, Y1}, {X2, Y2});
     }
+    void path_elliptical_arc_to(double Rx, double Ry, double Rotation, bool LargeArc, bool Sweep, double X, double Y,
+                                svgpp::tag::coordinate::absolute)
+    {
+        // SVG++'s arc conversion turns numbers this large (or radii this small) into NaN it then
+        // casts to an int; such arcs are refused, or drawn as the line they all but are.
+        for (const double v : {Rx, Ry, Rotation, X, Y})
+            if (!(std::fabs(v) <= ArcLimit)) throw ESvgError(QStringLiteral("an arc's numbers lie beyond 10^15"));
+        if (!(std::fabs(Rx) > MinArcRadius && std::fabs(Ry) > MinArcRadius)) return Record(TStep::Line, {X, Y});
+        FArcs.push_back({std::fabs(Rx), std::fabs(Ry), Rotation, LargeArc, Sweep});
+        Record(TStep::Arc, {X, Y});
+    }
     void path_close_subpath() { Record(TStep::Close, {}); }
     void path_exit() {}
 
@@ -65,14 +82,18 @@ public:
 
 private:
     struct TStep {
-        enum TKind { Move, Line, Cubic, Close } Kind;
+        enum TKind { Move, Line, Cubic, Arc, Close } Kind;
         QPointF To, Control1, Control2;
+    };
+    struct TArc {
+        double Rx, Ry, Rotation;
+        bool LargeArc, Sweep;
     };
 
     void Record(TStep::TKind Kind, QPointF To, QPointF Control1 = {}, QPointF Control2 = {})
     {
-        // Every step makes a vertex at least, so this bounds the steps kept too.
-        if (FSteps.size() >= MaxShapeVertices) Overflow();
+        // Nearly every step makes a vertex, so this bounds the steps kept too.
+        if (FSteps.size() >= 2 * MaxOutlineVertices) Overflow();
         FSteps.push_back({Kind, To, Control1, Control2});
     }
 
@@ -92,12 +113,38 @@ private:
             StartIfNeeded();
             Flatten(Map(FCurrent), Map(Step.Control1), Map(Step.Control2), Map(Step.To));
             break;
+        case TStep::Arc:
+            StartIfNeeded();
+            ReplayArc(FArcs[FArcsReplayed++], Step.To);
+            break;
         case TStep::Close:
             EndRing();
             FCurrent = FStart;
             return;
         }
         FCurrent = Step.To;
+    }
+
+    // The arc as cubic curves, by SVG++'s own conversion (in user space, where it is elliptic).
+    void ReplayArc(TArc Arc, const QPointF& To)
+    {
+        if (FCurrent == To) return;
+        const double rotation = Arc.Rotation * std::numbers::pi / 180;
+        double cx = 0, cy = 0, theta1 = 0, theta2 = 0;
+        svgpp::arc_endpoint_to_center(FCurrent.x(), FCurrent.y(), To.x(), To.y(), Arc.Rx, Arc.Ry, rotation,
+                                      Arc.LargeArc, Arc.Sweep, cx, cy, theta1, theta2);
+        if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(theta1) || !std::isfinite(theta2))
+            throw ESvgError(QStringLiteral("an arc cannot be drawn"));
+        if (Arc.Sweep && theta2 < theta1) theta2 += 2 * std::numbers::pi;
+        if (!Arc.Sweep && theta2 > theta1) theta2 -= 2 * std::numbers::pi;
+        using TConvert = svgpp::arc_to_bezier<double>;
+        const TConvert curves(cx, cy, Arc.Rx, Arc.Ry, rotation, TConvert::circle_angle_tag(), theta1, theta2,
+                              TConvert::max_angle_tag(), std::numbers::pi / 2);
+        QPointF from = FCurrent;
+        for (TConvert::iterator it(curves); !it.eof(); it.advance()) {
+            Flatten(Map(from), Map({it.p1x(), it.p1y()}), Map({it.p2x(), it.p2y()}), Map({it.p3x(), it.p3y()}));
+            from = QPointF(it.p3x(), it.p3y());
+        }
     }
 
     // An affine map of a curve is the curve of the mapped control points, so the curve is
@@ -109,7 +156,7 @@ private:
         const double bend = std::max(std::hypot(P0.x() - 2 * P1.x() + P2.x(), P0.y() - 2 * P1.y() + P2.y()),
                                      std::hypot(P1.x() - 2 * P2.x() + P3.x(), P1.y() - 2 * P2.y() + P3.y()));
         const double steps = std::ceil(std::sqrt(6 * bend / (8 * FMaxError)));
-        if (!(steps < static_cast<double>(MaxShapeVertices - FShapeVertices))) Overflow();
+        if (!(steps < static_cast<double>(MaxOutlineVertices - FShapeVertices))) Overflow();
         const int n = std::max(1, static_cast<int>(steps));
         for (int i = 1; i <= n; ++i) {
             const double t = double(i) / n, s = 1 - t;
@@ -133,7 +180,7 @@ private:
     }
     void Add(const QPointF& P)
     {
-        if (FShapeVertices >= MaxShapeVertices || FVerticesLeft == 0) Overflow();
+        if (FShapeVertices >= MaxOutlineVertices || FVerticesLeft == 0) Overflow();
         ++FShapeVertices;
         --FVerticesLeft;
         FRing.push_back(P);
@@ -157,6 +204,8 @@ private:
     std::size_t& FVerticesLeft;
     std::size_t FShapeVertices = 0;
     std::vector<TStep> FSteps;
+    std::vector<TArc> FArcs;
+    std::size_t FArcsReplayed = 0;
     QPointF FStart, FCurrent;
     std::vector<QPointF> FRing;
     std::vector<std::vector<QPointF>> FRings;
@@ -190,7 +239,7 @@ using TProcessedAttributes =
 
 using TTraversal = svgpp::document_traversal<
     svgpp::processed_elements<TProcessedElements>, svgpp::processed_attributes<TProcessedAttributes>,
-    svgpp::path_policy<svgpp::policy::path::minimal>,
+    svgpp::path_policy<TPathPolicy>,
     svgpp::document_traversal_control_policy<TOwnAttributesOnly<TElementContext>>,
     svgpp::error_policy<TLenientErrors<TElementContext>>>;
 

@@ -9,6 +9,10 @@
 
 struct _xmlNode;
 
+/** The most vertices a shape, and a hot spot's outline, may have: the control tests every
+    vertex on each pointer move, and far beyond this a hot spot is no longer usable. */
+constexpr std::size_t MaxOutlineVertices = 100'000;
+
 /** A shape's filled area: closed rings (the last vertex joins the first) and its fill rule. */
 struct TFilledShape {
     std::vector<std::vector<QPointF>> Rings;

@@ -29,9 +29,14 @@ struct TParserFree {
     void operator()(xmlParserCtxt* Parser) const { xmlFreeParserCtxt(Parser); }
 };
 
+void IgnoreGenericError(void*, const char*, ...) {}
+
 std::unique_ptr<xmlDoc, TDocumentFree> ParseXml(const QByteArray& Svg)
 {
     if (Svg.size() > std::numeric_limits<int>::max()) throw ESvgError(QStringLiteral("the file is too large to read"));
+    // Encoding errors reach libxml2's generic handler, which prints them; the error is
+    // reported from the parser's own record instead.
+    xmlSetGenericErrorFunc(nullptr, IgnoreGenericError);
     const std::unique_ptr<xmlParserCtxt, TParserFree> parser(xmlNewParserCtxt());
     if (!parser) throw std::bad_alloc();
     // No network, and entities are never substituted (an entity declaration is refused below).
@@ -145,6 +150,8 @@ private:
     void Finish(const xmlNode* Element, const QString& Id, const std::vector<TFilledShape>& Shapes)
     {
         TSvgHotSpot spot{Id, TitleOf(Element), FilledOutline(Shapes)};
+        if (spot.Outline.size() > MaxOutlineVertices)
+            throw ESvgError(QStringLiteral("%1: the outline has too many vertices").arg(DescribeElement(Element)));
         if (spot.Outline.empty()) {
             FDrawing.Warnings << QStringLiteral("%1: encloses no area, left out").arg(DescribeElement(Element));
             return;
