@@ -70,9 +70,12 @@ void ExpectAnswersAsPainted(const TCase& Case)
             full += Kind(painted, x, y) == TPixel::Full;
             const std::optional<bool> expected =
                 Case.Exact ? std::optional<bool>(Kind(painted, x, y) == TPixel::Full) : Settled(painted, x, y);
-            if (expected && *expected != hit && ++wrong <= 5)
+            if (expected && *expected != hit && ++wrong <= 5) {
                 ADD_FAILURE() << "pixel " << x << "," << y << (hit ? " hit" : " missed");
-            if (Case.Exact) EXPECT_NE(Kind(painted, x, y), TPixel::Edge) << x << "," << y;
+            }
+            if (Case.Exact) {
+                EXPECT_NE(Kind(painted, x, y), TPixel::Edge) << x << "," << y;
+            }
         }
     EXPECT_GT(full, 20) << "the fixture paints too little to judge";
 }
@@ -174,6 +177,8 @@ TEST(SvgImport, RefusesBadDrawingsNamingWhere)
         {"unreadable path data", Drawing("\n<path id=\"p\" d=\"M 0 0 L x 3\"/>"), "<path id=\"p\"> at line 2: "},
         {"unreadable transform", Drawing("<g transform=\"rotate(\"><rect id=\"r\" width=\"2\" height=\"2\"/></g>"), "<g> at line 1: "},
         {"a number beyond doubles", Drawing("<rect id=\"r\" width=\"1e400\" height=\"2\"/>"), "<rect id=\"r\"> at line 1: "},
+        {"not a number", Drawing("<path id=\"p\" d=\"M0 0 L nan 5 L 0 5 Z\"/>"), "<path id=\"p\"> at line 1: "},
+        {"an arc beyond 10^15", Drawing("<path id=\"p\" d=\"M0 0 A 1e300 1e300 0 0 1 10 10 Z\"/>"), "an arc's numbers lie beyond 10^15"},
         {"a huge coordinate", Drawing("<path id=\"p\" d=\"M0 0 L 1e300 5 L 0 5 Z\"/>"), "beyond 10^7 pixels"},
         {"a huge scale", Drawing("<g transform=\"scale(1e200)\"><rect id=\"r\" width=\"2\" height=\"2\"/></g>"), "beyond 10^7 pixels"},
         {"a zero-size viewBox", Drawing("", "width=\"10\" height=\"10\" viewBox=\"0 0 0 10\""), "the viewBox has zero size"},
@@ -196,13 +201,21 @@ TEST(SvgImport, RefusesBadDrawingsNamingWhere)
     }
 }
 
-TEST(SvgImport, EnormousArcRadiiAndNaNStayBounded)
+TEST(SvgImport, ArcsOfExtremeRadii)
 {
     // An arc whose radii dwarf its chord is all but a straight line; the outline stays small.
-    const TSvgDrawing read =
+    const TSvgDrawing huge =
         ReadSvgDrawing(Drawing("<path id=\"a\" d=\"M4 4 A 1e12 1e12 0 0 1 60 4 L 60 40 L 4 40 Z\"/>"));
-    ASSERT_EQ(read.HotSpots.size(), 1);
-    EXPECT_LT(read.HotSpots.front().Outline.size(), 200u);
+    ASSERT_EQ(huge.HotSpots.size(), 1);
+    EXPECT_LT(huge.HotSpots.front().Outline.size(), 200u);
+    // A zero radius makes the arc a straight line (Qt SVG 6.4 ends the path there instead).
+    const TSvgDrawing zero =
+        ReadSvgDrawing(Drawing("<path id=\"a\" d=\"M4 4 L 60 4 A 0 5 0 0 1 60 44 L 4 44 Z\"/>"));
+    ASSERT_EQ(zero.HotSpots.size(), 1);
+    THotSpotShape shape(stPolygon);
+    shape.SetPoints(zero.HotSpots.front().Outline);
+    for (const QPoint p : {QPoint(4, 4), QPoint(59, 4), QPoint(59, 43), QPoint(4, 43)}) EXPECT_TRUE(shape.HitTest(p.x(), p.y()));
+    for (const QPoint p : {QPoint(60, 20), QPoint(30, 44), QPoint(3, 20)}) EXPECT_FALSE(shape.HitTest(p.x(), p.y()));
 }
 
 }  // namespace
