@@ -1,5 +1,6 @@
 // SVG drawings written from a control: read back, they answer at every pixel as the control did,
 // and they carry the picture and the names and hints.
+#include <vistrel/authoring/MapDocument.h>
 #include <vistrel/authoring/OutlineParts.h>
 #include <vistrel/authoring/SvgExport.h>
 #include <vistrel/authoring/SvgImport.h>
@@ -82,6 +83,23 @@ TEST(SvgExport, ReadBackItAnswersAtEveryPixelAsTheControlDid)
                     << spots[i].Name << " at " << x << "," << y;
     // The drawing shows the picture itself, pixel for pixel.
     EXPECT_EQ(RenderSvgDrawing(svg, read), raster);
+}
+
+TEST(SvgExport, TheQuizMapReadBackAnswersAtEveryPixel)
+{
+    // 34 countries traced from a real map: islands joined by bridges, outlines of every slant.
+    TMapDocument quiz;
+    quiz.Open(QStringLiteral(TEST_DATA_DIR "/../../quiz/Unit2.txt"));
+    const TVistrel& original = *quiz.Control();
+    const QByteArray svg = WriteSvgDrawing(original);
+    const TSvgDrawing read = ReadSvgDrawing(svg);
+    TVistrel back(nullptr);
+    back.SetBounds(0, 0, original.Width(), original.Height());
+    AddHotSpots(back, read.HotSpots);
+    ASSERT_EQ(back.HotSpots()->Count(), original.HotSpots()->Count());
+    for (int y = -2; y < original.Height() + 2; ++y)
+        for (int x = -2; x < original.Width() + 2; ++x)
+            ASSERT_EQ(back.HotSpotAt(x, y), original.HotSpotAt(x, y)) << x << "," << y;
 }
 
 TEST(SvgExport, LeavesOutWhatIsNeverHit)
