@@ -124,6 +124,8 @@ private:
             if (TSvgElementReader::IsShape(child)) Shape(child, State, Group);
             else if (IsElement(child, "svg"))
                 FDrawing.Warnings << QStringLiteral("%1: a nested drawing is not read").arg(DescribeElement(child));
+            else if (IsElement(child, "use") && (Group || !Attribute(child, "id").isEmpty()))
+                FDrawing.Warnings << QStringLiteral("%1: a reference is not read").arg(DescribeElement(child));
             else if (TSvgElementReader::IsContainer(child)) Container(child, State, Group);
         }
     }

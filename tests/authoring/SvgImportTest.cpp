@@ -144,6 +144,7 @@ TEST(SvgImport, NamesHintsAndWhatIsLeftOut)
         "<g id=\"group\"><title>Two</title><rect id=\"part\" x=\"40\" y=\"2\" width=\"5\" height=\"5\"/>"
         "<rect x=\"50\" y=\"2\" width=\"5\" height=\"5\"/></g>"
         "<svg id=\"nested\"><rect id=\"inside\" width=\"3\" height=\"3\"/></svg>"
+        "<use id=\"copy\" href=\"#first\" x=\"30\"/>"
         "<path id=\"flat\" d=\"M0 30 L 10 30\"/>");
     const TSvgDrawing read = ReadSvgDrawing(svg);
     ASSERT_EQ(read.HotSpots.size(), 2);
@@ -156,6 +157,7 @@ TEST(SvgImport, NamesHintsAndWhatIsLeftOut)
     EXPECT_TRUE(warnings.contains(QStringLiteral("<polyline id=\"open\"> at line 1: encloses no area")));
     EXPECT_TRUE(warnings.contains(QStringLiteral("<svg id=\"nested\"> at line 1: a nested drawing is not read")));
     EXPECT_TRUE(warnings.contains(QStringLiteral("<path id=\"flat\"> at line 1: encloses no area")));
+    EXPECT_TRUE(warnings.contains(QStringLiteral("<use id=\"copy\"> at line 1: a reference is not read")));
 }
 
 TEST(SvgImport, RefusesBadDrawingsNamingWhere)
