@@ -1,6 +1,8 @@
 #include "FilledOutline.h"
 
+#include "EdgeCrossings.h"
 #include "OutlineParts.h"
+#include "SvgImport.h"
 
 #include <QPainterPath>
 #include <QPolygonF>
@@ -10,6 +12,8 @@ namespace {
 
 // Values this close to a whole number count as whole (transforms leave such noise).
 constexpr double Noise = 1e-7;
+// Qt's path clipper takes about a second for 30,000 crossings, and its time grows steeply.
+constexpr std::size_t MaxCrossings = 10'000;
 
 enum class TVertical { None, Down, Up };
 
@@ -49,6 +53,8 @@ std::vector<std::vector<QPointF>> EvenOddRings(const std::vector<TFilledShape>& 
 {
     // One even-odd shape already answers by parity: its vertices are kept as they are.
     if (Shapes.size() == 1 && Shapes.front().EvenOdd) return Shapes.front().Rings;
+    if (!CrossingsWithin(Shapes, MaxCrossings))
+        throw ESvgError(QStringLiteral("its edges cross more than %1 times, too often to resolve its fill").arg(MaxCrossings));
     QPainterPath united;
     for (const TFilledShape& shape : Shapes) {
         if (shape.Rings.empty()) continue;

@@ -151,7 +151,12 @@ private:
 
     void Finish(const xmlNode* Element, const QString& Id, const std::vector<TFilledShape>& Shapes)
     {
-        TSvgHotSpot spot{Id, TitleOf(Element), FilledOutline(Shapes)};
+        TSvgHotSpot spot{Id, TitleOf(Element), {}};
+        try {
+            spot.Outline = FilledOutline(Shapes);
+        } catch (const ESvgError& e) {
+            throw ESvgError(QStringLiteral("%1: %2").arg(DescribeElement(Element), e.Message()));
+        }
         if (spot.Outline.size() > MaxOutlineVertices)
             throw ESvgError(QStringLiteral("%1: the outline has too many vertices").arg(DescribeElement(Element)));
         if (spot.Outline.empty()) {

@@ -169,6 +169,15 @@ TEST(SvgImport, RefusesBadDrawingsNamingWhere)
     QByteArray million = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><path id=\"long\" d=\"M0 0";
     for (int i = 0; i < 1'000'000; ++i) million += (i % 2) ? " l1 0" : " l0 1";
     million += "z\"/></svg>";
+    // 600 vertices scattered at random: some 35,000 crossings, which Qt's clipper would take
+    // minutes to resolve.
+    QByteArray tangle = "<polygon id=\"tangle\" points=\"";
+    uint32_t seed = 7;
+    for (int i = 0; i < 600; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        tangle += QByteArray::number(seed % 64) + ',' + QByteArray::number((seed >> 8) % 48) + ' ';
+    }
+    tangle += "\"/>";
     const struct {
         const char* Name;
         QByteArray Svg;
@@ -191,6 +200,7 @@ TEST(SvgImport, RefusesBadDrawingsNamingWhere)
         {"entities", "<!DOCTYPE svg [<!ENTITY a \"aaaa\">]><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"9\"/>",
          "declares entities"},
         {"a path of a million segments", million, "<path id=\"long\"> at line 1: the outline has too many vertices"},
+        {"edges crossing too often", Drawing(tangle.constData()), "<polygon id=\"tangle\"> at line 1: its edges cross more than 10000 times"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
