@@ -50,7 +50,12 @@ bool TEditorWindow::ImportSvg(const QString& Path)
             }
             FStack.endMacro();
         }
-        statusBar()->showMessage(tr("%1 hot spots imported").arg(drawing.HotSpots.size()), 5000);
+        statusBar()->showMessage(drawing.Warnings.isEmpty()
+                                     ? tr("%1 hot spots imported").arg(drawing.HotSpots.size())
+                                     : tr("%1 hot spots imported; left out: %2")
+                                           .arg(drawing.HotSpots.size())
+                                           .arg(drawing.Warnings.join(QStringLiteral("; "))),
+                                 10000);
         return true;
     } catch (const std::exception& e) {
         Fail(tr("Cannot import %1").arg(Path), e);

@@ -119,7 +119,9 @@ TEST(SvgImport, AnswersWherePainted)
         {"evenodd: a ring wound the same way is a hole",
          Drawing("<path id=\"a\" fill-rule=\"evenodd\" d=\"M4 4H60V44H4Z M16 12H48V36H16Z M24 18H40V30H24Z\"/>")},
         {"evenodd inherited from the group, in style",
-         Drawing("<g style=\"fill-rule:evenodd\"><path id=\"a\" d=\"M4 4H60V44H4Z M16 12H48V36H16Z\"/></g>")},
+         Drawing("<g style=\"fill-rule:evenodd;-inkscape-stroke:none;stroke-width:2px\" class=\"layer\" data-name=\"x\">"
+                 "<path id=\"a\" inkscape:label=\"A\" xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\""
+                 " d=\"M4 4H60V44H4Z M16 12H48V36H16Z\"/></g>")},
         {"crossing star, nonzero fills its middle",
          Drawing("<polygon id=\"a\" points=\"32,2 45,44 10,17 54,17 19,44\"/>")},
         {"crossing star, evenodd leaves its middle",
