@@ -2,6 +2,7 @@
 #include "EditorWindow.h"
 
 #include <vistrel/widgets/Application.h>
+#include <vistrel/widgets/FirstPaintProbe.h>
 
 #include <QStringList>
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     Application->Initialize();
     Application->SetTitle(QStringLiteral("HotSpotEditor"));
     TEditorWindow window;
+    if (TFirstPaintProbe::Requested()) new TFirstPaintProbe(&window);
     window.show();
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1) window.OpenFile(arguments.at(1));

@@ -34,6 +34,13 @@ std::vector<QPoint> SpreadPoints(const QWidget& W);
 /** Processes events until W's backing store shows colour ToColour at To and FromColour at
     From; false when it never does. */
 bool WaitForLooks(QWidget& W, QPoint To, QRgb ToColour, QPoint From, QRgb FromColour);
+/** The colours, channel by channel, of a picture's pixel and its eight neighbours: what the
+    picture scaled smoothly may show there. */
+struct TColourRange {
+    QRgb Lo, Hi;
+    bool Holds(QRgb Shown) const;
+};
+TColourRange NeighbourRange(const QImage& Picture, QPoint P);
 /** True when W's backing store shows Picture's pixel (P + Offset) at each of W's points P (on
     a HiDPI screen, or a blend of it with its neighbours, as a picture scaled smoothly shows). */
 bool ShowsPicture(QWidget& W, const QImage& Picture, QPoint Offset, const std::vector<QPoint>& Points);
