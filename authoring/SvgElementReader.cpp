@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <numbers>
 
@@ -111,7 +112,7 @@ private:
             break;
         case TStep::Cubic:
             StartIfNeeded();
-            Flatten(Map(FCurrent), Map(Step.Control1), Map(Step.Control2), Map(Step.To));
+            Flatten(Map(FCurrent), Map(Step.Control1), Map(Step.Control2), Map(Step.To), FMaxError);
             break;
         case TStep::Arc:
             StartIfNeeded();
@@ -139,23 +140,37 @@ private:
         if (!Arc.Sweep && theta2 > theta1) theta2 -= 2 * std::numbers::pi;
         using TConvert = svgpp::arc_to_bezier<double>;
         const TConvert curves(cx, cy, Arc.Rx, Arc.Ry, rotation, TConvert::circle_angle_tag(), theta1, theta2,
-                              TConvert::max_angle_tag(), std::numbers::pi / 2);
+                              TConvert::max_angle_tag(), CurveAngle(Arc));
         QPointF from = FCurrent;
         for (TConvert::iterator it(curves); !it.eof(); it.advance()) {
-            Flatten(Map(from), Map({it.p1x(), it.p1y()}), Map({it.p2x(), it.p2y()}), Map({it.p3x(), it.p3y()}));
+            Flatten(Map(from), Map({it.p1x(), it.p1y()}), Map({it.p2x(), it.p2y()}), Map({it.p3x(), it.p3y()}),
+                    FMaxError / 2);
             from = QPointF(it.p3x(), it.p3y());
         }
     }
 
+    // SVG++'s cubic for a quarter of a circle strays from it by 2e-3 of the radius (measured; its
+    // construction keeps the ends' tangents, not the best fit), and by the sixth power of a
+    // smaller angle: quarters would miss E on any but small arcs, so the angle is chosen to keep
+    // the curves within half of E in picture pixels (the flattening takes the other half).
+    double CurveAngle(const TArc& Arc) const
+    {
+        const QTransform& t = FInherited.Transform;
+        const double scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+        const double radius = std::max(Arc.Rx, Arc.Ry) * scale;
+        const double angle = std::numbers::pi / 2 * std::pow(FMaxError / (2 * 2e-3 * radius), 1.0 / 6);
+        return std::isfinite(angle) ? std::clamp(angle, 1e-3, std::numbers::pi / 2) : std::numbers::pi / 2;
+    }
+
     // An affine map of a curve is the curve of the mapped control points, so the curve is
     // flattened where E is measured: in picture pixels.
-    void Flatten(const QPointF& P0, const QPointF& P1, const QPointF& P2, const QPointF& P3)
+    void Flatten(const QPointF& P0, const QPointF& P1, const QPointF& P2, const QPointF& P3, double MaxError)
     {
         // A polyline of n even steps stays within |B''|max / (8 n^2) of the curve, and
         // |B''| <= 6 max(|p0 - 2 p1 + p2|, |p1 - 2 p2 + p3|).
         const double bend = std::max(std::hypot(P0.x() - 2 * P1.x() + P2.x(), P0.y() - 2 * P1.y() + P2.y()),
                                      std::hypot(P1.x() - 2 * P2.x() + P3.x(), P1.y() - 2 * P2.y() + P3.y()));
-        const double steps = std::ceil(std::sqrt(6 * bend / (8 * FMaxError)));
+        const double steps = std::ceil(std::sqrt(6 * bend / (8 * MaxError)));
         if (!(steps < static_cast<double>(MaxOutlineVertices - FShapeVertices))) Overflow();
         const int n = std::max(1, static_cast<int>(steps));
         for (int i = 1; i <= n; ++i) {

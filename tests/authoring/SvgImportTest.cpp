@@ -222,6 +222,22 @@ TEST(SvgImport, ArcsOfExtremeRadii)
         ReadSvgDrawing(Drawing("<path id=\"a\" d=\"M4 4 A 1e12 1e12 0 0 1 60 4 L 60 40 L 4 40 Z\"/>"));
     ASSERT_EQ(huge.HotSpots.size(), 1);
     EXPECT_LT(huge.HotSpots.front().Outline.size(), 200u);
+    // On a large picture, curves still keep within E: the vertices of a circle and of two arcs
+    // of radius 8000 pixels lie within E and the half pixel of snapping of the true circle.
+    TSvgImportOptions large;
+    large.PictureSize = QSize(16384, 16384);
+    const TSvgDrawing round = ReadSvgDrawing(
+        Drawing("<circle id=\"c\" cx=\"32\" cy=\"24\" r=\"15\"/>"
+                "<path id=\"a\" d=\"M17 24 A 15 15 0 0 1 47 24 A 15 15 0 0 1 17 24 Z\"/>",
+                "width=\"64\" height=\"48\" viewBox=\"16.64 8.64 30.72 30.72\""),
+        large);
+    ASSERT_EQ(round.HotSpots.size(), 2);
+    for (const TSvgHotSpot& spot : round.HotSpots) {
+        double worst = 0;
+        for (const QPointF& v : spot.Outline)
+            worst = std::max(worst, std::fabs(std::hypot(v.x() + 0.5 - 8192, v.y() + 0.5 - 8192) - 8000));
+        EXPECT_LT(worst, 0.5 + 0.71) << spot.Name.toStdString();
+    }
     // A zero radius makes the arc a straight line (Qt SVG 6.4 ends the path there instead).
     const TSvgDrawing zero =
         ReadSvgDrawing(Drawing("<path id=\"a\" d=\"M4 4 L 60 4 A 0 5 0 0 1 60 44 L 4 44 Z\"/>"));
