@@ -253,6 +253,15 @@ void TMapDocument::NewFromPicture(const QString& picturePath)
     Impl = std::move(next);
 }
 
+void TMapDocument::NewFromImage(const QImage& picture, const QString& sourcePath)
+{
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(picture.hasAlphaChannel() ? pf32bit : pf24bit);
+    bitmap.MutableImage() = picture;
+    auto next = TImpl::Load(sourcePath, NewMapForm(sourcePath, bitmap), QStringLiteral("Vistrel1"));
+    Impl = std::move(next);
+}
+
 TVistrel* TMapDocument::Control() const { return Impl->Control; }
 
 QString TMapDocument::Path() const { return Impl->Path; }

@@ -1,6 +1,7 @@
 #pragma once
 // A hot-spot map being authored: one live TVistrel read from a form file or made from a picture,
 // saved back in the file's own notation without losing what the editor did not touch.
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -27,6 +28,8 @@ public:
     /** Starts a new map over the picture at picturePath (any format Qt reads); the document has
         no path until SaveAs. */
     void NewFromPicture(const QString& picturePath);
+    /** Starts a new map over picture (a drawing rendered, say), named sourcePath in errors. */
+    void NewFromImage(const QImage& picture, const QString& sourcePath);
 
     /** The control being edited; null before the first Open or NewFromPicture. */
     TVistrel* Control() const;

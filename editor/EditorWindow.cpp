@@ -95,6 +95,9 @@ void TEditorWindow::BuildActions()
     AddAction(file, tr("&Save"), {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { Save(); });
     AddAction(file, tr("Save &as..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [this] { AskSaveAs(); });
     file->addSeparator();
+    AddAction(file, tr("Import SVG..."), {}, [this] { AskImportSvg(); });
+    AddAction(file, tr("Export SVG..."), {}, [this] { AskExportSvg(); });
+    file->addSeparator();
     AddAction(file, tr("&Quit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { close(); });
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));

@@ -31,6 +31,12 @@ public:
     /** Saves to Path in the document's notation (text for a new map); false with a message
         when it fails. */
     bool SaveAs(const QString& Path);
+    /** Adds the hot spots of the SVG drawing at Path, its viewBox fitted to the picture, as one
+        undoable step; without a map, starts one over the drawing as Qt SVG draws it. False,
+        with a message, when the drawing cannot be read. */
+    bool ImportSvg(const QString& Path);
+    /** Writes the picture and hot spots as an SVG drawing to Path; false with a message. */
+    bool ExportSvg(const QString& Path);
     void SetTestMode(bool On);
     bool TestMode() const { return FTestMode; }
 
@@ -53,6 +59,8 @@ private:
     bool MaybeSave();
     void AskOpen();
     void AskSaveAs();
+    void AskImportSvg();
+    void AskExportSvg();
     void ShowSelection(const std::vector<int>& Indexes);
     void UpdateTitle();
     void Fail(const QString& What, const std::exception& Error);

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Fuzzes, with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer, the binary form
 # reader and the text form parser (over stand-in classes), a whole window form read into the
-# real control, the BMP reader, the JPEG reader, the HTML image map importer and the colour table
-# (traced over a small map), each for a
-# bounded time (FUZZ_SECONDS, 30 by default), side by side (one target per two cores), starting
-# from the committed seed corpus in tests/fuzz/corpus/<target>. Any crash, leak, timeout or oversized allocation fails the run; the input that caused it is left in
-# build-fuzz/artifacts/. FUZZ_TARGETS picks some of them. A single input may take up to 30 s:
-# pictures at the size limit are legitimate and take seconds to decode under the sanitizers on a
-# busy machine (a 120-byte run-length BMP can declare 10 million pixels).
+# real control, the BMP reader, the JPEG reader, the HTML image map importer, the colour table
+# (traced over a small map) and the SVG reader, each for a bounded time (FUZZ_SECONDS, 30 by
+# default), side by side (one target per two cores), starting from the committed seed corpus in
+# tests/fuzz/corpus/<target>. Any crash, leak, timeout or oversized allocation fails the run; the
+# input that caused it is left in build-fuzz/artifacts/. FUZZ_TARGETS picks some of them. A
+# single input may take up to 30 s: pictures at the size limit are legitimate and take seconds to
+# decode under the sanitizers on a busy machine (a 120-byte run-length BMP can declare 10 million
+# pixels).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 seconds=${FUZZ_SECONDS:-30}
-targets=${FUZZ_TARGETS:-binary_reader text_parser window_form bmp_reader jpeg_reader html_image_map colour_table}
+targets=${FUZZ_TARGETS:-binary_reader text_parser window_form bmp_reader jpeg_reader html_image_map colour_table svg_reader}
 build=build-fuzz
 
 launcher=()

@@ -3,6 +3,8 @@
 #include <vistrel/authoring/HtmlImageMap.h>
 #include <vistrel/control/Vistrel.h>
 
+#include "SpotSpec.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,14 +128,7 @@ std::vector<bool> Hits(const TVistrel& Control)
 
 TEST(HtmlImageMap, WrittenMapsReadBackToTheSameOutlines)
 {
-    struct TSpot {
-        const char* Name;
-        TSpotShapeType Shape;
-        QRect Bounds;
-        TPoints Points;
-        int Angle;
-    };
-    const TSpot spots[] = {
+    const TSpotSpec spots[] = {
         {"rect", stRectangle, {10, 10, 30, 20}, {}, 0},
         {"turned rect", stRectangle, {40, 10, 30, 20}, {}, 30},
         {"circle", stEllipse, {10, 40, 30, 30}, {}, 0},
@@ -142,19 +137,13 @@ TEST(HtmlImageMap, WrittenMapsReadBackToTheSameOutlines)
         {"turned ellipse", stEllipse, {60, 60, 50, 20}, {}, 20},
         {"polygon", stPolygon, {}, Points({{2.4, 3.6}, {50.5, 8}, {30, 37.2}, {8, 30}}), 10},
     };
-    for (const TSpot& s : spots) {
+    for (const TSpotSpec& s : spots) {
         SCOPED_TRACE(s.Name);
         TVistrel original(nullptr);
         original.SetName(QStringLiteral("Map1"));
         original.SetBounds(0, 0, 120, 100);
-        THotSpot* spot = original.HotSpots()->Add();
-        spot->SetShapeType(s.Shape);
+        THotSpot* spot = AddSpot(original, s, s.Shape == stPolygon ? QStringLiteral("hint") : QString());
         spot->SetName(QStringLiteral("Name \"quoted\" & <b>"));
-        spot->SetHint(s.Shape == stPolygon ? QStringLiteral("hint") : QString());
-        if (s.Shape == stPolygon) spot->SetPoints(s.Points);
-        else spot->SetBounds(s.Bounds.left(), s.Bounds.top(), s.Bounds.left() + s.Bounds.width(),
-                             s.Bounds.top() + s.Bounds.height());
-        spot->SetAngle(s.Angle);
 
         const QByteArray html = WriteHtmlImageMap(original, QStringLiteral("map.png"));
         const THtmlImageMap map = ReadHtmlImageMap(html, QStringLiteral("Map1"));

@@ -317,4 +317,44 @@ TEST_F(EditorWindowTest, ZoomStopsAt1600Percent)
     EXPECT_DOUBLE_EQ(Canvas().Zoom(), 1.0 / 16);
 }
 
+TEST_F(EditorWindowTest, SvgImportIsOneUndoableStepAndExportReadsBack)
+{
+    // The drawing's viewBox is half the picture's size: the block covers the red one.
+    const struct {
+        const char* Name;
+        QByteArray Svg;
+    } files[] = {
+        {"drawing.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 60 40\">"
+                        "<rect id=\"block\" x=\"20\" y=\"10\" width=\"20\" height=\"15\"><title>Red</title></rect></svg>"},
+        {"broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\">\n<rect id=\"r\"></svg>"},
+    };
+    for (const auto& f : files) {
+        QFile out(Path(f.Name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(f.Svg);
+    }
+    ASSERT_TRUE(Window.ImportSvg(Path("drawing.svg")));
+    ASSERT_EQ(Spots().Count(), 1);
+    EXPECT_EQ(Spots().Items(0)->Name(), QStringLiteral("block"));
+    EXPECT_EQ(Spots().Items(0)->Hint(), QStringLiteral("Red"));
+    for (const QPoint p : {QPoint(40, 20), QPoint(79, 49)}) EXPECT_TRUE(Spots().Items(0)->HitTest(p.x(), p.y()));
+    for (const QPoint p : {QPoint(39, 20), QPoint(80, 49), QPoint(40, 50)}) EXPECT_FALSE(Spots().Items(0)->HitTest(p.x(), p.y()));
+    Window.Stack().undo();
+    EXPECT_EQ(Spots().Count(), 0);
+    Window.Stack().redo();
+    ASSERT_EQ(Spots().Count(), 1);
+    EXPECT_EQ(Spots().Items(0)->Name(), QStringLiteral("block"));
+
+    ASSERT_TRUE(Window.ExportSvg(Path("exported.svg")));
+    QFile exported(Path("exported.svg"));
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(exported.readAll().contains("<path id=\"block\""));
+
+    EXPECT_FALSE(Window.ImportSvg(Path("broken.svg")));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages.front().contains("broken.svg") && Messages.front().contains("not well-formed XML"))
+        << Messages.front().toStdString();
+    EXPECT_EQ(Spots().Count(), 1);
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
-// hotspotmap: traces regions of a picture and converts HTML image maps to and from form files,
-// with the authoring library the editor uses.
+// hotspotmap: traces regions of a picture and converts HTML image maps and SVG drawings to and
+// from form files, with the authoring library the editor uses.
 #include "Commands.h"
 #include <vistrel/core/HeadlessSession.h>
 
@@ -14,6 +14,8 @@ const char* const Usage =
     "                            [--min-area A] [--lines W] -o FORM\n"
     "       hotspotmap import-html MAP.html --picture PICTURE [--map NAME] -o FORM\n"
     "       hotspotmap export-html FORM [-o MAP.html]\n"
+    "       hotspotmap import-svg DRAWING.svg [--picture PICTURE] [--max-error E] -o FORM\n"
+    "       hotspotmap export-svg FORM [-o DRAWING.svg]\n"
     "\n"
     "trace        prints the outline of the region around pixel X,Y whose colours lie within T\n"
     "             of that pixel's in each of red, green and blue (default 32), simplified to E\n"
@@ -28,6 +30,14 @@ const char* const Usage =
     "             spot per <area> of the first <map> (or the one named NAME)\n"
     "export-html  writes an <img usemap> (its src: FORM's name with .png) and its <map> for the\n"
     "             first TVistrel of FORM (text or binary), to standard output without -o\n"
+    "import-svg   writes a text form of a window holding one TVistrel and one hot spot per\n"
+    "             path, rect, circle, ellipse, polygon or closed polyline with an id, and per g\n"
+    "             with an id (its shapes one hot spot): the id its name, its <title> its hint;\n"
+    "             curves within E pixels (default 0.5). The picture is PICTURE fitted to the\n"
+    "             drawing's viewBox, or else the drawing itself as Qt SVG draws it\n"
+    "export-svg   writes the picture (embedded as PNG) and one <path> per hot spot of the first\n"
+    "             TVistrel of FORM, following what the control hit-tests, to standard output\n"
+    "             without -o\n"
     "\n"
     "Exit status: 0 done, 1 unreadable or malformed input or unwritable output, 2 bad\n"
     "arguments or an HTML file without the <map>. Nothing is written on failure.\n";
@@ -43,6 +53,8 @@ const TCommand Commands[] = {
     {"trace-all", RunTraceAll},
     {"import-html", RunImportHtml},
     {"export-html", RunExportHtml},
+    {"import-svg", RunImportSvg},
+    {"export-svg", RunExportSvg},
 };
 
 int Run(const QStringList& Args)

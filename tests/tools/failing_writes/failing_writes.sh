@@ -18,6 +18,7 @@ trap cleanup EXIT
 cd "$work"
 convert -size 200x100 xc:white -fill 'rgb(0,0,255)' -draw 'rectangle 10,5 29,14' picture.png
 printf '<map name=m><area shape=rect coords="10,5,29,14" alt=Block href=b.html></map>\n' > map.html
+printf '<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><rect id="b" x="10" y="5" width="20" height="10"/></svg>\n' > drawing.svg
 "$formconv" "$form" -o form.bin || exit 1
 mkdir "$disk" out
 
@@ -84,10 +85,13 @@ for where in limit disk device; do
   check "$where" hotspotmap "$hotspotmap" import-html map.html --picture picture.png -o OUT
   check "$where" hotspotmap "$hotspotmap" trace-all picture.png -o OUT
   check "$where" hotspotmap "$hotspotmap" export-html "$form" -o OUT
+  check "$where" hotspotmap "$hotspotmap" import-svg drawing.svg --picture picture.png -o OUT
+  check "$where" hotspotmap "$hotspotmap" export-svg "$form" -o OUT
 done
 for where in stdout stdout-limit; do
   check "$where" formconv "$formconv" "$form"
   check "$where" hotspotmap "$hotspotmap" export-html "$form"
+  check "$where" hotspotmap "$hotspotmap" export-svg "$form"
 done
 check stdout hotspotmap "$hotspotmap" trace picture.png --at 15,8
 

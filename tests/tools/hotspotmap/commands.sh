@@ -2,6 +2,7 @@
 # hotspotmap's commands: outputs, messages and exit statuses, case by case.
 set -u
 hotspotmap=$1
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -19,17 +20,7 @@ cat > map.html <<'HTML'
 HTML
 printf '<p>no map at all</p>\n' > nomap.html
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-# expect EXIT STDERR-SUBSTRING -- ARGS...
-expect() {
-  local code=$1 message=$2; shift 3
-  "$hotspotmap" "$@" > out 2> err < /dev/null
-  local got=$?
-  if [ "$got" -ne "$code" ] || { [ -n "$message" ] && ! grep -qF -- "$message" err; }; then
-    fail "hotspotmap $* -> exit $got, stderr: $(cat err) (expected $code, '$message')"
-  fi
-}
+source "$here/expect.sh"
 
 # trace: the block's outline (grown where the hit test leaves edge pixels out), four corners.
 expect 0 "" -- trace picture.png --at 15,8

@@ -13,6 +13,8 @@ cat > map.html <<'HTML'
 <map name=m><area shape=rect coords="10,5,29,14" alt=Block href=block.html></map>
 HTML
 printf 'TPF0\x06TForm1\x05Fo' > truncated.bin
+printf '<svg xmlns="http://www.w3.org/2000/svg" width="60" height="40"><rect id="b" x="10" y="5" width="20" height="10"/></svg>\n' > drawing.svg
+printf '<svg xmlns="http://www.w3.org/2000/svg">\n<path id="p" d="M 0 0 L x"/></svg>\n' > badpath.svg
 
 "$formconv" --help > formconv.usage
 "$hotspotmap" --help > hotspotmap.usage
@@ -38,6 +40,10 @@ run() {
 run hotspotmap 0 -- "$hotspotmap" --help
 run hotspotmap 0 -- "$hotspotmap" import-html map.html --picture picture.png -o form.txt
 run hotspotmap 0 -- "$hotspotmap" export-html form.txt -o map-again.html
+run hotspotmap 0 -- "$hotspotmap" import-svg drawing.svg -o drawn.txt
+run hotspotmap 0 -- "$hotspotmap" import-svg drawing.svg --picture picture.png -o drawn.txt
+run hotspotmap 0 -- "$hotspotmap" export-svg drawn.txt -o drawing-again.svg
+run hotspotmap 1 -- "$hotspotmap" import-svg badpath.svg -o none.txt
 run hotspotmap 0 -- "$hotspotmap" export-html form.txt
 run hotspotmap 0 -- "$hotspotmap" trace picture.png --at 15,8
 run hotspotmap 1 -- "$hotspotmap" trace missing.png --at 1,1
