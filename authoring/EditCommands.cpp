@@ -1,5 +1,7 @@
 #include "EditCommands.h"
 
+#include "NextFreeID.h"
+
 #include <vistrel/graphics/Picture.h>
 
 #include <QMetaProperty>
@@ -52,7 +54,7 @@ bool IsPicture(const QMetaProperty& Property)
 
 TAddHotSpotCommand::TAddHotSpotCommand(THotSpots& Spots, const THotSpotOutline& Outline,
                                        const QString& Text)
-    : QUndoCommand(Text), FSpots(Spots), FOutline(Outline)
+    : QUndoCommand(Text), FSpots(Spots), FOutline(Outline), FID(NextFreeID(Spots))
 {
 }
 
@@ -61,6 +63,8 @@ void TAddHotSpotCommand::redo()
     FSpots.BeginUpdate();
     THotSpot* spot = FSpots.Add();
     FOutline.ApplyTo(*spot);
+    spot->SetID(FID);
+    spot->SetClipped(FOutline.Type != stRectangle);
     FSpots.EndUpdate();
     FIndex = FSpots.Count() - 1;
 }
@@ -70,11 +74,47 @@ void TAddHotSpotCommand::undo()
     FSpots.Delete(FIndex);
 }
 
+// --- inserting copies ------------------------------------------------------------------------
+
+TInsertHotSpotsCommand::TInsertHotSpotsCommand(THotSpots& Spots, int At,
+                                               std::vector<std::unique_ptr<THotSpot>> Copies,
+                                               const QString& Text, QUndoCommand* Parent)
+    : QUndoCommand(Text, Parent), FSpots(Spots), FAt(At), FCopies(std::move(Copies))
+{
+    if (FAt < 0 || FAt > FSpots.Count()) throw std::invalid_argument("Insertion point out of the list");
+}
+
+TInsertHotSpotsCommand::~TInsertHotSpotsCommand() = default;
+
+void TInsertHotSpotsCommand::redo()
+{
+    FSpots.BeginUpdate();
+    for (std::size_t i = 0; i < FCopies.size(); ++i)
+        RestoreHotSpot(*static_cast<THotSpot*>(FSpots.Insert(FAt + static_cast<int>(i))), *FCopies[i]);
+    FSpots.EndUpdate();
+}
+
+void TInsertHotSpotsCommand::undo()
+{
+    FSpots.BeginUpdate();
+    for (std::size_t i = FCopies.size(); i-- > 0;) FSpots.Delete(FAt + static_cast<int>(i));
+    FSpots.EndUpdate();
+}
+
+std::vector<int> TInsertHotSpotsCommand::Indexes() const
+{
+    std::vector<int> indexes(FCopies.size());
+    for (std::size_t i = 0; i < indexes.size(); ++i) indexes[i] = FAt + static_cast<int>(i);
+    return indexes;
+}
+
 // --- removing --------------------------------------------------------------------------------
 
-TRemoveHotSpotsCommand::TRemoveHotSpotsCommand(THotSpots& Spots, std::vector<int> Indexes)
+TRemoveHotSpotsCommand::TRemoveHotSpotsCommand(THotSpots& Spots, std::vector<int> Indexes,
+                                               QUndoCommand* Parent)
     : QUndoCommand(Indexes.size() == 1 ? QStringLiteral("Delete hot spot")
-                                       : QStringLiteral("Delete %1 hot spots").arg(Indexes.size())),
+                                       : QStringLiteral("Delete %1 hot spots").arg(Indexes.size()),
+                   Parent),
       FSpots(Spots), FIndexes(std::move(Indexes))
 {
     std::sort(FIndexes.begin(), FIndexes.end());
@@ -130,8 +170,9 @@ void TReorderHotSpotCommand::undo() { Relocate(FSpots, FTo, FFrom); }
 // --- properties ------------------------------------------------------------------------------
 
 TSetPropertyCommand::TSetPropertyCommand(THotSpots& Spots, std::vector<int> Indexes,
-                                         const QByteArray& Property, const QVariant& Value)
-    : QUndoCommand(QStringLiteral("Set %1").arg(QString::fromLatin1(Property))), FSpots(Spots),
+                                         const QByteArray& Property, const QVariant& Value,
+                                         QUndoCommand* Parent)
+    : QUndoCommand(QStringLiteral("Set %1").arg(QString::fromLatin1(Property)), Parent), FSpots(Spots),
       FIndexes(std::move(Indexes)), FProperty(Property)
 {
     for (int index : FIndexes) {

@@ -11,7 +11,9 @@
 #include <memory>
 #include <vector>
 
-/** Adds one hot spot with the given outline at the end of the list (a drawn shape or a trace). */
+/** Adds one hot spot with the given outline at the end of the list (a drawn shape or a trace).
+    It gets the next free ID, and a polygon or ellipse is Clipped, so its looks follow the
+    outline rather than its box. */
 class TAddHotSpotCommand : public QUndoCommand {
 public:
     TAddHotSpotCommand(THotSpots& Spots, const THotSpotOutline& Outline, const QString& Text);
@@ -24,12 +26,31 @@ private:
     THotSpots& FSpots;
     THotSpotOutline FOutline;
     int FIndex = -1;
+    int FID = 0;
+};
+
+/** Inserts copies of the given hot spots (every property and outline) at At, in their order:
+    a paste, a duplicate. */
+class TInsertHotSpotsCommand : public QUndoCommand {
+public:
+    TInsertHotSpotsCommand(THotSpots& Spots, int At, std::vector<std::unique_ptr<THotSpot>> Copies,
+                           const QString& Text, QUndoCommand* Parent = nullptr);
+    ~TInsertHotSpotsCommand() override;
+    void redo() override;
+    void undo() override;
+    /** The indexes the copies take, ascending. */
+    std::vector<int> Indexes() const;
+
+private:
+    THotSpots& FSpots;
+    int FAt;
+    std::vector<std::unique_ptr<THotSpot>> FCopies;
 };
 
 /** Removes the hot spots at the given indexes; undo puts back each with all its properties. */
 class TRemoveHotSpotsCommand : public QUndoCommand {
 public:
-    TRemoveHotSpotsCommand(THotSpots& Spots, std::vector<int> Indexes);
+    TRemoveHotSpotsCommand(THotSpots& Spots, std::vector<int> Indexes, QUndoCommand* Parent = nullptr);
     ~TRemoveHotSpotsCommand() override;
     void redo() override;
     void undo() override;
@@ -76,7 +97,7 @@ public:
     /** std::invalid_argument when the hot spots have no writable property
         of that name, or Value cannot be converted to its type. */
     TSetPropertyCommand(THotSpots& Spots, std::vector<int> Indexes, const QByteArray& Property,
-                        const QVariant& Value);
+                        const QVariant& Value, QUndoCommand* Parent = nullptr);
     ~TSetPropertyCommand() override;
     void redo() override;
     void undo() override;

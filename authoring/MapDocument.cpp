@@ -1,6 +1,7 @@
 #include "MapDocument.h"
 
 #include "FormObjectText.h"
+#include "MapHost.h"
 
 #include <vistrel/control/Vistrel.h>
 #include <vistrel/control/VistrelLite.h>
@@ -24,26 +25,10 @@
 
 namespace {
 
-/** The stand-in window a map's control is read into. It has no methods and no other
-    components, so the control's event bindings and references to the window's components are
-    set aside as text and written back unchanged. */
-class TMapHost : public TComponent {
-    Q_GADGET
-    VISTREL_PERSISTENT_META
-public:
-    TMapHost() : TComponent(nullptr) { SetName(QStringLiteral("MapHost")); }
-};
-
 bool IsVistrelClass(const QString& ClassName)
 {
     return ClassName.compare(QLatin1String("TVistrel"), Qt::CaseInsensitive) == 0 ||
            ClassName.compare(QLatin1String("TVistrelLite"), Qt::CaseInsensitive) == 0;
-}
-
-void RegisterVistrelClasses()
-{
-    RegisterClass<TVistrel>();
-    RegisterClass<TVistrelLite>();
 }
 
 [[noreturn]] void Fail(const QString& Path, const QString& What)
@@ -281,4 +266,3 @@ void TMapDocument::SaveAs(const QString& path, bool binary)
     Impl->Binary = binary;
 }
 
-#include "MapDocument.moc"
