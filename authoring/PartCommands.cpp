@@ -10,25 +10,16 @@
 #include <stdexcept>
 
 namespace {
-// The rings of Spot's outline as its hit test sees them: a rectangle answers in its box, an
-// ellipse at the pixels traced from its hit test, a polygon in each of its rings.
+// The rings of Spot's outline as its hit test sees them: a polygon's own rings; a rectangle's
+// or ellipse's the pixels its hit test answers, traced (a rectangle answers on its right and
+// bottom edges too, an ellipse on its rim's pixels).
 std::vector<TPoints> RingsOf(THotSpot& Spot)
 {
-    switch (Spot.ShapeType()) {
-    case stRectangle: {
-        const QRectF box = Spot.ExtentsBox();
-        return {{box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()}};
-    }
-    case stEllipse: {
-        TPoints ring;
-        for (const QPoint& p : HitOutline(Spot)) ring.push_back(p);
-        if (ring.size() < 3) return {};
-        return {ring};
-    }
-    case stPolygon:
-        return SplitRings(Spot.GetPoints());
-    }
-    return {};
+    if (Spot.ShapeType() == stPolygon) return SplitRings(Spot.GetPoints());
+    TPoints ring;
+    for (const QPoint& p : HitOutline(Spot)) ring.push_back(p);
+    if (ring.size() < 3) return {};
+    return {ring};
 }
 
 TPoints OutlineOf(THotSpot& Spot)
@@ -74,6 +65,7 @@ TJoinHotSpotsCommand::TJoinHotSpotsCommand(THotSpots& Spots, std::vector<int> In
 TSplitHotSpotCommand::TSplitHotSpotCommand(THotSpots& Spots, int Index)
     : QUndoCommand(QStringLiteral("Split hot spot"))
 {
+    Sorted({Index}, Spots.Count());
     THotSpot& spot = *Spots.Items(Index);
     const std::vector<TPoints> parts = spot.ShapeType() == stPolygon ? SplitParts(spot.GetPoints())
                                                                      : std::vector<TPoints>{};

@@ -1,6 +1,8 @@
 // Every editing command done, undone and redone on a small map: the edit shows in the model,
 // undo gives back the map exactly as it was (every published property and the outline), redo
 // gives back the edited map.
+#include "SpotState.h"
+
 #include <vistrel/authoring/EditCommands.h>
 #include <vistrel/graphics/Bitmap.h>
 #include <vistrel/graphics/Picture.h>
@@ -10,41 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The whole visible state of one hot spot: its outline and every published property as text
-// (pictures as their file bytes).
-struct TSpotState {
-    THotSpotOutline Outline;
-    QStringList Properties;
-    bool operator==(const TSpotState&) const = default;
-};
-
-std::vector<TSpotState> StateOf(THotSpots& Spots)
-{
-    std::vector<TSpotState> state;
-    for (int i = 0; i < Spots.Count(); ++i) {
-        THotSpot* spot = Spots.Items(i);
-        TSpotState s{THotSpotOutline::Of(*spot), {}};
-        const QMetaObject* meta = spot->MetaObject();
-        for (int p = 0; p < meta->propertyCount(); ++p) {
-            const QMetaProperty property = meta->property(p);
-            if (!property.isWritable()) continue;
-            const QVariant value = property.readOnGadget(spot->MetaInstance());
-            QString text;
-            if (value.metaType() == QMetaType::fromType<TPicture*>()) {
-                const TGraphic* graphic = value.value<TPicture*>()->Graphic();
-                text = graphic ? QString::fromLatin1(graphic->SaveToData().toBase64()) : "none";
-            } else if (value.metaType() == QMetaType::fromType<TColor>()) {
-                text = QString::number(value.value<TColor>());
-            } else {
-                text = value.toString();
-            }
-            s.Properties << QString::fromLatin1(property.name()) + "=" + text;
-        }
-        state.push_back(s);
-    }
-    return state;
-}
 
 std::unique_ptr<TPicture> SolidPicture(QRgb Colour)
 {
@@ -112,6 +79,7 @@ const TCommandCase CommandCases[] = {
          EXPECT_EQ(m[3].GetBounds(), QRect(5, 100, 20, 10));
          EXPECT_EQ(m[3].HitTest(24, 109), 1);
          EXPECT_EQ(m[3].HitTest(26, 109), 0);
+         EXPECT_EQ(m[3].ID(), 8);  // A's 7 is the largest in use
      }},
     {"draw ellipse",
      [](TMap& m) { return std::make_unique<TAddHotSpotCommand>(m.Spots, THotSpotOutline::Box(stEllipse, {100, 100, 40, 20}), "Draw"); },
@@ -121,6 +89,7 @@ const TCommandCase CommandCases[] = {
          EXPECT_EQ(m[3].GetBounds(), QRect(100, 100, 40, 20));
          EXPECT_NE(m[3].HitTest(120, 110), 0);
          EXPECT_EQ(m[3].HitTest(101, 101), 0);  // a corner of the box lies outside the rim
+         EXPECT_TRUE(m[3].Clipped());
      }},
     {"trace",
      [](TMap& m) { return std::make_unique<TAddHotSpotCommand>(m.Spots, THotSpotOutline::Polygon({{200, 200}, {240, 200}, {240, 220}, {220, 240}}), "Trace"); },
@@ -130,6 +99,20 @@ const TCommandCase CommandCases[] = {
          EXPECT_EQ(m[3].GetPoints().size(), 4u);
          EXPECT_EQ(m[3].HitTest(230, 210), 1);
          EXPECT_EQ(m[3].HitTest(238, 238), 0);
+         EXPECT_TRUE(m[3].Clipped());  // its looks follow the outline, not the box
+         EXPECT_EQ(m[3].ID(), 8);
+     }},
+    {"insert copies",
+     [](TMap& m) {
+         std::vector<std::unique_ptr<THotSpot>> copies;
+         copies.push_back(CopyHotSpot(m[2]));
+         copies.push_back(CopyHotSpot(m[0]));
+         return std::make_unique<TInsertHotSpotsCommand>(m.Spots, 1, std::move(copies), "Paste");
+     },
+     [](TMap& m) {
+         EXPECT_EQ(Names(m), QStringList({"A", "C", "A", "B", "C"}));
+         EXPECT_EQ(m[2].HoverColor(), clLime);
+         EXPECT_EQ(m[2].ID(), 7);
      }},
     {"move",
      [](TMap& m) {
