@@ -24,6 +24,25 @@ void RestoreHotSpot(THotSpot& Target, const THotSpot& Source)
 }
 
 namespace {
+// Takes the hot spots at Ascending out of Spots, the last first, whole: nothing is copied.
+std::vector<std::unique_ptr<THotSpot>> TakeOut(THotSpots& Spots, const std::vector<int>& Ascending)
+{
+    std::vector<std::unique_ptr<THotSpot>> taken(Ascending.size());
+    for (std::size_t i = Ascending.size(); i-- > 0;) {
+        THotSpot* spot = Spots.Items(Ascending[i]);
+        spot->SetCollection(nullptr);
+        taken[i].reset(spot);
+    }
+    return taken;
+}
+
+// Puts copies of Spots in at Ascending, the first first, so each index counts those before it.
+void PutIn(THotSpots& Spots, const std::vector<int>& Ascending, const std::vector<std::unique_ptr<THotSpot>>& Copies)
+{
+    for (std::size_t i = 0; i < Ascending.size(); ++i)
+        RestoreHotSpot(*static_cast<THotSpot*>(Spots.Insert(Ascending[i])), *Copies[i]);
+}
+
 // Moves the hot spot at From to To as one change of the list.
 void Relocate(THotSpots& Spots, int From, int To)
 {
@@ -42,11 +61,6 @@ QMetaProperty WritableProperty(const THotSpot& Spot, const QByteArray& Name)
     if (index < 0 || !meta->property(index).isWritable())
         throw std::invalid_argument("A hot spot has no writable property " + Name.toStdString());
     return meta->property(index);
-}
-
-bool IsPicture(const QMetaProperty& Property)
-{
-    return Property.metaType() == QMetaType::fromType<TPicture*>();
 }
 }  // namespace
 
@@ -89,15 +103,14 @@ TInsertHotSpotsCommand::~TInsertHotSpotsCommand() = default;
 void TInsertHotSpotsCommand::redo()
 {
     FSpots.BeginUpdate();
-    for (std::size_t i = 0; i < FCopies.size(); ++i)
-        RestoreHotSpot(*static_cast<THotSpot*>(FSpots.Insert(FAt + static_cast<int>(i))), *FCopies[i]);
+    PutIn(FSpots, Indexes(), FCopies);
     FSpots.EndUpdate();
 }
 
 void TInsertHotSpotsCommand::undo()
 {
     FSpots.BeginUpdate();
-    for (std::size_t i = FCopies.size(); i-- > 0;) FSpots.Delete(FAt + static_cast<int>(i));
+    TakeOut(FSpots, Indexes());
     FSpots.EndUpdate();
 }
 
@@ -125,19 +138,15 @@ TRemoveHotSpotsCommand::~TRemoveHotSpotsCommand() = default;
 
 void TRemoveHotSpotsCommand::redo()
 {
-    FRemoved.clear();
-    for (int index : FIndexes) FRemoved.push_back(CopyHotSpot(*FSpots.Items(index)));
     FSpots.BeginUpdate();
-    for (auto it = FIndexes.rbegin(); it != FIndexes.rend(); ++it) FSpots.Delete(*it);
+    FRemoved = TakeOut(FSpots, FIndexes);
     FSpots.EndUpdate();
 }
 
 void TRemoveHotSpotsCommand::undo()
 {
-    // Ascending, so every hot spot before an index is back when it is inserted there.
     FSpots.BeginUpdate();
-    for (std::size_t i = 0; i < FIndexes.size(); ++i)
-        RestoreHotSpot(*static_cast<THotSpot*>(FSpots.Insert(FIndexes[i])), *FRemoved[i]);
+    PutIn(FSpots, FIndexes, FRemoved);
     FSpots.EndUpdate();
     FRemoved.clear();
 }
@@ -167,6 +176,40 @@ void TReorderHotSpotCommand::redo() { Relocate(FSpots, FFrom, FTo); }
 
 void TReorderHotSpotCommand::undo() { Relocate(FSpots, FTo, FFrom); }
 
+TMoveHotSpotsCommand::TMoveHotSpotsCommand(THotSpots& Spots, std::vector<int> Indexes, int To)
+    : QUndoCommand(QStringLiteral("Reorder hot spots")), FSpots(Spots), FIndexes(std::move(Indexes))
+{
+    std::sort(FIndexes.begin(), FIndexes.end());
+    FIndexes.erase(std::unique(FIndexes.begin(), FIndexes.end()), FIndexes.end());
+    if (To < 0 || To > FSpots.Count() || (!FIndexes.empty() && (FIndexes.front() < 0 || FIndexes.back() >= FSpots.Count())))
+        throw std::invalid_argument("No hot spot at that place in the list");
+    const auto before = std::lower_bound(FIndexes.begin(), FIndexes.end(), To);
+    FAt = To - static_cast<int>(before - FIndexes.begin());
+}
+
+TMoveHotSpotsCommand::~TMoveHotSpotsCommand() = default;
+
+void TMoveHotSpotsCommand::redo()
+{
+    FSpots.BeginUpdate();
+    PutIn(FSpots, Moved(), TakeOut(FSpots, FIndexes));
+    FSpots.EndUpdate();
+}
+
+void TMoveHotSpotsCommand::undo()
+{
+    FSpots.BeginUpdate();
+    PutIn(FSpots, FIndexes, TakeOut(FSpots, Moved()));
+    FSpots.EndUpdate();
+}
+
+std::vector<int> TMoveHotSpotsCommand::Moved() const
+{
+    std::vector<int> moved(FIndexes.size());
+    for (std::size_t i = 0; i < moved.size(); ++i) moved[i] = FAt + static_cast<int>(i);
+    return moved;
+}
+
 // --- properties ------------------------------------------------------------------------------
 
 TSetPropertyCommand::TSetPropertyCommand(THotSpots& Spots, std::vector<int> Indexes,
@@ -178,27 +221,12 @@ TSetPropertyCommand::TSetPropertyCommand(THotSpots& Spots, std::vector<int> Inde
     for (int index : FIndexes) {
         THotSpot* spot = FSpots.Items(index);
         const QMetaProperty property = WritableProperty(*spot, FProperty);
-        FOld.push_back(Stored(property.readOnGadget(spot->MetaInstance())));
-        if (FNew.isValid()) continue;
-        QVariant converted = Value;
-        if (IsPicture(property) && !Value.isValid()) converted = QVariant::fromValue<TPicture*>(nullptr);
-        if (!converted.convert(property.metaType()))
-            throw std::invalid_argument("Invalid property value for " + FProperty.toStdString());
-        FNew = Stored(converted);
+        FOld.push_back(FValues.Keep(property.readOnGadget(spot->MetaInstance())));
+        if (!FNew.isValid()) FNew = FValues.Converted(property, Value);
     }
 }
 
 TSetPropertyCommand::~TSetPropertyCommand() = default;
-
-QVariant TSetPropertyCommand::Stored(const QVariant& Value)
-{
-    if (Value.metaType() != QMetaType::fromType<TPicture*>()) return Value;
-    // A picture value is the hot spot's own picture: keep a copy the command owns.
-    auto copy = std::make_unique<TPicture>();
-    copy->Assign(Value.value<TPicture*>());
-    FPictures.push_back(std::move(copy));
-    return QVariant::fromValue(FPictures.back().get());
-}
 
 void TSetPropertyCommand::Write(int Index, const QVariant& Value)
 {

@@ -3,6 +3,7 @@
 // own writers and finds them by index, which the undo stack's linear history keeps valid: when
 // a command is undone or redone, the list is as it left it or found it.
 #include "HotSpotOutline.h"
+#include "PropertyValues.h"
 #include <vistrel/control/HotSpots.h>
 
 #include <QByteArray>
@@ -58,7 +59,7 @@ public:
 private:
     THotSpots& FSpots;
     std::vector<int> FIndexes;  // ascending
-    std::vector<std::unique_ptr<THotSpot>> FRemoved;  // copies, in FIndexes' order
+    std::vector<std::unique_ptr<THotSpot>> FRemoved;  // taken out, in FIndexes' order
 };
 
 /** Changes one hot spot's outline (a move, resize or turn) from Before to After. */
@@ -90,6 +91,23 @@ private:
     int FTo;
 };
 
+/** Moves the hot spots at Indexes, in their order, to stand together before the hot spot at To
+    (Count: at the end): a drag in the list, bring to front, send to back. */
+class TMoveHotSpotsCommand : public QUndoCommand {
+public:
+    TMoveHotSpotsCommand(THotSpots& Spots, std::vector<int> Indexes, int To);
+    ~TMoveHotSpotsCommand() override;
+    void redo() override;
+    void undo() override;
+    /** Where the moved hot spots stand once done, ascending. */
+    std::vector<int> Moved() const;
+
+private:
+    THotSpots& FSpots;
+    std::vector<int> FIndexes;  // ascending
+    int FAt;                    // the first moved one's place once done
+};
+
 /** Writes one published property of THotSpot on the hot spots at the given indexes. A picture
     property takes a TPicture* (copied here; null clears the picture). */
 class TSetPropertyCommand : public QUndoCommand {
@@ -103,15 +121,14 @@ public:
     void undo() override;
 
 private:
-    QVariant Stored(const QVariant& Value);
     void Write(int Index, const QVariant& Value);
 
     THotSpots& FSpots;
     std::vector<int> FIndexes;
     QByteArray FProperty;
+    TPropertyValues FValues;  // what picture values point to
     QVariant FNew;
     std::vector<QVariant> FOld;  // in FIndexes' order
-    std::vector<std::unique_ptr<TPicture>> FPictures;  // what picture values point to
 };
 
 /** A copy of Spot with every property and its outline, free-standing. */

@@ -251,6 +251,14 @@ void TMapDocument::Save()
     SaveAs(Impl->Path, Impl->Binary);
 }
 
+QByteArray TMapDocument::Contents() const
+{
+    if (!Impl->Control) throw EFilerError(QStringLiteral("There is no map"));
+    return Impl->FormBytes(Impl->Binary);
+}
+
+void TMapDocument::Rename(const QString& Path) { Impl->Path = Path; }
+
 void TMapDocument::SaveAs(const QString& path, bool binary)
 {
     if (!Impl->Control) throw EFilerError(QStringLiteral("%1: there is no map to save").arg(path));

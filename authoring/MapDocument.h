@@ -35,6 +35,12 @@ public:
     /** Whether the form file is in the binary notation. */
     bool IsBinary() const;
 
+    /** The form as Save would write it, in its own notation. */
+    QByteArray Contents() const;
+    /** The document saves to Path from now on, in its own notation (empty: it has no file,
+        as a new map). */
+    void Rename(const QString& Path);
+
     /** Writes the form back to Path() in its own notation. */
     void Save();
     /** Writes the form to path in the given notation; path becomes the document's path. */

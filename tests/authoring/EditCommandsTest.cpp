@@ -163,6 +163,26 @@ const TCommandCase CommandCases[] = {
     {"reorder to the front",
      [](TMap& m) { return std::make_unique<TReorderHotSpotCommand>(m.Spots, 2, 0); },
      [](TMap& m) { EXPECT_EQ(Names(m), QStringList({"C", "A", "B"})); }},
+    {"move two to the end",
+     [](TMap& m) { return std::make_unique<TMoveHotSpotsCommand>(m.Spots, std::vector<int>{1, 0}, 3); },
+     [](TMap& m) {
+         EXPECT_EQ(Names(m), QStringList({"C", "A", "B"}));
+         EXPECT_EQ(m[1].HoverColor(), clLime);
+     }},
+    {"move one between two",
+     [](TMap& m) {
+         auto command = std::make_unique<TMoveHotSpotsCommand>(m.Spots, std::vector<int>{2}, 1);
+         EXPECT_EQ(command->Moved(), std::vector<int>{1});
+         return command;
+     },
+     [](TMap& m) { EXPECT_EQ(Names(m), QStringList({"A", "C", "B"})); }},
+    {"move the last two to the front",
+     [](TMap& m) {
+         auto command = std::make_unique<TMoveHotSpotsCommand>(m.Spots, std::vector<int>{1, 2}, 0);
+         EXPECT_EQ(command->Moved(), std::vector<int>({0, 1}));
+         return command;
+     },
+     [](TMap& m) { EXPECT_EQ(Names(m), QStringList({"B", "C", "A"})); }},
     {"name of two",
      [](TMap& m) { return std::make_unique<TSetPropertyCommand>(m.Spots, std::vector<int>{0, 1}, "Name", QString("X")); },
      [](TMap& m) { EXPECT_EQ(Names(m), QStringList({"X", "X", "C"})); }},
