@@ -77,7 +77,7 @@ void THotSpotListPanel::Refresh()
 
 void THotSpotListPanel::ApplyFilter(const QString& Text)
 {
-    const std::vector<int> selected = Selection();
+    const std::vector<int> selected = FSelection;
     FSyncing = true;
     FFiltered->setFilterFixedString(Text);
     // Unfiltered, the view shows the model itself: a selection of every row is one range
@@ -93,6 +93,7 @@ void THotSpotListPanel::ApplyFilter(const QString& Text)
 
 void THotSpotListPanel::SetSelection(const std::vector<int>& Indexes)
 {
+    FSelection = Indexes;
     QItemSelection selection;
     const int count = FModel->rowCount();
     for (std::size_t i = 0; i < Indexes.size();) {
@@ -124,7 +125,9 @@ std::vector<int> THotSpotListPanel::Selection() const
 
 void THotSpotListPanel::EmitSelection()
 {
-    if (!FSyncing) emit selectionChanged(Selection());
+    if (FSyncing) return;
+    FSelection = Selection();
+    emit selectionChanged(FSelection);
 }
 
 void THotSpotListPanel::MoveSelected(int Step)

@@ -52,5 +52,6 @@ private:
     QSortFilterProxyModel* FFiltered;
     QListView* FView;
     QLineEdit* FFilter;
+    std::vector<int> FSelection;  // the map's, also where the filter hides it
     bool FSyncing = false;
 };

@@ -91,6 +91,8 @@ TPropertyPanel::TPropertyPanel(QUndoStack& Stack, QWidget* Parent)
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->hide();
     setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Typing on a row edits its value, as in any property sheet.
+    setEditTriggers(editTriggers() | QAbstractItemView::AnyKeyPressed);
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* Item) {
         if (FRefreshing || Item->column() != 1) return;
         GuardEntryPoint([&] { Apply(Item->row(), Item->text(), Item->checkState()); });

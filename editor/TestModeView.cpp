@@ -11,6 +11,7 @@ TTestModeView::TTestModeView(QWidget* Parent) : QGraphicsView(Parent), FScene(ne
     setFrameShape(QFrame::NoFrame);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setBackgroundRole(QPalette::Dark);
+    viewport()->setMouseTracking(true);  // the control hovers as in the program
 }
 
 TTestModeView::~TTestModeView() { Release(); }
