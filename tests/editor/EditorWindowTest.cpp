@@ -674,8 +674,10 @@ TEST_F(EditorWindowTest, AnUnsavedMapIsRecoveredFromItsCopyAndTheCopyGoesWhenSav
         QTemporaryDir aside;
         for (const QString& file : files) ASSERT_TRUE(QFile::copy(copy + "/" + file, aside.filePath(file)));
         crashed.reset();
-        for (const QString& file : files)
-            if (!QFile::exists(copy + "/" + file)) ASSERT_TRUE(QFile::copy(aside.filePath(file), copy + "/" + file));
+        for (const QString& file : files) {
+            if (QFile::exists(copy + "/" + file)) continue;
+            ASSERT_TRUE(QFile::copy(aside.filePath(file), copy + "/" + file));
+        }
     }
     const auto leftovers = TRecoveryCopy::Leftovers();
     ASSERT_EQ(leftovers.size(), 1u);  // this window's own copy is not offered
