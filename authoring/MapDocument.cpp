@@ -88,7 +88,10 @@ public:
     QStringList Before;
     QStringList After;
     int Indent = 0;
-    std::optional<TPreservedObjectText> Own;
+    // The file's own text of the control; mutable for its baseline, made from BaselineForm when
+    // first needed (a save), since turning a large control's form into text takes long.
+    mutable std::optional<TPreservedObjectText> Own;
+    mutable QByteArray BaselineForm;
     std::unique_ptr<TMapHost> Host;
     TVistrel* Control = nullptr;
 
@@ -96,8 +99,10 @@ public:
     static std::unique_ptr<TImpl> Load(const QString& Source, const QStringList& Lines,
                                        const QString& VistrelName);
     QByteArray FormBytes(bool AsBinary) const;
-    /** The control's text as written now, at indent 0. */
-    QStringList WrittenControl() const;
+    /** The stand-in window's binary form as written now. */
+    QByteArray WrittenHost() const;
+    /** The control's text in a stand-in window's binary form, at indent 0. */
+    static QStringList ControlLines(const QByteArray& HostForm);
 };
 
 std::unique_ptr<TMapDocument::TImpl> TMapDocument::TImpl::Load(const QString& Source,
@@ -133,16 +138,23 @@ std::unique_ptr<TMapDocument::TImpl> TMapDocument::TImpl::Load(const QString& So
     impl->Control = dynamic_cast<TVistrel*>(impl->Host->FindComponent(chosen->Name));
     if (!impl->Control) Fail(Source, QStringLiteral("%1 could not be read").arg(chosen->Name));
     try {
-        impl->Own->SetBaseline(impl->WrittenControl());
+        impl->BaselineForm = impl->WrittenHost();
     } catch (const std::exception& e) {
         Fail(Source, QString::fromUtf8(e.what()));
     }
     return impl;
 }
 
-QStringList TMapDocument::TImpl::WrittenControl() const
+QByteArray TMapDocument::TImpl::WrittenHost() const
 {
-    QStringList written = QString::fromUtf8(WriteRoot(Host.get())).split(QLatin1Char('\n'));
+    TWriter writer;
+    writer.WriteRootComponent(Host.get());
+    return writer.Data();
+}
+
+QStringList TMapDocument::TImpl::ControlLines(const QByteArray& HostForm)
+{
+    QStringList written = QString::fromUtf8(TFormText::BinaryToText(HostForm)).split(QLatin1Char('\n'));
     if (!written.isEmpty() && written.last().isEmpty()) written.removeLast();
     // Without the stand-in window's own first and last line.
     return ShiftIndent(written.mid(1, written.size() - 2), -2);
@@ -150,8 +162,12 @@ QStringList TMapDocument::TImpl::WrittenControl() const
 
 QByteArray TMapDocument::TImpl::FormBytes(bool AsBinary) const
 {
+    if (!BaselineForm.isEmpty()) {
+        Own->SetBaseline(ControlLines(BaselineForm));
+        BaselineForm.clear();
+    }
     QStringList lines = Before;
-    lines << ShiftIndent(Own->Restore(WrittenControl()), Indent) << After;
+    lines << ShiftIndent(Own->Restore(ControlLines(WrittenHost())), Indent) << After;
     const QByteArray text = lines.join(QLatin1Char('\n')).toUtf8() + '\n';
     return AsBinary ? TFormText::TextToBinary(text) : text;
 }
@@ -160,23 +176,46 @@ TMapDocument::TMapDocument() : Impl(std::make_unique<TImpl>()) {}
 
 TMapDocument::~TMapDocument() = default;
 
-QStringList TMapDocument::VistrelNames(const QString& path)
+QStringList TMapDocument::VistrelNamesOf(const QStringList& Lines)
 {
-    bool binary = false;
     QStringList names;
-    for (const TFormObjectSpan& span : FormObjectSpans(CanonicalFormLines(path, ReadWholeFile(path), binary)))
+    for (const TFormObjectSpan& span : FormObjectSpans(Lines))
         if (IsVistrelClass(span.ClassName) && !span.Name.isEmpty()) names << span.Name;
     return names;
 }
 
+QStringList TMapDocument::VistrelNames(const QString& path)
+{
+    bool binary = false;
+    return VistrelNamesOf(CanonicalFormLines(path, ReadWholeFile(path), binary));
+}
+
 void TMapDocument::Open(const QString& path, const QString& vistrelName)
+{
+    Open(path, [&](const QStringList&) { return vistrelName; }, true);
+}
+
+bool TMapDocument::Open(const QString& path, const TChooser& choose)
+{
+    return Open(path, choose, false);
+}
+
+bool TMapDocument::Open(const QString& path, const TChooser& choose, bool always)
 {
     bool binary = false;
     const QStringList lines = CanonicalFormLines(path, ReadWholeFile(path), binary);
+    QString vistrelName;
+    if (always) {
+        vistrelName = choose({});
+    } else if (const QStringList names = VistrelNamesOf(lines); names.size() > 1) {
+        vistrelName = choose(names);
+        if (vistrelName.isEmpty()) return false;
+    }
     auto next = TImpl::Load(path, lines, vistrelName);
     next->Path = path;
     next->Binary = binary;
     Impl = std::move(next);
+    return true;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // saved back in the file's own notation without losing what the editor did not touch.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class TVistrel;
@@ -20,10 +21,18 @@ public:
 
     /** The names of the TVistrel components the form file at path holds (text or binary). */
     static QStringList VistrelNames(const QString& path);
+    /** The same, of a form's canonical text lines. */
+    static QStringList VistrelNamesOf(const QStringList& Lines);
 
     /** Reads the form file at path and takes the TVistrel named vistrelName from it (the first
         one when vistrelName is empty). */
     void Open(const QString& path, const QString& vistrelName = {});
+    /** Picks one of the names of a form's controls; empty gives up. */
+    using TChooser = std::function<QString(const QStringList& names)>;
+    /** Reads the form file at path once and takes the TVistrel choose names when it holds
+        several (the only one otherwise); false, with the document as it was, when choose
+        gives up. */
+    bool Open(const QString& path, const TChooser& choose);
     /** Starts a new map over the picture at picturePath (any format Qt reads); the document has
         no path until SaveAs. */
     void NewFromPicture(const QString& picturePath);
@@ -47,6 +56,9 @@ public:
     void SaveAs(const QString& path, bool binary);
 
 private:
+    /** Always: choose names the control whatever the form holds (empty: the first). */
+    bool Open(const QString& path, const TChooser& choose, bool always);
+
     class TImpl;
     std::unique_ptr<TImpl> Impl;
 };

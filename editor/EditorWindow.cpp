@@ -239,15 +239,13 @@ bool TEditorWindow::OpenFile(const QString& Path)
         if (IsPictureFile(Path)) {
             document->NewFromPicture(Path);
         } else {
-            const QStringList names = TMapDocument::VistrelNames(Path);
-            QString chosen;
-            if (names.size() > 1) {
+            const bool chosen = document->Open(Path, [&](const QStringList& Names) {
                 bool ok = false;
-                chosen = QInputDialog::getItem(this, ProgramName, tr("%1 holds several maps; edit which?").arg(Path),
-                                               names, 0, false, &ok);
-                if (!ok) return false;
-            }
-            document->Open(Path, chosen);
+                const QString name = QInputDialog::getItem(this, ProgramName, tr("%1 holds several maps; edit which?").arg(Path),
+                                                           Names, 0, false, &ok);
+                return ok ? name : QString();
+            });
+            if (!chosen) return false;
         }
     } catch (const std::exception& e) {
         Fail(tr("Cannot open"), Path, e);

@@ -129,10 +129,16 @@ std::size_t TPropertyPanel::TargetCount() const
     return !FControl ? 0 : FIndexes.empty() ? 1 : FIndexes.size();
 }
 
-QVariant TPropertyPanel::Read(const QMetaProperty& Property, std::size_t Nth) const
+QVariant TPropertyPanel::Read(int Row, const QMetaProperty& Property, std::size_t Nth) const
 {
     if (FIndexes.empty()) return Property.read(FControl);
-    return Property.readOnGadget(FSpots->Items(FIndexes[Nth])->MetaInstance());
+    void* spot = FSpots->Items(FIndexes[Nth])->MetaInstance();
+    if (const int stored = FStoredMethods[Row]; stored >= 0) {
+        bool isStored = true;
+        Meta()->method(stored).invokeOnGadget(spot, Q_RETURN_ARG(bool, isStored));
+        if (!isStored) return QVariant::fromValue<TPicture*>(nullptr);
+    }
+    return Property.readOnGadget(spot);
 }
 
 void TPropertyPanel::Rebuild()
@@ -140,6 +146,7 @@ void TPropertyPanel::Rebuild()
     FRefreshing = true;
     setRowCount(0);
     FNames.clear();
+    FStoredMethods.clear();
     if (const QMetaObject* meta = Meta()) {
         for (int p = 0; p < meta->propertyCount(); ++p) {
             const QMetaProperty property = meta->property(p);
@@ -147,6 +154,9 @@ void TPropertyPanel::Rebuild()
             const int row = rowCount();
             insertRow(row);
             FNames.push_back(property.name());
+            FStoredMethods.push_back(property.metaType() == PictureType
+                                         ? meta->indexOfMethod(QByteArray(property.name()) + "Stored()")
+                                         : -1);
             auto* name = new QTableWidgetItem(QString::fromLatin1(property.name()));
             name->setFlags(Qt::ItemIsEnabled);
             setItem(row, 0, name);
@@ -165,7 +175,7 @@ void TPropertyPanel::Rebuild()
 QString TPropertyPanel::ValueText(int Row, bool& Shared, Qt::CheckState& Check) const
 {
     const QMetaProperty property = PropertyOf(Row);
-    const QVariant first = Read(property, 0);
+    const QVariant first = Read(Row, property, 0);
     const QString firstText = DisplayText(property, first);
     const bool isBool = first.metaType() == QMetaType::fromType<bool>();
     const bool byText = property.metaType() == PictureType;
@@ -175,7 +185,7 @@ QString TPropertyPanel::ValueText(int Row, bool& Shared, Qt::CheckState& Check) 
     // what they show; the scan ends once the row's look is known.
     const std::size_t count = TargetCount();
     for (std::size_t i = 1; i < count && (Shared || (isBool && !(anyOn && anyOff))); ++i) {
-        const QVariant value = Read(property, i);
+        const QVariant value = Read(Row, property, i);
         if (isBool) (value.toBool() ? anyOn : anyOff) = true;
         if (Shared) Shared = byText ? DisplayText(property, value) == firstText : value == first;
     }

@@ -42,7 +42,7 @@ private:
     void Rebuild();
     QString ValueText(int Row, bool& Shared, Qt::CheckState& Check) const;
     const QMetaObject* Meta() const;
-    QVariant Read(const QMetaProperty& Property, std::size_t Nth) const;
+    QVariant Read(int Row, const QMetaProperty& Property, std::size_t Nth) const;
     std::size_t TargetCount() const;
     QMetaProperty PropertyOf(int Row) const;
     void Push(int Row, const QVariant& Value);
@@ -53,5 +53,8 @@ private:
     THotSpots* FSpots = nullptr;
     std::vector<int> FIndexes;
     std::vector<QByteArray> FNames;  // the property of each row
+    // Each row's "<Name>Stored()" method, or -1: a picture not stored is shown as none without
+    // being read, since reading one makes it, and a large selection would make thousands.
+    std::vector<int> FStoredMethods;
     bool FRefreshing = false;
 };

@@ -79,6 +79,11 @@ void ClickThroughWindow(QWidget& W, QPoint P)
     QTest::mouseClick(&WindowOf(W), Qt::LeftButton, Qt::NoModifier, W.mapTo(W.window(), P));
 }
 
+void KeyThroughWindow(QWidget& W, Qt::Key Key, Qt::KeyboardModifiers Modifiers)
+{
+    QTest::keyClick(&WindowOf(W), Key, Modifiers);
+}
+
 std::vector<QPoint> SpreadPoints(const QWidget& W)
 {
     std::vector<QPoint> points;

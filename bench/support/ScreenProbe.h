@@ -29,6 +29,9 @@ void SendMove(QWidget& W, QPoint P);
 void MoveThroughWindow(QWidget& W, QPoint P);
 /** A primary press and release at W's point P, into W's window as MoveThroughWindow. */
 void ClickThroughWindow(QWidget& W, QPoint P);
+/** A key pressed and released with Modifiers into W's window as the window system delivers it:
+    to the focus widget, through Qt's shortcuts. */
+void KeyThroughWindow(QWidget& W, Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
 /** Points spread over W, for checks that it shows a picture. */
 std::vector<QPoint> SpreadPoints(const QWidget& W);
 /** Processes events until W's backing store shows colour ToColour at To and FromColour at
