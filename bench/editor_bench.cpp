@@ -80,11 +80,19 @@ struct TEditorFixture {
 // Made once, freed before the application object (main resets it).
 std::unique_ptr<TEditorFixture> Fixture;
 
+// The editor, shown with the plan open, as the active window with the canvas focused (where a
+// user's keys go; the control's windows of the runs in between take the activation).
 TEditorFixture* Opened(benchmark::State& state)
 {
     if (!Fixture) Fixture = std::make_unique<TEditorFixture>();
     const char* why = "the plan could not be opened";
-    if (Fixture->Ready && ShowsPlan(Fixture->Window, &why)) return Fixture.get();
+    TEditorWindow& window = Fixture->Window;
+    window.activateWindow();
+    window.Canvas()->setFocus();
+    if (!screen::ProcessUntil([&] { return QApplication::activeWindow() == &window && window.Canvas()->hasFocus(); }))
+        why = "the editor's canvas does not get the focus";
+    else if (Fixture->Ready && ShowsPlan(window, &why))
+        return Fixture.get();
     state.SkipWithError(why);
     return nullptr;
 }
@@ -123,7 +131,6 @@ void BM_SelectAllByCtrlA(benchmark::State& state)
     TEditorFixture* fixture = Opened(state);
     if (!fixture) return;
     TEditorWindow& window = fixture->Window;
-    window.Canvas()->setFocus();
     for (auto _ : state) {
         screen::KeyThroughWindow(*window.Canvas(), Qt::Key_A, Qt::ControlModifier);
         if (!screen::ProcessUntil([&] { return AllSelected(window); })) return state.SkipWithError("Ctrl+A did not select all");
@@ -141,7 +148,6 @@ void BM_DeleteAllByDeleteKey(benchmark::State& state)
     if (!fixture) return;
     TEditorWindow& window = fixture->Window;
     THotSpots& spots = *window.Document()->Control()->HotSpots();
-    window.Canvas()->setFocus();
     for (auto _ : state) {
         state.PauseTiming();
         window.SelectAll();
