@@ -160,16 +160,51 @@ QStringList TMapDocument::TImpl::ControlLines(const QByteArray& HostForm)
     return ShiftIndent(written.mid(1, written.size() - 2), -2);
 }
 
+/** What a form's file is made from: the text around the control, the control's own text with
+    its baseline (or the binary form to make the baseline from) and the control written out. */
+struct TMapDocument::TSnapshot::TData {
+    QStringList Before;
+    QStringList After;
+    int Indent = 0;
+    TPreservedObjectText Own;
+    QByteArray BaselineForm;
+    QByteArray HostForm;
+    bool Binary = false;
+
+    QByteArray FormBytes(bool AsBinary) const
+    {
+        TPreservedObjectText own = Own;
+        if (!BaselineForm.isEmpty()) own.SetBaseline(TMapDocument::TImpl::ControlLines(BaselineForm));
+        QStringList lines = Before;
+        lines << ShiftIndent(own.Restore(TMapDocument::TImpl::ControlLines(HostForm)), Indent) << After;
+        const QByteArray text = lines.join(QLatin1Char('\n')).toUtf8() + '\n';
+        return AsBinary ? TFormText::TextToBinary(text) : text;
+    }
+};
+
 QByteArray TMapDocument::TImpl::FormBytes(bool AsBinary) const
 {
+    // Made here once, the baseline is kept for every later save.
     if (!BaselineForm.isEmpty()) {
         Own->SetBaseline(ControlLines(BaselineForm));
         BaselineForm.clear();
     }
-    QStringList lines = Before;
-    lines << ShiftIndent(Own->Restore(ControlLines(WrittenHost())), Indent) << After;
-    const QByteArray text = lines.join(QLatin1Char('\n')).toUtf8() + '\n';
-    return AsBinary ? TFormText::TextToBinary(text) : text;
+    return TSnapshot::TData{Before, After, Indent, *Own, {}, WrittenHost(), Binary}.FormBytes(AsBinary);
+}
+
+QByteArray TMapDocument::TSnapshot::Bytes() const
+{
+    if (!FData) throw EFilerError(QStringLiteral("There is no map"));
+    return FData->FormBytes(FData->Binary);
+}
+
+TMapDocument::TSnapshot TMapDocument::Snapshot() const
+{
+    if (!Impl->Control) throw EFilerError(QStringLiteral("There is no map"));
+    TSnapshot snapshot;
+    snapshot.FData = std::make_shared<const TSnapshot::TData>(TSnapshot::TData{
+        Impl->Before, Impl->After, Impl->Indent, *Impl->Own, Impl->BaselineForm, Impl->WrittenHost(), Impl->Binary});
+    return snapshot;
 }
 
 TMapDocument::TMapDocument() : Impl(std::make_unique<TImpl>()) {}

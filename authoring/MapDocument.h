@@ -46,6 +46,21 @@ public:
 
     /** The form as Save would write it, in its own notation. */
     QByteArray Contents() const;
+
+    /** The form as it stands now, taken at once (the control written out); Bytes makes the
+        file's contents from it later, on any thread, while the document goes on. */
+    class TSnapshot {
+    public:
+        /** The form in the document's notation, as Contents gave it when the snapshot was
+            taken; std::exception subclasses on failure. */
+        QByteArray Bytes() const;
+
+    private:
+        friend class TMapDocument;
+        struct TData;
+        std::shared_ptr<const TData> FData;
+    };
+    TSnapshot Snapshot() const;
     /** The document saves to Path from now on, in its own notation (empty: it has no file,
         as a new map). */
     void Rename(const QString& Path);

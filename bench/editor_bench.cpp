@@ -12,6 +12,7 @@
 #include <EditorWindow.h>
 #include <HotSpotListPanel.h>
 #include <MapCanvas.h>
+#include <PropertyPanel.h>
 #include <vistrel/authoring/MapDocument.h>
 #include <vistrel/control/Vistrel.h>
 #include <vistrel/core/ClassRegistry.h>
@@ -166,6 +167,28 @@ void BM_DeleteAllByDeleteKey(benchmark::State& state)
     }
 }
 
+// The recovery copy of the plan with an unsaved edit, as the editor's timer starts it every
+// minute: the time the window waits (the map taken at once), not the worker's.
+void BM_WriteRecoveryCopy(benchmark::State& state)
+{
+    TEditorFixture* fixture = Opened(state);
+    if (!fixture) return;
+    TEditorWindow& window = fixture->Window;
+    window.SelectAll();
+    window.Canvas()->SetSelection({0});
+    window.Properties()->Apply(window.Properties()->RowOf("Name"), QStringLiteral("A1"), Qt::Unchecked);
+    if (window.Stack().isClean()) return state.SkipWithError("the edit did not take");
+    for (auto _ : state) {
+        // What the window waits for: the map taken; the file is made on a worker thread.
+        window.StartRecoveryCopy();
+        state.PauseTiming();
+        while (window.RecoveryCopyRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!window.Recovery().Exists()) return state.SkipWithError("no recovery copy");
+        state.ResumeTiming();
+    }
+    window.Stack().undo();
+}
+
 // Peak resident memory of a child process that shows one side (range(0): 0 the control read
 // into a scroll area, 1 the editor with the file open).
 void BM_PeakMemory(benchmark::State& state)
@@ -212,6 +235,8 @@ BENCHMARK(BM_OpenInEditor)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecon
 BENCHMARK(BM_OpenInControl)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectAllByCtrlA)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteAllByDeleteKey)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+// Wall time: the worker's CPU is not the window's wait.
+BENCHMARK(BM_WriteRecoveryCopy)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

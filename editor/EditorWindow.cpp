@@ -66,10 +66,11 @@ TEditorWindow::TEditorWindow(QWidget* Parent)
     connect(&FStack, &QUndoStack::indexChanged, this, &TEditorWindow::AfterEdit);
     connect(&FStack, &QUndoStack::cleanChanged, this, [this](bool Clean) {
         UpdateTitle();
-        if (Clean) FRecovery->Discard();  // nothing unsaved to recover
+        if (Clean) DiscardRecovery();  // nothing unsaved to recover
     });
     FRecoveryTimer.setInterval(RecoveryMilliseconds);
-    connect(&FRecoveryTimer, &QTimer::timeout, this, [this] { GuardEntryPoint([this] { WriteRecoveryCopy(); }); });
+    connect(&FRecoveryTimer, &QTimer::timeout, this, [this] { GuardEntryPoint([this] { StartRecoveryCopy(); }); });
+    FRecoveryPool.setMaxThreadCount(1);
     FRecoveryTimer.start();
     const QScreen* shown = screen();
     const QSize size = shown ? shown->availableGeometry().size() * ScreenShare : QSize(1000, 700);
@@ -80,9 +81,10 @@ TEditorWindow::TEditorWindow(QWidget* Parent)
 
 TEditorWindow::~TEditorWindow()
 {
+    FRecoveryPool.waitForDone();  // its result, queued to this window, goes with it
     SetTestMode(false);  // the control goes back to its document before either is freed
     FStack.clear();
-    FRecovery->Discard();
+    DiscardRecovery();
 }
 
 void TEditorWindow::BuildPanels()
@@ -259,7 +261,7 @@ void TEditorWindow::Adopt(std::unique_ptr<TMapDocument> Document)
 {
     SetTestMode(false);
     FStack.clear();  // its commands refer to the old map's hot spots
-    FRecovery->Discard();
+    DiscardRecovery();
     FCanvas->SetControl(nullptr);
     FProperties->SetTarget(nullptr, {});
     FList->SetTarget(nullptr);
@@ -287,7 +289,7 @@ bool TEditorWindow::Save()
         return false;
     }
     FStack.setClean();
-    FRecovery->Discard();  // also when the stack was clean: a recovered map is saved now
+    DiscardRecovery();  // also when the stack was clean: a recovered map is saved now
     UpdateTitle();
     statusBar()->showMessage(tr("Saved %1").arg(FDocument->Path()), 5000);
     return true;
@@ -312,7 +314,7 @@ bool TEditorWindow::SaveAs(const QString& Path)
         return false;
     }
     FStack.setClean();
-    FRecovery->Discard();
+    DiscardRecovery();
     UpdateTitle();
     statusBar()->showMessage(tr("Saved %1").arg(path), 5000);
     return true;
@@ -349,7 +351,7 @@ void TEditorWindow::closeEvent(QCloseEvent* Event)
     bool close = true;
     GuardEntryPoint([&] { close = MaybeSave(); });
     if (close) {
-        FRecovery->Discard();  // saved, or its changes given up
+        DiscardRecovery();  // saved, or its changes given up
         Event->accept();
     } else {
         Event->ignore();

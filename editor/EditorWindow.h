@@ -3,6 +3,7 @@
 #include <vistrel/authoring/RecoveryCopy.h>
 
 #include <QMainWindow>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUndoStack>
 #include <functional>
@@ -64,6 +65,11 @@ public:
     /** Writes the recovery copy now when the map has unsaved changes; false when writing
         failed (said in the status line). */
     bool WriteRecoveryCopy();
+    /** The timer's way: the map is taken at once, its file made on a worker thread and
+        written when done, unless the map was saved, closed or replaced meanwhile. Does
+        nothing while one is being made. */
+    void StartRecoveryCopy();
+    bool RecoveryCopyRunning() const { return FRecoveryRunning; }
     void SetRecoveryInterval(int Milliseconds) { FRecoveryTimer.setInterval(Milliseconds); }
     const TRecoveryCopy& Recovery() const { return *FRecovery; }
     /** Offers each copy a crashed editor left (recover or discard) until one is recovered;
@@ -111,6 +117,9 @@ private:
         why it was refused. */
     void PushOrSay(const std::function<TSelectingEdit()>& Make);
     void UpdateTitle();
+    /** Removes the recovery copy; one being made is not written. */
+    void DiscardRecovery();
+    void FinishRecoveryCopy(int Generation, const QByteArray& Bytes, const QString& Path, const QString& Error);
     void Notice(const QString& Text);
     void Fail(const QString& What, const QString& Path, const std::exception& Error);
 
@@ -130,4 +139,7 @@ private:
     std::vector<std::pair<bool, bool>> FFlagsBeforeTest;
     std::unique_ptr<TRecoveryCopy> FRecovery;
     QTimer FRecoveryTimer;
+    QThreadPool FRecoveryPool;  // one thread; waited for before the window goes
+    int FRecoveryGeneration = 0;  // changes whenever a copy being made must not be written
+    bool FRecoveryRunning = false;
 };

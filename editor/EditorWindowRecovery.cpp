@@ -23,6 +23,43 @@ bool TEditorWindow::WriteRecoveryCopy()
     return false;
 }
 
+void TEditorWindow::DiscardRecovery()
+{
+    ++FRecoveryGeneration;
+    FRecovery->Discard();
+}
+
+void TEditorWindow::StartRecoveryCopy()
+{
+    if (!FDocument || FStack.isClean() || FRecoveryRunning) return;
+    const TMapDocument::TSnapshot snapshot = FDocument->Snapshot();
+    const QString path = FDocument->Path();
+    const int generation = FRecoveryGeneration;
+    FRecoveryRunning = true;
+    FRecoveryPool.start([this, snapshot, path, generation] {
+        QByteArray bytes;
+        QString error;
+        try {
+            bytes = snapshot.Bytes();
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        QMetaObject::invokeMethod(this, [this, generation, bytes, path, error] {
+            GuardEntryPoint([&] { FinishRecoveryCopy(generation, bytes, path, error); });
+        }, Qt::QueuedConnection);
+    });
+}
+
+void TEditorWindow::FinishRecoveryCopy(int Generation, const QByteArray& Bytes, const QString& Path,
+                                       const QString& Error)
+{
+    FRecoveryRunning = false;
+    if (Generation != FRecoveryGeneration || FStack.isClean()) return;  // saved or replaced since
+    const QString error = Error.isEmpty() ? FRecovery->Write(Bytes, Path) : Error;
+    if (!error.isEmpty())
+        statusBar()->showMessage(tr("The recovery copy could not be written: %1").arg(error), 10000);
+}
+
 bool TEditorWindow::Recover(const TRecoveryCopy::TLeftover& Leftover)
 {
     auto document = std::make_unique<TMapDocument>();

@@ -700,4 +700,28 @@ TEST_F(EditorWindowTest, AnUnsavedMapIsRecoveredFromItsCopyAndTheCopyGoesWhenSav
     EXPECT_FALSE(Window.Recovery().Exists());
 }
 
+TEST_F(EditorWindowTest, TheTimersCopyIsMadeAsideAndNotWrittenWhenTheMapWasSavedMeanwhile)
+{
+    Key(Qt::Key_R);
+    Drag({10, 10}, {20, 20});
+    ASSERT_TRUE(Window.SaveAs(Path("map.txt")));
+    Drag({30, 10}, {40, 20});
+    const auto done = [this] { return !Window.RecoveryCopyRunning(); };
+
+    Window.StartRecoveryCopy();
+    ASSERT_TRUE(QTest::qWaitFor(done, 10000));
+    ASSERT_TRUE(Window.Recovery().Exists());
+    TMapDocument copy;
+    copy.Open(TRecoveryCopy::DefaultFolder() + "/" +
+              QDir(TRecoveryCopy::DefaultFolder()).entryList({"*.map"}, QDir::Files).value(0));
+    EXPECT_EQ(copy.Control()->HotSpots()->Count(), 2);
+
+    Drag({50, 10}, {60, 20});
+    Window.StartRecoveryCopy();
+    ASSERT_TRUE(Window.Save());  // before the copy being made is done
+    ASSERT_TRUE(QTest::qWaitFor(done, 10000));
+    QTest::qWait(0);
+    EXPECT_FALSE(Window.Recovery().Exists());
+}
+
 }  // namespace
