@@ -278,6 +278,7 @@ void TEditorWindow::Adopt(std::unique_ptr<TMapDocument> Document)
 bool TEditorWindow::Save()
 {
     if (!FDocument) return false;
+    SetTestMode(false);  // what a test did (hints on, clicks' selection) is not saved
     if (FDocument->Path().isEmpty()) {
         AskSaveAs();
         return FStack.isClean();
@@ -306,6 +307,7 @@ QString TEditorWindow::WithFormExtension(const QString& Path, const QString& Doc
 bool TEditorWindow::SaveAs(const QString& Path)
 {
     if (!FDocument) return false;
+    SetTestMode(false);
     const QString path = WithFormExtension(Path, FDocument->Path(), FDocument->IsBinary());
     try {
         FDocument->SaveAs(path, FDocument->IsBinary());

@@ -11,7 +11,9 @@
 
 bool TEditorWindow::WriteRecoveryCopy()
 {
-    if (!FDocument || FStack.isClean()) return true;
+    // In test mode the map carries the test's state (hints on, clicked selection): the next
+    // minute's copy is taken after it.
+    if (!FDocument || FStack.isClean() || FTestMode) return true;
     QString error;
     try {
         error = FRecovery->Write(FDocument->Contents(), FDocument->Path());
@@ -31,7 +33,7 @@ void TEditorWindow::DiscardRecovery()
 
 void TEditorWindow::StartRecoveryCopy()
 {
-    if (!FDocument || FStack.isClean() || FRecoveryRunning) return;
+    if (!FDocument || FStack.isClean() || FRecoveryRunning || FTestMode) return;
     const TMapDocument::TSnapshot snapshot = FDocument->Snapshot();
     const QString path = FDocument->Path();
     const int generation = FRecoveryGeneration;

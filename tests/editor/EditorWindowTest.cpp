@@ -644,6 +644,20 @@ TEST_F(EditorWindowTest, TestModeShowsTheMapAtTheCanvasZoomAndSaysWhatHappened)
     EXPECT_FALSE(Window.TestMode());
     EXPECT_FALSE(control.ShowHint());
     EXPECT_EQ(Window.Stack().index(), steps);  // hints on for the test are no edit
+
+    // Saved from test mode, the map is saved as edited, not as the test left it.
+    Key(Qt::Key_T);
+    send(QEvent::MouseButtonPress, onView, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, onView, Qt::LeftButton);
+    ASSERT_TRUE(Spots().Items(0)->Selected());
+    ASSERT_TRUE(Window.SaveAs(Path("tested.txt")));
+    EXPECT_FALSE(Window.TestMode());
+    QFile saved(Path("tested.txt"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    EXPECT_FALSE(text.contains("ShowHint = True"));
+    EXPECT_FALSE(text.contains("Selected = True"));
+    EXPECT_TRUE(text.contains("Name = 'Italy'"));
 }
 
 TEST_F(EditorWindowTest, AnUnsavedMapIsRecoveredFromItsCopyAndTheCopyGoesWhenSaved)
