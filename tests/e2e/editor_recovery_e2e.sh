@@ -85,4 +85,8 @@ x11_wait 10 gone || fail "the recovery copy stayed after saving"
 xdotool key ctrl+q
 ended() { ! kill -0 "$X11_PROGRAM_PID" 2>/dev/null; }
 x11_wait 10 ended || fail "the editor is still running after its window closed"
+status=0
+wait "$X11_PROGRAM_PID" || status=$?
+X11_PROGRAM_PID=
+[ "$status" = 0 ] || fail "the editor ended with status $status after its window closed"
 echo "e2e HotSpotEditorRecovery: parts traced, joined, copied, pasted, saved, reopened and joined; an unsaved edit recovered after kill -9 and saved; closing ended the program"
