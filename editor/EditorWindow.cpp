@@ -325,9 +325,11 @@ bool TEditorWindow::SaveAs(const QString& Path)
 void TEditorWindow::AskOpen()
 {
     if (!MaybeSave()) return;
+    QStringList pictures;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) pictures << "*." + QString::fromLatin1(format);
     const QString path = QFileDialog::getOpenFileName(
         this, tr("Open a picture or a form"), {},
-        tr("Forms and pictures (*.txt *.dfm *.frm *.bin *.bmp *.jpg *.jpeg *.png *.gif);;All files (*)"));
+        tr("Forms and pictures (*.txt *.dfm *.frm *.bin %1);;All files (*)").arg(pictures.join(QLatin1Char(' '))));
     if (!path.isEmpty()) OpenFile(path);
 }
 
