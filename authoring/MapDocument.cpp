@@ -125,8 +125,10 @@ std::unique_ptr<TMapDocument::TImpl> TMapDocument::TImpl::Load(const QString& So
     const QStringList own = ShiftIndent(Lines.mid(chosen->First, chosen->Last - chosen->First + 1),
                                         -chosen->Indent);
     impl->Own.emplace(own, IsSetAside);
+    // The notation does not care for indent: the control's lines go in as they are, not
+    // shifted one by one (a large picture is a million lines of digits).
     QStringList hostText{QStringLiteral("object MapHost: TMapHost")};
-    hostText << ShiftIndent(impl->Own->Remaining(), 2) << QStringLiteral("end");
+    hostText << impl->Own->Remaining() << QStringLiteral("end");
     RegisterVistrelClasses();
     impl->Host = std::make_unique<TMapHost>();
     try {
