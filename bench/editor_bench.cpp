@@ -16,6 +16,7 @@
 #include <vistrel/authoring/MapDocument.h>
 #include <vistrel/control/Vistrel.h>
 #include <vistrel/core/ClassRegistry.h>
+#include <vistrel/core/WholeFile.h>
 
 #include <QApplication>
 #include <QFile>
@@ -36,10 +37,7 @@ const QString& PlanFile()
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString file = dir.filePath(QStringLiteral("plan.bin"));
-        QFile out(file);
-        const QByteArray form = TShownPlanVistrel::FormData(TSeatingPlan::Make(Seats));
-        if (!out.open(QIODevice::WriteOnly) || out.write(form) != form.size()) return QString();
-        return file;
+        return WriteWholeFile(file, TShownPlanVistrel::FormData(TSeatingPlan::Make(Seats))).isEmpty() ? file : QString();
     }();
     return path;
 }

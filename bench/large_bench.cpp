@@ -4,6 +4,7 @@
 // the process's. Peak memory is that of a child process showing one side. Run interleaved, e.g.
 //   large_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 //               --benchmark_report_aggregates_only=true
+#include <vistrel/core/WholeFile.h>
 #include "ScreenProbe.h"
 #include "SeatingPlan.h"
 #include "ShownPlanGraphicsView.h"
@@ -182,10 +183,8 @@ void BM_PeakMemory(benchmark::State& state)
     const bool view = state.range(0) == 1;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("plan"));
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(view ? Data().Bmp : Data().Form) < 0)
+    if (!WriteWholeFile(file, view ? Data().Bmp : Data().Form).isEmpty())
         return state.SkipWithError("cannot write the plan's file");
-    out.close();
     double peakKb = 0;
     for (auto _ : state) {
         QProcess child;
@@ -236,8 +235,7 @@ int ShowAndReport(const QString& Side, const QString& File)
 
 int WritePlan(const QString& File)
 {
-    QFile out(File);
-    return out.open(QIODevice::WriteOnly) && out.write(Data().Form) == Data().Form.size() ? 0 : 2;
+    return WriteWholeFile(File, Data().Form).isEmpty() ? 0 : 2;
 }
 
 BENCHMARK(BM_StartVistrel)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);

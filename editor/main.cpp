@@ -2,6 +2,7 @@
 #include "EditorWindow.h"
 
 #include <vistrel/widgets/Application.h>
+#include <vistrel/widgets/FirstPaintProbe.h>
 
 #include <QCommandLineParser>
 
@@ -31,6 +32,7 @@ int main(int argc, char* argv[])
         if (!ok || seconds < 1 || seconds > 24 * 3600) parser.showHelp(2);
         window.SetRecoveryInterval(seconds * 1000);
     }
+    if (TFirstPaintProbe::Requested()) new TFirstPaintProbe(&window);
     window.show();
     const bool recovered = window.OfferRecovery();
     if (!recovered && !parser.positionalArguments().isEmpty()) window.OpenFile(parser.positionalArguments().front());

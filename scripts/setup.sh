@@ -12,6 +12,8 @@ packages=(
   fp-compiler fpc-source
   clang-14 libclang-rt-14-dev
   libopencv-imgproc-dev libxml2-dev libboost-dev
+  dpkg-dev fakeroot file binutils lintian help2man man-db
+  desktop-file-utils appstream shared-mime-info libglib2.0-bin
 )
 
 missing=()

@@ -47,8 +47,12 @@ private:
         qint64 Offset;
     };
 
-    /** Next: where the lookup of the object's next property starts (TPublishedClass::Find). */
-    void ReadProperty(TPersistent* Instance, const TPublishedClass& Published, std::size_t& Next);
+    /** Where one object's property list has got to. */
+    struct TListPlace {
+        std::size_t Next = 0;    // where the lookup of the next property starts (TPublishedClass::Find)
+        QByteArrayView Custom;   // the object's first custom property read, a view of the data
+    };
+    void ReadProperty(TPersistent* Instance, const TPublishedClass& Published, TListPlace& Place);
     TPersistent* NestedObject(TPersistent* Instance, const TPublishedClass& Published,
                               QByteArrayView Name, qint64 At);
     bool ReadCustom(TPersistent* Instance, const QString& Name);

@@ -1,6 +1,7 @@
 // The recovery copy's life: written whole with the map's path, never offered while its editor
 // runs, gone when discarded, offered once its editor has ended without discarding it.
 #include <vistrel/authoring/RecoveryCopy.h>
+#include <vistrel/core/WholeFile.h>
 
 #include <QDir>
 #include <QFile>
@@ -66,9 +67,7 @@ TEST_F(RecoveryCopyTest, ACopyItsEditorLeftIsOfferedWithTheMapsPathUntilRemoved)
 
 TEST_F(RecoveryCopyTest, AFolderThatCannotBeMadeIsAnErrorAndNothingIsWritten)
 {
-    QFile blocker(Folder());  // a file where the folder should be
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    ASSERT_EQ(WriteWholeFile(Folder(), "a file where the folder should be"), QString());
     TRecoveryCopy copy(Folder());
     const QString error = copy.Write("map", "/maps/europe.txt");
     EXPECT_TRUE(error.contains(Folder())) << error.toStdString();

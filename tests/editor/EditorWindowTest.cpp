@@ -1,4 +1,6 @@
 // The editor window driven as a user drives it: tool keys on the window, pointer on the canvas.
+#include <vistrel/graphics/ImageBytes.h>
+#include <vistrel/core/WholeFile.h>
 #include "EditorWindow.h"
 #include "HotSpotListModel.h"
 #include "HotSpotListPanel.h"
@@ -9,6 +11,7 @@
 #include <vistrel/authoring/MapDocument.h>
 #include <vistrel/control/Vistrel.h>
 #include <vistrel/widgets/MessageBox.h>
+#include "FailingWrites.h"
 
 #include <vistrel/graphics/Picture.h>
 
@@ -45,7 +48,7 @@ protected:
         picture.fill(Qt::white);
         for (int y = 20; y < 50; ++y)
             for (int x = 40; x < 80; ++x) picture.setPixel(x, y, qRgb(220, 0, 0));
-        ASSERT_TRUE(picture.save(Path("picture.png")));
+        ASSERT_EQ(WriteWholeFile(Path("picture.png"), EncodeImage(picture, "PNG")), QString());
         SetMessageBoxHook([this](const QString&, const QString& Text) { Messages << Text; });
         Window.show();
         Window.activateWindow();
@@ -263,10 +266,7 @@ TEST_F(EditorWindowTest, CorruptFileIsReportedAndTheMapStays)
     for (const TBad& file : bad) {
         SCOPED_TRACE(file.Name);
         Messages.clear();
-        QFile out(Path(file.Name));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(file.Bytes);
-        out.close();
+        ASSERT_EQ(WriteWholeFile(Path(file.Name), file.Bytes), QString());
         EXPECT_FALSE(Window.OpenFile(Path(file.Name)));
         ASSERT_EQ(Messages.size(), 1);
         EXPECT_EQ(Messages.front().count(file.Name), 1) << Messages.front().toStdString();
@@ -294,6 +294,36 @@ TEST_F(EditorWindowTest, SavedMapReopensWithItsHotSpots)
     EXPECT_EQ(reopened.Items(0)->GetBounds(), QRect(10, 10, 20, 10));
     EXPECT_EQ(reopened.Items(1)->ShapeType(), stEllipse);
     EXPECT_EQ(reopened.Items(1)->GetBounds(), QRect(50, 50, 20, 10));
+}
+
+TEST_F(EditorWindowTest, AFailedSaveKeepsTheOldFileAndSaysWhy)
+{
+    Key(Qt::Key_R);
+    Drag({10, 10}, {30, 20});  // the form, with its picture, is some 40 KB
+    ASSERT_TRUE(Window.isWindowModified());
+    const TFailingWrite ways[] = {
+        {"a file size limit", 4096, -1, nullptr, "File too large"},
+        {"a disk that fills part way", -1, 8192, nullptr, "No space left on device"},
+        {"a full device", -1, -1, "/dev/full", "No space left on device"},
+    };
+    for (const TFailingWrite& way : ways) {
+        SCOPED_TRACE(way.Name);
+        const TFailingTarget target(way, Dir.path(), "object Form1: TForm\nend\n");
+        if (!target.Skipped().isEmpty()) {
+            std::printf("skipped %s: %s\n", way.Name, qPrintable(target.Skipped()));
+            continue;
+        }
+        Messages.clear();
+        // Whether it saved, then each message shown (a message has lines of its own).
+        const QStringList said = target.Run([&] {
+            return (QStringList(Window.SaveAs(target.Path()) ? "saved" : "not saved") + Messages).join(QChar(0x1F));
+        }).split(QChar(0x1F));
+        ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
+        EXPECT_EQ(said[0], "not saved");
+        EXPECT_TRUE(said[1].contains(target.Path()) && said[1].contains(QLatin1String(way.Cause))) << said[1].toStdString();
+        EXPECT_EQ(target.Damage(), QString());
+        EXPECT_TRUE(Window.isWindowModified());
+    }
 }
 
 TEST_F(EditorWindowTest, TestModeShowsTheLiveControlAndLeavesNoEditBehind)
@@ -558,7 +588,7 @@ TEST_F(EditorWindowTest, WithNothingSelectedThePanelEditsTheControlsOwnPropertie
     // The picture from a PNG (any format Qt reads), stored as a bitmap as the control stores it.
     QImage png(30, 20, QImage::Format_RGB32);
     png.fill(qRgb(0, 0, 255));
-    ASSERT_TRUE(png.save(Path("new.png")));
+    ASSERT_EQ(WriteWholeFile(Path("new.png"), EncodeImage(png, "PNG")), QString());
     panel.ApplyPicture(panel.RowOf("Picture"), Path("new.png"));
     ASSERT_NE(control.Picture()->Graphic(), nullptr);
     EXPECT_STREQ(control.Picture()->Graphic()->ClassName(), "TBitmap");
@@ -686,11 +716,15 @@ TEST_F(EditorWindowTest, AnUnsavedMapIsRecoveredFromItsCopyAndTheCopyGoesWhenSav
         const QStringList files = QDir(copy).entryList({"*.map", "*.origin"}, QDir::Files);
         ASSERT_EQ(files.size(), 4);
         QTemporaryDir aside;
-        for (const QString& file : files) ASSERT_TRUE(QFile::copy(copy + "/" + file, aside.filePath(file)));
+        const auto copyFile = [](const QString& From, const QString& To) {
+            QFile in(From);
+            return in.open(QIODevice::ReadOnly) && WriteWholeFile(To, in.readAll()).isEmpty();
+        };
+        for (const QString& file : files) ASSERT_TRUE(copyFile(copy + "/" + file, aside.filePath(file)));
         crashed.reset();
         for (const QString& file : files) {
             if (QFile::exists(copy + "/" + file)) continue;
-            ASSERT_TRUE(QFile::copy(aside.filePath(file), copy + "/" + file));
+            ASSERT_TRUE(copyFile(aside.filePath(file), copy + "/" + file));
         }
     }
     const auto leftovers = TRecoveryCopy::Leftovers();

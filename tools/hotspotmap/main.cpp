@@ -1,6 +1,7 @@
 // hotspotmap: traces regions of a picture and converts HTML image maps to and from form files,
 // with the authoring library the editor uses.
 #include "Commands.h"
+#include <vistrel/core/HeadlessSession.h>
 
 #include <QApplication>
 #include <cstdio>
@@ -56,7 +57,7 @@ int Run(const QStringList& Args)
 int main(int argc, char** argv)
 {
     // The control is a widget; a command line tool needs no screen for it.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const THeadlessSession session;
     QApplication app(argc, argv);
     try {
         return Run(QApplication::arguments().mid(1));
