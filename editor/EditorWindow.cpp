@@ -298,7 +298,8 @@ bool TEditorWindow::Save()
 
 QString TEditorWindow::WithFormExtension(const QString& Path, const QString& DocumentPath, bool Binary)
 {
-    if (!QFileInfo(Path).suffix().isEmpty() || Path.endsWith(QLatin1Char('.'))) return Path;
+    // A file that is there (a device, a name chosen to overwrite) is written as named.
+    if (!QFileInfo(Path).suffix().isEmpty() || Path.endsWith(QLatin1Char('.')) || QFileInfo::exists(Path)) return Path;
     const QString own = QFileInfo(DocumentPath).suffix();
     const bool ownIsForm = !own.isEmpty() && !IsPictureFile(DocumentPath);
     return Path + QLatin1Char('.') + (ownIsForm ? own : Binary ? QStringLiteral("bin") : QStringLiteral("txt"));

@@ -41,7 +41,7 @@ public:
         extension when Path has none; false with a message when it fails. */
     bool SaveAs(const QString& Path);
     /** Path as Save as writes it: with the extension of the document's file (".txt" for text,
-        ".bin" for binary without one) when Path has none. */
+        ".bin" for binary without one) when Path has none and names no file that is there. */
     static QString WithFormExtension(const QString& Path, const QString& DocumentPath, bool Binary);
     void SetTestMode(bool On);
     bool TestMode() const { return FTestMode; }

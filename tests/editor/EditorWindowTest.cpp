@@ -625,6 +625,7 @@ TEST_F(EditorWindowTest, SaveAsAddsTheNotationsExtensionWhenTheNameHasNone)
         {"/maps/europe", "/old/form", true, "/maps/europe.bin"},
         {"/maps/europe.frm", "/old/form.txt", false, "/maps/europe.frm"},
         {"/maps.d/europe", "", false, "/maps.d/europe.txt"},
+        {"/dev/null", "", false, "/dev/null"},  // there: written as named
     };
     for (const TName& name : names)
         EXPECT_EQ(TEditorWindow::WithFormExtension(name.Given, name.Document, name.Binary), name.Written) << name.Given;
