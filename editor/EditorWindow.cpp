@@ -373,6 +373,9 @@ void TEditorWindow::SetTestMode(bool On)
     if (On == FTestMode) return;
     FTestMode = On;
     for (QAction* action : FEditActions) action->setEnabled(!On);
+    // What a test does is no edit: the panels wait until it ends.
+    FList->setEnabled(!On);
+    FProperties->setEnabled(!On);
     THotSpots* spots = control ? control->HotSpots() : nullptr;
     if (On) {
         FFlagsBeforeTest.clear();

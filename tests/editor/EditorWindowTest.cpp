@@ -339,8 +339,11 @@ TEST_F(EditorWindowTest, TestModeShowsTheLiveControlAndLeavesNoEditBehind)
     EXPECT_TRUE(Spots().Items(0)->Selected());
     Key(Qt::Key_R);  // tools are off in test mode
     EXPECT_EQ(Canvas().Tool(), TMapCanvas::TTool::Select);
+    EXPECT_FALSE(Window.Properties()->isEnabled());
+    EXPECT_FALSE(Window.HotSpotList()->isEnabled());
     Key(Qt::Key_T);
     EXPECT_FALSE(Window.TestMode());
+    EXPECT_TRUE(Window.Properties()->isEnabled());
     EXPECT_FALSE(control->isVisible());
     EXPECT_FALSE(Spots().Items(0)->Selected());
 }
