@@ -9,6 +9,11 @@ int NextFreeID(const THotSpots& Spots)
 {
     int largest = 0;
     for (int i = 0; i < Spots.Count(); ++i) largest = std::max(largest, Spots.Items(i)->ID());
+    return IDAfter(largest);
+}
+
+int IDAfter(int ID)
+{
     // A map whose IDs reach the top of the range gives the last one again rather than wrapping.
-    return largest == std::numeric_limits<int>::max() ? largest : largest + 1;
+    return ID == std::numeric_limits<int>::max() ? ID : ID + 1;
 }

@@ -6,7 +6,6 @@
 #include "OutlineParts.h"
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -79,7 +78,7 @@ TSplitHotSpotCommand::TSplitHotSpotCommand(THotSpots& Spots, int Index)
         THotSpotOutline::Polygon(parts[i]).ApplyTo(*copy);
         copy->SetClipped(true);
         copy->SetID(id);
-        if (id < std::numeric_limits<int>::max()) ++id;
+        id = IDAfter(id);
         copies.push_back(std::move(copy));
     }
     new TInsertHotSpotsCommand(Spots, Index + 1, std::move(copies), text(), this);

@@ -50,9 +50,12 @@ bool TEditorWindow::Paste()
     for (int i = 0; i < spots->Count(); ++i) used.insert(spots->Items(i)->ID());
     int next = NextFreeID(*spots);
     for (const auto& copy : copies) {
-        if (used.count(copy->ID())) copy->SetID(next++);
+        if (used.count(copy->ID())) {
+            copy->SetID(next);
+            next = IDAfter(next);
+        }
         used.insert(copy->ID());
-        next = std::max(next, copy->ID() + 1);
+        next = std::max(next, IDAfter(copy->ID()));
     }
     InsertCopies(std::move(copies), tr("Paste"));
     return true;
@@ -69,7 +72,8 @@ void TEditorWindow::DuplicateSelection()
         copy->SetSelected(false);
         copy->SetX(copy->X() + DuplicateOffset);
         copy->SetY(copy->Y() + DuplicateOffset);
-        copy->SetID(next++);
+        copy->SetID(next);
+        next = IDAfter(next);
         copies.push_back(std::move(copy));
     }
     InsertCopies(std::move(copies), tr("Duplicate"));

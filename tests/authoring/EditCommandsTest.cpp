@@ -4,11 +4,13 @@
 #include "SpotState.h"
 
 #include <vistrel/authoring/EditCommands.h>
+#include <vistrel/authoring/NextFreeID.h>
 #include <vistrel/graphics/Bitmap.h>
 #include <vistrel/graphics/Picture.h>
 
 #include <QMetaProperty>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -259,6 +261,19 @@ TEST(EditCommands, LongHistoryUndoesToTheStartAndRedoesToTheEnd)
     EXPECT_EQ(StateOf(map.Spots), start);
     while (stack.canRedo()) stack.redo();
     EXPECT_EQ(StateOf(map.Spots), end);
+}
+
+TEST(EditCommands, NewIDsStopAtTheTopOfTheRange)
+{
+    TMap map;
+    map[1].SetID(std::numeric_limits<int>::max());
+    QUndoStack stack;
+    stack.push(new TAddHotSpotCommand(map.Spots, THotSpotOutline::Box(stRectangle, {1, 1, 5, 5}), "Draw"));
+    EXPECT_EQ(map[3].ID(), std::numeric_limits<int>::max());  // not wrapped round to the least
+    EXPECT_EQ(IDAfter(std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
+    EXPECT_EQ(IDAfter(-1), 0);
+    THotSpots none(nullptr);
+    EXPECT_EQ(NextFreeID(none), 1);
 }
 
 TEST(EditCommands, UnknownOrUnconvertiblePropertyIsRefused)
