@@ -36,6 +36,14 @@ std::vector<std::unique_ptr<THotSpot>> TakeOut(THotSpots& Spots, const std::vect
     return taken;
 }
 
+// Puts the very hot spots Taken back in at Ascending, the first first (each index counts those
+// before it); Taken is left empty.
+void PutBack(THotSpots& Spots, const std::vector<int>& Ascending, std::vector<std::unique_ptr<THotSpot>>& Taken)
+{
+    for (std::size_t i = 0; i < Ascending.size(); ++i) Spots.InsertExisting(Taken[i].release(), Ascending[i]);
+    Taken.clear();
+}
+
 // Puts copies of Spots in at Ascending, the first first, so each index counts those before it.
 void PutIn(THotSpots& Spots, const std::vector<int>& Ascending, const std::vector<std::unique_ptr<THotSpot>>& Copies)
 {
@@ -146,9 +154,8 @@ void TRemoveHotSpotsCommand::redo()
 void TRemoveHotSpotsCommand::undo()
 {
     FSpots.BeginUpdate();
-    PutIn(FSpots, FIndexes, FRemoved);
+    PutBack(FSpots, FIndexes, FRemoved);
     FSpots.EndUpdate();
-    FRemoved.clear();
 }
 
 // --- outline ---------------------------------------------------------------------------------
@@ -192,14 +199,16 @@ TMoveHotSpotsCommand::~TMoveHotSpotsCommand() = default;
 void TMoveHotSpotsCommand::redo()
 {
     FSpots.BeginUpdate();
-    PutIn(FSpots, Moved(), TakeOut(FSpots, FIndexes));
+    auto taken = TakeOut(FSpots, FIndexes);
+    PutBack(FSpots, Moved(), taken);
     FSpots.EndUpdate();
 }
 
 void TMoveHotSpotsCommand::undo()
 {
     FSpots.BeginUpdate();
-    PutIn(FSpots, FIndexes, TakeOut(FSpots, Moved()));
+    auto taken = TakeOut(FSpots, Moved());
+    PutBack(FSpots, FIndexes, taken);
     FSpots.EndUpdate();
 }
 
