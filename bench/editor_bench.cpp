@@ -1,8 +1,8 @@
 // The hot-spot editor on the 20,000-seat plan (the form file large_bench reads, binary) in a
 // 1000 x 700 window, driven through the window's event path: opening the file (until the
-// canvas shows the picture), select all by Ctrl+A and delete all by the Delete key (until the
-// list and the model show it), beside the control's own read of the same file shown in a
-// scroll area. Peak memory is that of a child process showing one side. Run interleaved, e.g.
+// canvas shows the picture), select all by Ctrl+A, delete all by the Delete key and bring them
+// back by Ctrl+Z (until the list and the model show it), beside the control's own read of the
+// same file shown in a scroll area. Peak memory is that of a child process showing one side. Run interleaved, e.g.
 //   editor_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 //               --benchmark_report_aggregates_only=true
 #include "ScreenProbe.h"
@@ -187,6 +187,27 @@ void BM_WriteRecoveryCopy(benchmark::State& state)
     window.Stack().undo();
 }
 
+void BM_UndoDeleteAllByCtrlZ(benchmark::State& state)
+{
+    TEditorFixture* fixture = Opened(state);
+    if (!fixture) return;
+    TEditorWindow& window = fixture->Window;
+    THotSpots& spots = *window.Document()->Control()->HotSpots();
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.SelectAll();
+        window.Canvas()->DeleteSelection();
+        if (spots.Count() != 0) return state.SkipWithError("the plan was not deleted");
+        state.ResumeTiming();
+        screen::KeyThroughWindow(*window.Canvas(), Qt::Key_Z, Qt::ControlModifier);
+        const bool back = screen::ProcessUntil([&] {
+            return spots.Count() == Seats && window.HotSpotList()->List()->model()->rowCount() == Seats;
+        });
+        if (!back) return state.SkipWithError("Ctrl+Z did not bring them back");
+        QCoreApplication::processEvents();
+    }
+}
+
 // Peak resident memory of a child process that shows one side (range(0): 0 the control read
 // into a scroll area, 1 the editor with the file open).
 void BM_PeakMemory(benchmark::State& state)
@@ -233,6 +254,7 @@ BENCHMARK(BM_OpenInEditor)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecon
 BENCHMARK(BM_OpenInControl)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectAllByCtrlA)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteAllByDeleteKey)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoDeleteAllByCtrlZ)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 // Wall time: the worker's CPU is not the window's wait.
 BENCHMARK(BM_WriteRecoveryCopy)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
