@@ -141,6 +141,17 @@ void BM_SelectAllByCtrlA(benchmark::State& state)
     }
 }
 
+// Processes events until the model and the list hold Count hot spots, then the repaints.
+bool ShowsCount(TEditorWindow& Window, int Count)
+{
+    const THotSpots& spots = *Window.Document()->Control()->HotSpots();
+    const bool shown = screen::ProcessUntil([&] {
+        return spots.Count() == Count && Window.HotSpotList()->List()->model()->rowCount() == Count;
+    });
+    QCoreApplication::processEvents();
+    return shown;
+}
+
 void BM_DeleteAllByDeleteKey(benchmark::State& state)
 {
     TEditorFixture* fixture = Opened(state);
@@ -153,11 +164,7 @@ void BM_DeleteAllByDeleteKey(benchmark::State& state)
         if (!AllSelected(window)) return state.SkipWithError("not all selected");
         state.ResumeTiming();
         screen::KeyThroughWindow(*window.Canvas(), Qt::Key_Delete);
-        const bool gone = screen::ProcessUntil([&] {
-            return spots.Count() == 0 && window.HotSpotList()->List()->model()->rowCount() == 0;
-        });
-        if (!gone) return state.SkipWithError("Delete did not remove them all");
-        QCoreApplication::processEvents();
+        if (!ShowsCount(window, 0)) return state.SkipWithError("Delete did not remove them all");
         state.PauseTiming();
         window.Stack().undo();
         if (spots.Count() != Seats) return state.SkipWithError("undo did not bring them back");
@@ -192,19 +199,14 @@ void BM_UndoDeleteAllByCtrlZ(benchmark::State& state)
     TEditorFixture* fixture = Opened(state);
     if (!fixture) return;
     TEditorWindow& window = fixture->Window;
-    THotSpots& spots = *window.Document()->Control()->HotSpots();
     for (auto _ : state) {
         state.PauseTiming();
         window.SelectAll();
         window.Canvas()->DeleteSelection();
-        if (spots.Count() != 0) return state.SkipWithError("the plan was not deleted");
+        if (window.Document()->Control()->HotSpots()->Count() != 0) return state.SkipWithError("the plan was not deleted");
         state.ResumeTiming();
         screen::KeyThroughWindow(*window.Canvas(), Qt::Key_Z, Qt::ControlModifier);
-        const bool back = screen::ProcessUntil([&] {
-            return spots.Count() == Seats && window.HotSpotList()->List()->model()->rowCount() == Seats;
-        });
-        if (!back) return state.SkipWithError("Ctrl+Z did not bring them back");
-        QCoreApplication::processEvents();
+        if (!ShowsCount(window, Seats)) return state.SkipWithError("Ctrl+Z did not bring them back");
     }
 }
 
