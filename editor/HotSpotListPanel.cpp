@@ -133,7 +133,13 @@ void THotSpotListPanel::EmitSelection()
 void THotSpotListPanel::MoveSelected(int Step)
 {
     const std::vector<int> selected = Selection();
-    if (!FSpots || selected.size() != 1) return;
+    if (!FSpots || selected.empty()) return;
+    if (selected.size() > 1) {
+        // Several: together, one place before the first or after the last.
+        MoveRows(selected, Step < 0 ? std::max(0, selected.front() - 1)
+                                    : std::min(FSpots->Count(), selected.back() + 2));
+        return;
+    }
     const int from = selected.front(), to = from + Step;
     if (to < 0 || to >= FSpots->Count()) return;
     FStack.push(new TReorderHotSpotCommand(*FSpots, from, to));

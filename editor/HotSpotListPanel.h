@@ -27,7 +27,8 @@ public:
     void SetSelection(const std::vector<int>& Indexes);
     /** The indexes of the selected hot spots, ascending. */
     std::vector<int> Selection() const;
-    /** Moves the single selected hot spot one place towards the end (Step 1) or the start (-1). */
+    /** Moves the selected hot spot one place towards the end (Step 1) or the start (-1);
+        several selected ones move together, one place before the first or after the last. */
     void MoveSelected(int Step);
     /** Moves the selected hot spots to the end of the list (over all others: ToFront) or to
         its start (under all others). */

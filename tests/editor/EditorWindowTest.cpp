@@ -552,6 +552,17 @@ TEST_F(EditorWindowTest, DropInTheListReordersWithOneUndoAndTheSelectionFollows)
     EXPECT_EQ(Names(), QStringList({"second", "third", "first"}));
     Window.HotSpotList()->MoveSelectedToEnd(false);
     EXPECT_EQ(Names(), QStringList({"first", "second", "third"}));
+
+    // Raise and Lower move a selection of several one step, together.
+    Canvas().SetSelection({1, 2});
+    Window.HotSpotList()->MoveSelected(-1);
+    EXPECT_EQ(Names(), QStringList({"second", "third", "first"}));
+    EXPECT_EQ(Canvas().Selection(), std::vector<int>({0, 1}));
+    Window.HotSpotList()->MoveSelected(-1);  // at the start already
+    EXPECT_EQ(Names(), QStringList({"second", "third", "first"}));
+    Window.HotSpotList()->MoveSelected(1);
+    EXPECT_EQ(Names(), QStringList({"first", "second", "third"}));
+    EXPECT_EQ(Canvas().Selection(), std::vector<int>({1, 2}));
 }
 
 TEST_F(EditorWindowTest, WithNothingSelectedThePanelEditsTheControlsOwnProperties)
