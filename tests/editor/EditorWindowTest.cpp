@@ -35,8 +35,14 @@ void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStd
 
 namespace {
 
-// Recovery copies go to the test mode's own data folder, never the user's.
-const bool TestPaths = (QStandardPaths::setTestModeEnabled(true), true);
+// The data folder of one test (its recovery copies), in its own folder: never the user's, and
+// never shared with a test running beside it. Made before the window that takes its place.
+struct TOwnDataFolder {
+    explicit TOwnDataFolder(const QTemporaryDir& Dir)
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(Dir.filePath("data")));
+    }
+};
 
 // A new map over a 120 x 80 white picture with a red block from (40, 20) to (79, 49).
 class EditorWindowTest : public ::testing::Test {
@@ -95,6 +101,7 @@ protected:
     QString Status() { return Window.statusBar()->currentMessage(); }
 
     QTemporaryDir Dir;
+    TOwnDataFolder Data{Dir};
     TEditorWindow Window;
     QStringList Messages;
 };
