@@ -1,5 +1,7 @@
 #include "EditCommands.h"
 
+#include "NextFreeID.h"
+
 #include <vistrel/graphics/Picture.h>
 
 #include <QMetaProperty>
@@ -22,6 +24,33 @@ void RestoreHotSpot(THotSpot& Target, const THotSpot& Source)
 }
 
 namespace {
+// Takes the hot spots at Ascending out of Spots, the last first, whole: nothing is copied.
+std::vector<std::unique_ptr<THotSpot>> TakeOut(THotSpots& Spots, const std::vector<int>& Ascending)
+{
+    std::vector<std::unique_ptr<THotSpot>> taken(Ascending.size());
+    for (std::size_t i = Ascending.size(); i-- > 0;) {
+        THotSpot* spot = Spots.Items(Ascending[i]);
+        spot->SetCollection(nullptr);
+        taken[i].reset(spot);
+    }
+    return taken;
+}
+
+// Puts the very hot spots Taken back in at Ascending, the first first (each index counts those
+// before it); Taken is left empty.
+void PutBack(THotSpots& Spots, const std::vector<int>& Ascending, std::vector<std::unique_ptr<THotSpot>>& Taken)
+{
+    for (std::size_t i = 0; i < Ascending.size(); ++i) Spots.InsertExisting(Taken[i].release(), Ascending[i]);
+    Taken.clear();
+}
+
+// Puts copies of Spots in at Ascending, the first first, so each index counts those before it.
+void PutIn(THotSpots& Spots, const std::vector<int>& Ascending, const std::vector<std::unique_ptr<THotSpot>>& Copies)
+{
+    for (std::size_t i = 0; i < Ascending.size(); ++i)
+        RestoreHotSpot(*static_cast<THotSpot*>(Spots.Insert(Ascending[i])), *Copies[i]);
+}
+
 // Moves the hot spot at From to To as one change of the list.
 void Relocate(THotSpots& Spots, int From, int To)
 {
@@ -41,18 +70,13 @@ QMetaProperty WritableProperty(const THotSpot& Spot, const QByteArray& Name)
         throw std::invalid_argument("A hot spot has no writable property " + Name.toStdString());
     return meta->property(index);
 }
-
-bool IsPicture(const QMetaProperty& Property)
-{
-    return Property.metaType() == QMetaType::fromType<TPicture*>();
-}
 }  // namespace
 
 // --- adding ----------------------------------------------------------------------------------
 
 TAddHotSpotCommand::TAddHotSpotCommand(THotSpots& Spots, const THotSpotOutline& Outline,
                                        const QString& Text)
-    : QUndoCommand(Text), FSpots(Spots), FOutline(Outline)
+    : QUndoCommand(Text), FSpots(Spots), FOutline(Outline), FID(NextFreeID(Spots))
 {
 }
 
@@ -61,6 +85,8 @@ void TAddHotSpotCommand::redo()
     FSpots.BeginUpdate();
     THotSpot* spot = FSpots.Add();
     FOutline.ApplyTo(*spot);
+    spot->SetID(FID);
+    spot->SetClipped(FOutline.Type != stRectangle);
     FSpots.EndUpdate();
     FIndex = FSpots.Count() - 1;
 }
@@ -70,11 +96,46 @@ void TAddHotSpotCommand::undo()
     FSpots.Delete(FIndex);
 }
 
+// --- inserting copies ------------------------------------------------------------------------
+
+TInsertHotSpotsCommand::TInsertHotSpotsCommand(THotSpots& Spots, int At,
+                                               std::vector<std::unique_ptr<THotSpot>> Copies,
+                                               const QString& Text, QUndoCommand* Parent)
+    : QUndoCommand(Text, Parent), FSpots(Spots), FAt(At), FCopies(std::move(Copies))
+{
+    if (FAt < 0 || FAt > FSpots.Count()) throw std::invalid_argument("Insertion point out of the list");
+}
+
+TInsertHotSpotsCommand::~TInsertHotSpotsCommand() = default;
+
+void TInsertHotSpotsCommand::redo()
+{
+    FSpots.BeginUpdate();
+    PutIn(FSpots, Indexes(), FCopies);
+    FSpots.EndUpdate();
+}
+
+void TInsertHotSpotsCommand::undo()
+{
+    FSpots.BeginUpdate();
+    TakeOut(FSpots, Indexes());
+    FSpots.EndUpdate();
+}
+
+std::vector<int> TInsertHotSpotsCommand::Indexes() const
+{
+    std::vector<int> indexes(FCopies.size());
+    for (std::size_t i = 0; i < indexes.size(); ++i) indexes[i] = FAt + static_cast<int>(i);
+    return indexes;
+}
+
 // --- removing --------------------------------------------------------------------------------
 
-TRemoveHotSpotsCommand::TRemoveHotSpotsCommand(THotSpots& Spots, std::vector<int> Indexes)
+TRemoveHotSpotsCommand::TRemoveHotSpotsCommand(THotSpots& Spots, std::vector<int> Indexes,
+                                               QUndoCommand* Parent)
     : QUndoCommand(Indexes.size() == 1 ? QStringLiteral("Delete hot spot")
-                                       : QStringLiteral("Delete %1 hot spots").arg(Indexes.size())),
+                                       : QStringLiteral("Delete %1 hot spots").arg(Indexes.size()),
+                   Parent),
       FSpots(Spots), FIndexes(std::move(Indexes))
 {
     std::sort(FIndexes.begin(), FIndexes.end());
@@ -85,21 +146,16 @@ TRemoveHotSpotsCommand::~TRemoveHotSpotsCommand() = default;
 
 void TRemoveHotSpotsCommand::redo()
 {
-    FRemoved.clear();
-    for (int index : FIndexes) FRemoved.push_back(CopyHotSpot(*FSpots.Items(index)));
     FSpots.BeginUpdate();
-    for (auto it = FIndexes.rbegin(); it != FIndexes.rend(); ++it) FSpots.Delete(*it);
+    FRemoved = TakeOut(FSpots, FIndexes);
     FSpots.EndUpdate();
 }
 
 void TRemoveHotSpotsCommand::undo()
 {
-    // Ascending, so every hot spot before an index is back when it is inserted there.
     FSpots.BeginUpdate();
-    for (std::size_t i = 0; i < FIndexes.size(); ++i)
-        RestoreHotSpot(*static_cast<THotSpot*>(FSpots.Insert(FIndexes[i])), *FRemoved[i]);
+    PutBack(FSpots, FIndexes, FRemoved);
     FSpots.EndUpdate();
-    FRemoved.clear();
 }
 
 // --- outline ---------------------------------------------------------------------------------
@@ -127,37 +183,59 @@ void TReorderHotSpotCommand::redo() { Relocate(FSpots, FFrom, FTo); }
 
 void TReorderHotSpotCommand::undo() { Relocate(FSpots, FTo, FFrom); }
 
+TMoveHotSpotsCommand::TMoveHotSpotsCommand(THotSpots& Spots, std::vector<int> Indexes, int To)
+    : QUndoCommand(QStringLiteral("Reorder hot spots")), FSpots(Spots), FIndexes(std::move(Indexes))
+{
+    std::sort(FIndexes.begin(), FIndexes.end());
+    FIndexes.erase(std::unique(FIndexes.begin(), FIndexes.end()), FIndexes.end());
+    if (To < 0 || To > FSpots.Count() || (!FIndexes.empty() && (FIndexes.front() < 0 || FIndexes.back() >= FSpots.Count())))
+        throw std::invalid_argument("No hot spot at that place in the list");
+    const auto before = std::lower_bound(FIndexes.begin(), FIndexes.end(), To);
+    FAt = To - static_cast<int>(before - FIndexes.begin());
+}
+
+TMoveHotSpotsCommand::~TMoveHotSpotsCommand() = default;
+
+void TMoveHotSpotsCommand::redo()
+{
+    FSpots.BeginUpdate();
+    auto taken = TakeOut(FSpots, FIndexes);
+    PutBack(FSpots, Moved(), taken);
+    FSpots.EndUpdate();
+}
+
+void TMoveHotSpotsCommand::undo()
+{
+    FSpots.BeginUpdate();
+    auto taken = TakeOut(FSpots, Moved());
+    PutBack(FSpots, FIndexes, taken);
+    FSpots.EndUpdate();
+}
+
+std::vector<int> TMoveHotSpotsCommand::Moved() const
+{
+    std::vector<int> moved(FIndexes.size());
+    for (std::size_t i = 0; i < moved.size(); ++i) moved[i] = FAt + static_cast<int>(i);
+    return moved;
+}
+
 // --- properties ------------------------------------------------------------------------------
 
 TSetPropertyCommand::TSetPropertyCommand(THotSpots& Spots, std::vector<int> Indexes,
-                                         const QByteArray& Property, const QVariant& Value)
-    : QUndoCommand(QStringLiteral("Set %1").arg(QString::fromLatin1(Property))), FSpots(Spots),
+                                         const QByteArray& Property, const QVariant& Value,
+                                         QUndoCommand* Parent)
+    : QUndoCommand(QStringLiteral("Set %1").arg(QString::fromLatin1(Property)), Parent), FSpots(Spots),
       FIndexes(std::move(Indexes)), FProperty(Property)
 {
     for (int index : FIndexes) {
         THotSpot* spot = FSpots.Items(index);
         const QMetaProperty property = WritableProperty(*spot, FProperty);
-        FOld.push_back(Stored(property.readOnGadget(spot->MetaInstance())));
-        if (FNew.isValid()) continue;
-        QVariant converted = Value;
-        if (IsPicture(property) && !Value.isValid()) converted = QVariant::fromValue<TPicture*>(nullptr);
-        if (!converted.convert(property.metaType()))
-            throw std::invalid_argument("Invalid property value for " + FProperty.toStdString());
-        FNew = Stored(converted);
+        FOld.push_back(FValues.Keep(property.readOnGadget(spot->MetaInstance())));
+        if (!FNew.isValid()) FNew = FValues.Converted(property, Value);
     }
 }
 
 TSetPropertyCommand::~TSetPropertyCommand() = default;
-
-QVariant TSetPropertyCommand::Stored(const QVariant& Value)
-{
-    if (Value.metaType() != QMetaType::fromType<TPicture*>()) return Value;
-    // A picture value is the hot spot's own picture: keep a copy the command owns.
-    auto copy = std::make_unique<TPicture>();
-    copy->Assign(Value.value<TPicture*>());
-    FPictures.push_back(std::move(copy));
-    return QVariant::fromValue(FPictures.back().get());
-}
 
 void TSetPropertyCommand::Write(int Index, const QVariant& Value)
 {

@@ -5,6 +5,22 @@
 
 namespace {
 
+int LeadingSpaces(const QString& Line)
+{
+    int count = 0;
+    while (count < Line.size() && Line[count] == QLatin1Char(' ')) ++count;
+    return count;
+}
+
+// Whether Line may be an object's first line: checked before the expression, since most lines
+// of a form (a picture's digits) are none.
+bool MayBeObjectHeader(const QString& Line)
+{
+    const QStringView rest = QStringView(Line).mid(LeadingSpaces(Line));
+    return rest.startsWith(QLatin1String("object ")) || rest.startsWith(QLatin1String("inherited ")) ||
+           rest.startsWith(QLatin1String("inline "));
+}
+
 const QRegularExpression& ObjectHeader()
 {
     static const QRegularExpression header(
@@ -17,6 +33,10 @@ const QRegularExpression& ObjectHeader()
 bool ParseProperty(const QString& Line, int Indent, QString& Name, QString& Value)
 {
     static const QRegularExpression property(QStringLiteral("^( *)([A-Za-z_][\\w.]*) = (.*)$"));
+    // A name starts right after the indent: most lines (values' continuations) fail here.
+    if (Line.size() <= Indent || !(Line[Indent].isLetter() || Line[Indent] == QLatin1Char('_')) ||
+        LeadingSpaces(Line) != Indent)
+        return false;
     const auto match = property.match(Line);
     if (!match.hasMatch() || match.capturedLength(1) != Indent) return false;
     Name = match.captured(2);
@@ -28,6 +48,7 @@ bool ParseProperty(const QString& Line, int Indent, QString& Name, QString& Valu
 int EndOfOwnProperties(const QStringList& Lines)
 {
     for (int i = 1; i < Lines.size(); ++i) {
+        if (!MayBeObjectHeader(Lines[i])) continue;
         const auto match = ObjectHeader().match(Lines[i]);
         if (match.hasMatch() && match.capturedLength(1) == 2) return i;
     }
@@ -60,6 +81,7 @@ QList<TFormObjectSpan> FormObjectSpans(const QStringList& Lines)
 {
     QList<TFormObjectSpan> spans;
     for (int i = 0; i < Lines.size(); ++i) {
+        if (!MayBeObjectHeader(Lines[i])) continue;
         const auto match = ObjectHeader().match(Lines[i]);
         if (!match.hasMatch()) continue;
         TFormObjectSpan span{match.captured(2), match.captured(3),
@@ -79,7 +101,7 @@ QStringList ShiftIndent(const QStringList& Lines, int Shift)
     const QString pad(std::max(Shift, 0), QLatin1Char(' '));
     for (const QString& line : Lines) {
         if (Shift >= 0) shifted << pad + line;
-        else shifted << line.mid(std::min<qsizetype>(-Shift, line.size() - line.trimmed().size()));
+        else shifted << line.mid(std::min(-Shift, LeadingSpaces(line)));
     }
     return shifted;
 }

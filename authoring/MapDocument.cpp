@@ -1,6 +1,7 @@
 #include "MapDocument.h"
 
 #include "FormObjectText.h"
+#include "MapHost.h"
 
 #include <vistrel/control/Vistrel.h>
 #include <vistrel/control/VistrelLite.h>
@@ -24,26 +25,10 @@
 
 namespace {
 
-/** The stand-in window a map's control is read into. It has no methods and no other
-    components, so the control's event bindings and references to the window's components are
-    set aside as text and written back unchanged. */
-class TMapHost : public TComponent {
-    Q_GADGET
-    VISTREL_PERSISTENT_META
-public:
-    TMapHost() : TComponent(nullptr) { SetName(QStringLiteral("MapHost")); }
-};
-
 bool IsVistrelClass(const QString& ClassName)
 {
     return ClassName.compare(QLatin1String("TVistrel"), Qt::CaseInsensitive) == 0 ||
            ClassName.compare(QLatin1String("TVistrelLite"), Qt::CaseInsensitive) == 0;
-}
-
-void RegisterVistrelClasses()
-{
-    RegisterClass<TVistrel>();
-    RegisterClass<TVistrelLite>();
 }
 
 [[noreturn]] void Fail(const QString& Path, const QString& What)
@@ -103,7 +88,10 @@ public:
     QStringList Before;
     QStringList After;
     int Indent = 0;
-    std::optional<TPreservedObjectText> Own;
+    // The file's own text of the control; mutable for its baseline, made from BaselineForm when
+    // first needed (a save), since turning a large control's form into text takes long.
+    mutable std::optional<TPreservedObjectText> Own;
+    mutable QByteArray BaselineForm;
     std::unique_ptr<TMapHost> Host;
     TVistrel* Control = nullptr;
 
@@ -111,8 +99,10 @@ public:
     static std::unique_ptr<TImpl> Load(const QString& Source, const QStringList& Lines,
                                        const QString& VistrelName);
     QByteArray FormBytes(bool AsBinary) const;
-    /** The control's text as written now, at indent 0. */
-    QStringList WrittenControl() const;
+    /** The stand-in window's binary form as written now. */
+    QByteArray WrittenHost() const;
+    /** The control's text in a stand-in window's binary form, at indent 0. */
+    static QStringList ControlLines(const QByteArray& HostForm);
 };
 
 std::unique_ptr<TMapDocument::TImpl> TMapDocument::TImpl::Load(const QString& Source,
@@ -135,8 +125,10 @@ std::unique_ptr<TMapDocument::TImpl> TMapDocument::TImpl::Load(const QString& So
     const QStringList own = ShiftIndent(Lines.mid(chosen->First, chosen->Last - chosen->First + 1),
                                         -chosen->Indent);
     impl->Own.emplace(own, IsSetAside);
+    // The notation does not care for indent: the control's lines go in as they are, not
+    // shifted one by one (a large picture is a million lines of digits).
     QStringList hostText{QStringLiteral("object MapHost: TMapHost")};
-    hostText << ShiftIndent(impl->Own->Remaining(), 2) << QStringLiteral("end");
+    hostText << impl->Own->Remaining() << QStringLiteral("end");
     RegisterVistrelClasses();
     impl->Host = std::make_unique<TMapHost>();
     try {
@@ -148,50 +140,119 @@ std::unique_ptr<TMapDocument::TImpl> TMapDocument::TImpl::Load(const QString& So
     impl->Control = dynamic_cast<TVistrel*>(impl->Host->FindComponent(chosen->Name));
     if (!impl->Control) Fail(Source, QStringLiteral("%1 could not be read").arg(chosen->Name));
     try {
-        impl->Own->SetBaseline(impl->WrittenControl());
+        impl->BaselineForm = impl->WrittenHost();
     } catch (const std::exception& e) {
         Fail(Source, QString::fromUtf8(e.what()));
     }
     return impl;
 }
 
-QStringList TMapDocument::TImpl::WrittenControl() const
+QByteArray TMapDocument::TImpl::WrittenHost() const
 {
-    QStringList written = QString::fromUtf8(WriteRoot(Host.get())).split(QLatin1Char('\n'));
+    TWriter writer;
+    writer.WriteRootComponent(Host.get());
+    return writer.Data();
+}
+
+QStringList TMapDocument::TImpl::ControlLines(const QByteArray& HostForm)
+{
+    QStringList written = QString::fromUtf8(TFormText::BinaryToText(HostForm)).split(QLatin1Char('\n'));
     if (!written.isEmpty() && written.last().isEmpty()) written.removeLast();
     // Without the stand-in window's own first and last line.
     return ShiftIndent(written.mid(1, written.size() - 2), -2);
 }
 
+/** What a form's file is made from: the text around the control, the control's own text with
+    its baseline (or the binary form to make the baseline from) and the control written out. */
+struct TMapDocument::TSnapshot::TData {
+    QStringList Before;
+    QStringList After;
+    int Indent = 0;
+    TPreservedObjectText Own;
+    QByteArray BaselineForm;
+    QByteArray HostForm;
+    bool Binary = false;
+
+    QByteArray FormBytes(bool AsBinary) const
+    {
+        TPreservedObjectText own = Own;
+        if (!BaselineForm.isEmpty()) own.SetBaseline(TMapDocument::TImpl::ControlLines(BaselineForm));
+        QStringList lines = Before;
+        lines << ShiftIndent(own.Restore(TMapDocument::TImpl::ControlLines(HostForm)), Indent) << After;
+        const QByteArray text = lines.join(QLatin1Char('\n')).toUtf8() + '\n';
+        return AsBinary ? TFormText::TextToBinary(text) : text;
+    }
+};
+
 QByteArray TMapDocument::TImpl::FormBytes(bool AsBinary) const
 {
-    QStringList lines = Before;
-    lines << ShiftIndent(Own->Restore(WrittenControl()), Indent) << After;
-    const QByteArray text = lines.join(QLatin1Char('\n')).toUtf8() + '\n';
-    return AsBinary ? TFormText::TextToBinary(text) : text;
+    // Made here once, the baseline is kept for every later save.
+    if (!BaselineForm.isEmpty()) {
+        Own->SetBaseline(ControlLines(BaselineForm));
+        BaselineForm.clear();
+    }
+    return TSnapshot::TData{Before, After, Indent, *Own, {}, WrittenHost(), Binary}.FormBytes(AsBinary);
+}
+
+QByteArray TMapDocument::TSnapshot::Bytes() const
+{
+    if (!FData) throw EFilerError(QStringLiteral("There is no map"));
+    return FData->FormBytes(FData->Binary);
+}
+
+TMapDocument::TSnapshot TMapDocument::Snapshot() const
+{
+    if (!Impl->Control) throw EFilerError(QStringLiteral("There is no map"));
+    TSnapshot snapshot;
+    snapshot.FData = std::make_shared<const TSnapshot::TData>(TSnapshot::TData{
+        Impl->Before, Impl->After, Impl->Indent, *Impl->Own, Impl->BaselineForm, Impl->WrittenHost(), Impl->Binary});
+    return snapshot;
 }
 
 TMapDocument::TMapDocument() : Impl(std::make_unique<TImpl>()) {}
 
 TMapDocument::~TMapDocument() = default;
 
-QStringList TMapDocument::VistrelNames(const QString& path)
+QStringList TMapDocument::VistrelNamesOf(const QStringList& Lines)
 {
-    bool binary = false;
     QStringList names;
-    for (const TFormObjectSpan& span : FormObjectSpans(CanonicalFormLines(path, ReadWholeFile(path), binary)))
+    for (const TFormObjectSpan& span : FormObjectSpans(Lines))
         if (IsVistrelClass(span.ClassName) && !span.Name.isEmpty()) names << span.Name;
     return names;
 }
 
+QStringList TMapDocument::VistrelNames(const QString& path)
+{
+    bool binary = false;
+    return VistrelNamesOf(CanonicalFormLines(path, ReadWholeFile(path), binary));
+}
+
 void TMapDocument::Open(const QString& path, const QString& vistrelName)
+{
+    Open(path, [&](const QStringList&) { return vistrelName; }, true);
+}
+
+bool TMapDocument::Open(const QString& path, const TChooser& choose)
+{
+    return Open(path, choose, false);
+}
+
+bool TMapDocument::Open(const QString& path, const TChooser& choose, bool always)
 {
     bool binary = false;
     const QStringList lines = CanonicalFormLines(path, ReadWholeFile(path), binary);
+    QString vistrelName;
+    if (always) {
+        vistrelName = choose({});
+    } else if (const QStringList names = VistrelNamesOf(lines); names.size() > 1) {
+        vistrelName = choose(names);
+        if (vistrelName.isEmpty()) return false;
+    }
     auto next = TImpl::Load(path, lines, vistrelName);
     next->Path = path;
     next->Binary = binary;
     Impl = std::move(next);
+    return true;
 }
 
 namespace {
@@ -275,6 +336,14 @@ void TMapDocument::Save()
     SaveAs(Impl->Path, Impl->Binary);
 }
 
+QByteArray TMapDocument::Contents() const
+{
+    if (!Impl->Control) throw EFilerError(QStringLiteral("There is no map"));
+    return Impl->FormBytes(Impl->Binary);
+}
+
+void TMapDocument::Rename(const QString& Path) { Impl->Path = Path; }
+
 void TMapDocument::SaveAs(const QString& path, bool binary)
 {
     if (!Impl->Control) throw EFilerError(QStringLiteral("%1: there is no map to save").arg(path));
@@ -290,4 +359,3 @@ void TMapDocument::SaveAs(const QString& path, bool binary)
     Impl->Binary = binary;
 }
 
-#include "MapDocument.moc"

@@ -1,12 +1,15 @@
 #include "PropertyPanel.h"
 
+#include <vistrel/authoring/ControlPropertyCommand.h>
 #include <vistrel/authoring/EditCommands.h>
+#include <vistrel/control/Vistrel.h>
 #include <vistrel/core/Exceptions.h>
 #include <vistrel/graphics/Picture.h>
+#include <vistrel/widgets/Cursor.h>
 #include <vistrel/widgets/ExceptionHandler.h>
 
-#include <QFile>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMetaProperty>
@@ -15,6 +18,7 @@
 namespace {
 const QMetaType PictureType = QMetaType::fromType<TPicture*>();
 const QMetaType ColorType = QMetaType::fromType<TColor>();
+const QMetaType CursorType = QMetaType::fromType<TCursor>();
 
 QString PictureText(const TPicture* Picture)
 {
@@ -39,12 +43,44 @@ TColor ParseColor(const QString& Text)
     return static_cast<TColor>(value);
 }
 
+TCursor ParseCursor(const QString& Text)
+{
+    if (const auto cursor = IdentToCursor(Text.trimmed())) return *cursor;
+    bool ok = false;
+    const int value = Text.trimmed().toInt(&ok);
+    if (!ok || value < -32768 || value > 32767) throw EConvertError(QStringLiteral("'%1' is not a cursor").arg(Text));
+    return static_cast<TCursor>(value);
+}
+
 QString DisplayText(const QMetaProperty& Property, const QVariant& Value)
 {
     if (Property.metaType() == PictureType) return PictureText(Value.value<TPicture*>());
     if (Property.metaType() == ColorType) return ColorText(Value.value<TColor>());
+    if (Property.metaType() == CursorType) {
+        const TCursor cursor = Value.value<TCursor>();
+        return CursorToIdent(cursor).value_or(QString::number(cursor));
+    }
+    if (Property.isFlagType()) return QString::fromLatin1(Property.enumerator().valueToKeys(Value.toInt()));
     if (Property.isEnumType()) return QString::fromLatin1(Property.enumerator().valueToKey(Value.toInt()));
     return Value.toString();
+}
+
+// The control's properties form data keeps in its own text: not its name and place in the
+// window (the window's), its hot spots (edited as hot spots) or references to other components.
+bool ShownForControl(const QMetaProperty& Property)
+{
+    static const QByteArray notShown[] = {"Name", "Left", "Top"};
+    for (const QByteArray& name : notShown)
+        if (name == Property.name()) return false;
+    return Property.metaType() == PictureType || !QByteArray(Property.typeName()).endsWith('*');
+}
+
+QString PictureFilter()
+{
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    return QObject::tr("Pictures (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
 }
 }  // namespace
 
@@ -55,6 +91,8 @@ TPropertyPanel::TPropertyPanel(QUndoStack& Stack, QWidget* Parent)
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->hide();
     setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Typing on a row edits its value, as in any property sheet.
+    setEditTriggers(editTriggers() | QAbstractItemView::AnyKeyPressed);
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* Item) {
         if (FRefreshing || Item->column() != 1) return;
         GuardEntryPoint([&] { Apply(Item->row(), Item->text(), Item->checkState()); });
@@ -62,9 +100,9 @@ TPropertyPanel::TPropertyPanel(QUndoStack& Stack, QWidget* Parent)
     });
     connect(this, &QTableWidget::cellDoubleClicked, this, [this](int Row, int) {
         GuardEntryPoint([&] {
-            if (Row < 0 || FIndexes.empty() || !FSpots || PropertyOf(Row).metaType() != PictureType) return;
+            if (Row < 0 || !Meta() || PropertyOf(Row).metaType() != PictureType) return;
             const QString path = QFileDialog::getOpenFileName(this, tr("Picture for %1").arg(FNames[Row]), {},
-                                                              tr("Pictures (*.bmp *.jpg *.jpeg)"));
+                                                              PictureFilter());
             if (!path.isEmpty()) ApplyPicture(Row, path);
         });
         Refresh();
@@ -72,11 +110,35 @@ TPropertyPanel::TPropertyPanel(QUndoStack& Stack, QWidget* Parent)
     connect(&FStack, &QUndoStack::indexChanged, this, &TPropertyPanel::Refresh);
 }
 
-void TPropertyPanel::SetTarget(THotSpots* Spots, std::vector<int> Indexes)
+void TPropertyPanel::SetTarget(TVistrel* Control, std::vector<int> Indexes)
 {
-    FSpots = Spots;
+    FControl = Control;
+    FSpots = Control ? Control->HotSpots() : nullptr;
     FIndexes = std::move(Indexes);
     Rebuild();
+}
+
+const QMetaObject* TPropertyPanel::Meta() const
+{
+    if (!FControl) return nullptr;
+    return FIndexes.empty() ? FControl->metaObject() : FSpots->Items(FIndexes.front())->MetaObject();
+}
+
+std::size_t TPropertyPanel::TargetCount() const
+{
+    return !FControl ? 0 : FIndexes.empty() ? 1 : FIndexes.size();
+}
+
+QVariant TPropertyPanel::Read(int Row, const QMetaProperty& Property, std::size_t Nth) const
+{
+    if (FIndexes.empty()) return Property.read(FControl);
+    void* spot = FSpots->Items(FIndexes[Nth])->MetaInstance();
+    if (const int stored = FStoredMethods[Row]; stored >= 0) {
+        bool isStored = true;
+        Meta()->method(stored).invokeOnGadget(spot, Q_RETURN_ARG(bool, isStored));
+        if (!isStored) return QVariant::fromValue<TPicture*>(nullptr);
+    }
+    return Property.readOnGadget(spot);
 }
 
 void TPropertyPanel::Rebuild()
@@ -84,14 +146,17 @@ void TPropertyPanel::Rebuild()
     FRefreshing = true;
     setRowCount(0);
     FNames.clear();
-    if (FSpots && !FIndexes.empty()) {
-        const QMetaObject* meta = FSpots->Items(FIndexes.front())->MetaObject();
+    FStoredMethods.clear();
+    if (const QMetaObject* meta = Meta()) {
         for (int p = 0; p < meta->propertyCount(); ++p) {
             const QMetaProperty property = meta->property(p);
-            if (!property.isWritable()) continue;
+            if (!property.isWritable() || (FIndexes.empty() && !ShownForControl(property))) continue;
             const int row = rowCount();
             insertRow(row);
             FNames.push_back(property.name());
+            FStoredMethods.push_back(property.metaType() == PictureType
+                                         ? meta->indexOfMethod(QByteArray(property.name()) + "Stored()")
+                                         : -1);
             auto* name = new QTableWidgetItem(QString::fromLatin1(property.name()));
             name->setFlags(Qt::ItemIsEnabled);
             setItem(row, 0, name);
@@ -109,26 +174,28 @@ void TPropertyPanel::Rebuild()
 
 QString TPropertyPanel::ValueText(int Row, bool& Shared, Qt::CheckState& Check) const
 {
-    QString first;
+    const QMetaProperty property = PropertyOf(Row);
+    const QVariant first = Read(Row, property, 0);
+    const QString firstText = DisplayText(property, first);
+    const bool isBool = first.metaType() == QMetaType::fromType<bool>();
+    const bool byText = property.metaType() == PictureType;
+    bool anyOn = isBool && first.toBool(), anyOff = isBool && !first.toBool();
     Shared = true;
-    int checked = 0;
-    for (std::size_t i = 0; i < FIndexes.size(); ++i) {
-        THotSpot* spot = FSpots->Items(FIndexes[i]);
-        const QMetaProperty property = PropertyOf(Row);
-        const QVariant value = property.readOnGadget(spot->MetaInstance());
-        const QString text = DisplayText(property, value);
-        if (value.metaType() == QMetaType::fromType<bool>() && value.toBool()) ++checked;
-        if (i == 0) first = text;
-        else if (text != first) Shared = false;
+    // Values are compared as values (a large selection is read at every change), pictures by
+    // what they show; the scan ends once the row's look is known.
+    const std::size_t count = TargetCount();
+    for (std::size_t i = 1; i < count && (Shared || (isBool && !(anyOn && anyOff))); ++i) {
+        const QVariant value = Read(Row, property, i);
+        if (isBool) (value.toBool() ? anyOn : anyOff) = true;
+        if (Shared) Shared = byText ? DisplayText(property, value) == firstText : value == first;
     }
-    Check = checked == 0 ? Qt::Unchecked
-            : checked == static_cast<int>(FIndexes.size()) ? Qt::Checked : Qt::PartiallyChecked;
-    return first;
+    Check = anyOn && anyOff ? Qt::PartiallyChecked : anyOn ? Qt::Checked : Qt::Unchecked;
+    return firstText;
 }
 
 void TPropertyPanel::Refresh()
 {
-    if (!FSpots || FIndexes.empty() || FIndexes.back() >= FSpots->Count()) return;
+    if (!FControl || (!FIndexes.empty() && FIndexes.back() >= FSpots->Count())) return;
     FRefreshing = true;
     for (int row = 0; row < rowCount(); ++row) {
         bool shared = true;
@@ -143,7 +210,7 @@ void TPropertyPanel::Refresh()
 
 QMetaProperty TPropertyPanel::PropertyOf(int Row) const
 {
-    const QMetaObject* meta = FSpots->Items(FIndexes.front())->MetaObject();
+    const QMetaObject* meta = Meta();
     return meta->property(meta->indexOfProperty(FNames[Row].constData()));
 }
 
@@ -161,9 +228,14 @@ void TPropertyPanel::Apply(int Row, const QString& Text, Qt::CheckState Check)
         Push(Row, Check == Qt::Checked);
     } else if (property.metaType() == ColorType) {
         Push(Row, QVariant::fromValue(ParseColor(Text)));
+    } else if (property.metaType() == CursorType) {
+        Push(Row, QVariant::fromValue(ParseCursor(Text)));
     } else if (property.isEnumType()) {
+        // A set names its members as "a|b"; an enumeration names one value.
+        const QByteArray key = Text.trimmed().toLatin1();
         bool ok = false;
-        const int value = property.enumerator().keyToValue(Text.trimmed().toLatin1().constData(), &ok);
+        const int value = property.isFlagType() ? property.enumerator().keysToValue(key.constData(), &ok)
+                                                : property.enumerator().keyToValue(key.constData(), &ok);
         if (!ok) throw EConvertError(QStringLiteral("'%1' is not a value of %2").arg(Text, QString::fromLatin1(FNames[Row])));
         QVariant v(value);
         v.convert(property.metaType());
@@ -179,16 +251,17 @@ void TPropertyPanel::ApplyPicture(int Row, const QString& Path)
         Push(Row, QVariant());
         return;
     }
-    QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFilerError(QStringLiteral("%1: %2").arg(Path, file.errorString()));
     TPicture picture;
-    picture.LoadFromData(file.readAll());
+    picture.LoadFromFile(Path);
     Push(Row, QVariant::fromValue(&picture));
 }
 
 void TPropertyPanel::Push(int Row, const QVariant& Value)
 {
+    if (ShowsControl()) {
+        FStack.push(new TSetControlPropertyCommand(*FControl, FNames[Row], Value));
+        return;
+    }
     if (FNames[Row] == "Angle") {
         PushTurn(Value.toString());
         return;

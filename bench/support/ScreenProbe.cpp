@@ -88,6 +88,11 @@ void WheelThroughWindow(QWidget& W, QPoint P, int Notches)
     QCoreApplication::sendEvent(&WindowOf(W), &wheel);
 }
 
+void KeyThroughWindow(QWidget& W, Qt::Key Key, Qt::KeyboardModifiers Modifiers)
+{
+    QTest::keyClick(&WindowOf(W), Key, Modifiers);
+}
+
 std::vector<QPoint> SpreadPoints(const QWidget& W)
 {
     std::vector<QPoint> points;

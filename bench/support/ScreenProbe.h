@@ -32,6 +32,10 @@ void ClickThroughWindow(QWidget& W, QPoint P);
 /** A mouse wheel turned Notches steps (positive: away from the user) over W's point P, into
     W's window, which hands it to the widget under the point. */
 void WheelThroughWindow(QWidget& W, QPoint P, int Notches);
+
+/** A key pressed and released with Modifiers into W's window as the window system delivers it:
+    to the focus widget, through Qt's shortcuts. */
+void KeyThroughWindow(QWidget& W, Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
 /** Points spread over W, for checks that it shows a picture. */
 std::vector<QPoint> SpreadPoints(const QWidget& W);
 /** Processes events until W's backing store shows colour ToColour at To and FromColour at

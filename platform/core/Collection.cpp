@@ -52,6 +52,15 @@ TCollectionItem* TCollection::Insert(int Index)
     return item;
 }
 
+void TCollection::InsertExisting(TCollectionItem* Item, int Index)
+{
+    // Index counts the items without Item: one of this collection's leaves before it comes in.
+    const int count = Count() - (Item && Item->FCollection == this ? 1 : 0);
+    if (!Item || Index < 0 || Index > count) RaiseListIndexError(Index);
+    if (Item->FCollection) Item->SetCollection(nullptr);
+    InsertItem(Item, Index);
+}
+
 void TCollection::Delete(int Index)
 {
     delete GetItem(Index);  // the item's destructor takes it out of the list

@@ -35,6 +35,12 @@ public:
     TCollectionItem* Add();
     /** Inserts a new item at Index (0 .. Count). */
     TCollectionItem* Insert(int Index);
+    /** Moves Item, made for a collection of this item class, in at Index out of wherever it
+        was (another collection, this one, or free-standing and owned by the caller); Index
+        counts the items without it (0 .. Count, or Count - 1 for one of this collection's).
+        The collection owns it from then on; an Index out of range is a list error and leaves
+        Item where it was. Undoing a removal puts the very items back. */
+    void InsertExisting(TCollectionItem* Item, int Index);
     /** Deletes (frees) the item at Index. */
     void Delete(int Index);
     /** Deletes every item, inside a batch update. */

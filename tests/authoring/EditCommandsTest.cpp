@@ -1,50 +1,19 @@
 // Every editing command done, undone and redone on a small map: the edit shows in the model,
 // undo gives back the map exactly as it was (every published property and the outline), redo
 // gives back the edited map.
+#include "SpotState.h"
+
 #include <vistrel/authoring/EditCommands.h>
+#include <vistrel/authoring/NextFreeID.h>
 #include <vistrel/graphics/Bitmap.h>
 #include <vistrel/graphics/Picture.h>
 
 #include <QMetaProperty>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
-
-// The whole visible state of one hot spot: its outline and every published property as text
-// (pictures as their file bytes).
-struct TSpotState {
-    THotSpotOutline Outline;
-    QStringList Properties;
-    bool operator==(const TSpotState&) const = default;
-};
-
-std::vector<TSpotState> StateOf(THotSpots& Spots)
-{
-    std::vector<TSpotState> state;
-    for (int i = 0; i < Spots.Count(); ++i) {
-        THotSpot* spot = Spots.Items(i);
-        TSpotState s{THotSpotOutline::Of(*spot), {}};
-        const QMetaObject* meta = spot->MetaObject();
-        for (int p = 0; p < meta->propertyCount(); ++p) {
-            const QMetaProperty property = meta->property(p);
-            if (!property.isWritable()) continue;
-            const QVariant value = property.readOnGadget(spot->MetaInstance());
-            QString text;
-            if (value.metaType() == QMetaType::fromType<TPicture*>()) {
-                const TGraphic* graphic = value.value<TPicture*>()->Graphic();
-                text = graphic ? QString::fromLatin1(graphic->SaveToData().toBase64()) : "none";
-            } else if (value.metaType() == QMetaType::fromType<TColor>()) {
-                text = QString::number(value.value<TColor>());
-            } else {
-                text = value.toString();
-            }
-            s.Properties << QString::fromLatin1(property.name()) + "=" + text;
-        }
-        state.push_back(s);
-    }
-    return state;
-}
 
 std::unique_ptr<TPicture> SolidPicture(QRgb Colour)
 {
@@ -112,6 +81,7 @@ const TCommandCase CommandCases[] = {
          EXPECT_EQ(m[3].GetBounds(), QRect(5, 100, 20, 10));
          EXPECT_EQ(m[3].HitTest(24, 109), 1);
          EXPECT_EQ(m[3].HitTest(26, 109), 0);
+         EXPECT_EQ(m[3].ID(), 8);  // A's 7 is the largest in use
      }},
     {"draw ellipse",
      [](TMap& m) { return std::make_unique<TAddHotSpotCommand>(m.Spots, THotSpotOutline::Box(stEllipse, {100, 100, 40, 20}), "Draw"); },
@@ -121,6 +91,7 @@ const TCommandCase CommandCases[] = {
          EXPECT_EQ(m[3].GetBounds(), QRect(100, 100, 40, 20));
          EXPECT_NE(m[3].HitTest(120, 110), 0);
          EXPECT_EQ(m[3].HitTest(101, 101), 0);  // a corner of the box lies outside the rim
+         EXPECT_TRUE(m[3].Clipped());
      }},
     {"trace",
      [](TMap& m) { return std::make_unique<TAddHotSpotCommand>(m.Spots, THotSpotOutline::Polygon({{200, 200}, {240, 200}, {240, 220}, {220, 240}}), "Trace"); },
@@ -130,6 +101,20 @@ const TCommandCase CommandCases[] = {
          EXPECT_EQ(m[3].GetPoints().size(), 4u);
          EXPECT_EQ(m[3].HitTest(230, 210), 1);
          EXPECT_EQ(m[3].HitTest(238, 238), 0);
+         EXPECT_TRUE(m[3].Clipped());  // its looks follow the outline, not the box
+         EXPECT_EQ(m[3].ID(), 8);
+     }},
+    {"insert copies",
+     [](TMap& m) {
+         std::vector<std::unique_ptr<THotSpot>> copies;
+         copies.push_back(CopyHotSpot(m[2]));
+         copies.push_back(CopyHotSpot(m[0]));
+         return std::make_unique<TInsertHotSpotsCommand>(m.Spots, 1, std::move(copies), "Paste");
+     },
+     [](TMap& m) {
+         EXPECT_EQ(Names(m), QStringList({"A", "C", "A", "B", "C"}));
+         EXPECT_EQ(m[2].HoverColor(), clLime);
+         EXPECT_EQ(m[2].ID(), 7);
      }},
     {"move",
      [](TMap& m) {
@@ -180,6 +165,26 @@ const TCommandCase CommandCases[] = {
     {"reorder to the front",
      [](TMap& m) { return std::make_unique<TReorderHotSpotCommand>(m.Spots, 2, 0); },
      [](TMap& m) { EXPECT_EQ(Names(m), QStringList({"C", "A", "B"})); }},
+    {"move two to the end",
+     [](TMap& m) { return std::make_unique<TMoveHotSpotsCommand>(m.Spots, std::vector<int>{1, 0}, 3); },
+     [](TMap& m) {
+         EXPECT_EQ(Names(m), QStringList({"C", "A", "B"}));
+         EXPECT_EQ(m[1].HoverColor(), clLime);
+     }},
+    {"move one between two",
+     [](TMap& m) {
+         auto command = std::make_unique<TMoveHotSpotsCommand>(m.Spots, std::vector<int>{2}, 1);
+         EXPECT_EQ(command->Moved(), std::vector<int>{1});
+         return command;
+     },
+     [](TMap& m) { EXPECT_EQ(Names(m), QStringList({"A", "C", "B"})); }},
+    {"move the last two to the front",
+     [](TMap& m) {
+         auto command = std::make_unique<TMoveHotSpotsCommand>(m.Spots, std::vector<int>{1, 2}, 0);
+         EXPECT_EQ(command->Moved(), std::vector<int>({0, 1}));
+         return command;
+     },
+     [](TMap& m) { EXPECT_EQ(Names(m), QStringList({"B", "C", "A"})); }},
     {"name of two",
      [](TMap& m) { return std::make_unique<TSetPropertyCommand>(m.Spots, std::vector<int>{0, 1}, "Name", QString("X")); },
      [](TMap& m) { EXPECT_EQ(Names(m), QStringList({"X", "X", "C"})); }},
@@ -256,6 +261,19 @@ TEST(EditCommands, LongHistoryUndoesToTheStartAndRedoesToTheEnd)
     EXPECT_EQ(StateOf(map.Spots), start);
     while (stack.canRedo()) stack.redo();
     EXPECT_EQ(StateOf(map.Spots), end);
+}
+
+TEST(EditCommands, NewIDsStopAtTheTopOfTheRange)
+{
+    TMap map;
+    map[1].SetID(std::numeric_limits<int>::max());
+    QUndoStack stack;
+    stack.push(new TAddHotSpotCommand(map.Spots, THotSpotOutline::Box(stRectangle, {1, 1, 5, 5}), "Draw"));
+    EXPECT_EQ(map[3].ID(), std::numeric_limits<int>::max());  // not wrapped round to the least
+    EXPECT_EQ(IDAfter(std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
+    EXPECT_EQ(IDAfter(-1), 0);
+    THotSpots none(nullptr);
+    EXPECT_EQ(NextFreeID(none), 1);
 }
 
 TEST(EditCommands, UnknownOrUnconvertiblePropertyIsRefused)

@@ -171,6 +171,18 @@ TEST_F(MapDocumentTest, NamesTheMapsOfAForm)
     TMapDocument document;
     document.Open(binary);
     EXPECT_EQ(document.Control()->Name(), QStringLiteral("Vistrel1"));
+
+    // Read once, asking which map: the chosen one is read; giving up leaves the document.
+    QStringList offered;
+    EXPECT_TRUE(document.Open(text, [&](const QStringList& Names) { offered = Names; return QStringLiteral("Second"); }));
+    EXPECT_EQ(offered, (QStringList{"Vistrel1", "Second"}));
+    EXPECT_EQ(document.Control()->Name(), QStringLiteral("Second"));
+    EXPECT_FALSE(document.Open(binary, [](const QStringList&) { return QString(); }));
+    EXPECT_EQ(document.Control()->Name(), QStringLiteral("Second"));
+    EXPECT_EQ(document.Path(), text);
+    bool asked = false;
+    EXPECT_TRUE(document.Open(QuizForm, [&](const QStringList&) { asked = true; return QString(); }));
+    EXPECT_FALSE(asked);  // one map: nothing to choose
 }
 
 TEST_F(MapDocumentTest, AFailedOpenNamesTheFileAndLeavesTheDocumentAsItWas)

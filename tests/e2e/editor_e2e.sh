@@ -9,45 +9,20 @@
 set -euo pipefail
 editor=${1:?path to HotSpotEditor}
 source "$(dirname "$0")/../../scripts/lib/x11.sh"
+source "$(dirname "$0")/editor_map.sh"
 x11_e2e_begin HotSpotEditor "$editor"
 
 # The form: a window holding one TVistrel over a magenta picture (found on the screen by its
 # colour) with a green block, the region to trace, from (90, 40) to (139, 89).
 convert -size 160x120 xc:'#FF00FF' -fill '#00A000' -draw 'rectangle 90,40 139,89' BMP3:"$work/picture.bmp"
-size=$(stat -c %s "$work/picture.bmp")
-{
-  printf 'object Form1: TForm\n  Left = 0\n  Top = 0\n  Caption = %s\n' "'e2e'"
-  printf '  object Vistrel1: TVistrel\n    Left = 0\n    Top = 0\n    Width = 160\n    Height = 120\n'
-  printf '    Picture.Data = {\n'
-  { printf '07544269746D6170%08X' "$size" | sed 's/\(..\)\(..\)\(..\)\(..\)$/\4\3\2\1/'
-    od -An -v -tx1 "$work/picture.bmp" | tr -d ' \n' | tr a-f A-F; } | fold -w 64 | sed 's/^/      /'
-  printf '\n    }\n  end\nend\n'
-} >"$work/map.txt"
-items() { grep -c '^ *item$' "$work/map.txt" || true; }
+editor_map_form "$work/picture.bmp"
 [ "$(items)" = 0 ] || fail "the form was not made as meant"
 
 x11_run "$editor" "$work/map.txt" >"$work/program.log" 2>&1
 window=$(x11_window '^map\.txt.* - HotSpotEditor$') || fail "the editor did not open map.txt"
 xdotool windowfocus --sync "$window"
 
-# Where the picture is on the screen: the bounding box of its magenta.
-picture_origin() {
-  x11_shot "$work/screen.png" || return 1
-  read -r ox oy < <(convert "$work/screen.png" -fill black +opaque '#FF00FF' -trim -format '%X %Y\n' info: |
-                    tr -d '+')
-  [ -n "${ox:-}" ] && [ "$ox" != 0 -o "$oy" != 0 ]
-}
 x11_wait 20 picture_origin || fail "the picture is not on the screen"
-
-saved_since() {  # saved_since STAMP: map.txt was written after STAMP
-  [ "$(stat -c %Y.%s "$work/map.txt")" != "$1" ] || [ "$(md5sum <"$work/map.txt")" != "$2" ]
-}
-save() {
-  local stamp sum
-  stamp=$(stat -c %Y.%s "$work/map.txt") sum=$(md5sum <"$work/map.txt")
-  xdotool key ctrl+s
-  x11_wait 10 saved_since "$stamp" "$sum" || fail "Ctrl+S did not save ($1)"
-}
 
 # A rectangle with R, dragged from picture pixel (10, 10) to (40, 30).
 xdotool key r

@@ -2,23 +2,47 @@
 #include <vistrel/graphics/ImageBytes.h>
 #include <vistrel/core/WholeFile.h>
 #include "EditorWindow.h"
+#include "HotSpotListModel.h"
 #include "HotSpotListPanel.h"
 #include "MapCanvas.h"
 #include "PropertyPanel.h"
+#include "TestModeView.h"
 
 #include <vistrel/authoring/MapDocument.h>
 #include <vistrel/control/Vistrel.h>
 #include <vistrel/widgets/MessageBox.h>
 #include "FailingWrites.h"
 
+#include <vistrel/graphics/Picture.h>
+
+#include <QClipboard>
+#include <QDir>
 #include <QFile>
-#include <cmath>
-#include <QListWidget>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
+// Failures show texts as texts.
+void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
+
 namespace {
+
+// The data folder of one test (its recovery copies), in its own folder: never the user's, and
+// never shared with a test running beside it. Made before the window that takes its place.
+struct TOwnDataFolder {
+    explicit TOwnDataFolder(const QTemporaryDir& Dir)
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(Dir.filePath("data")));
+    }
+};
 
 // A new map over a 120 x 80 white picture with a red block from (40, 20) to (79, 49).
 class EditorWindowTest : public ::testing::Test {
@@ -58,8 +82,26 @@ protected:
         QTest::mouseRelease(&Canvas(), Qt::LeftButton, {}, At(To));
     }
     void Click(QPointF Point) { QTest::mouseClick(&Canvas(), Qt::LeftButton, {}, At(Point)); }
+    // Two rectangles, "first" (10, 10)-(20, 20) and "second" (30, 10)-(40, 20), with IDs 1 and 2.
+    void DrawTwo()
+    {
+        Key(Qt::Key_R);
+        Drag({10, 10}, {20, 20});
+        Window.Properties()->Apply(Window.Properties()->RowOf("Name"), "first", Qt::Unchecked);
+        Drag({30, 10}, {40, 20});
+        Window.Properties()->Apply(Window.Properties()->RowOf("Name"), "second", Qt::Unchecked);
+        Key(Qt::Key_V);
+    }
+    QStringList Names()
+    {
+        QStringList names;
+        for (int i = 0; i < Spots().Count(); ++i) names << Spots().Items(i)->Name();
+        return names;
+    }
+    QString Status() { return Window.statusBar()->currentMessage(); }
 
     QTemporaryDir Dir;
+    TOwnDataFolder Data{Dir};
     TEditorWindow Window;
     QStringList Messages;
 };
@@ -234,7 +276,8 @@ TEST_F(EditorWindowTest, CorruptFileIsReportedAndTheMapStays)
         ASSERT_EQ(WriteWholeFile(Path(file.Name), file.Bytes), QString());
         EXPECT_FALSE(Window.OpenFile(Path(file.Name)));
         ASSERT_EQ(Messages.size(), 1);
-        EXPECT_TRUE(Messages.front().contains(file.Name)) << Messages.front().toStdString();
+        EXPECT_EQ(Messages.front().count(file.Name), 1) << Messages.front().toStdString();
+        EXPECT_TRUE(Messages.front().startsWith("Cannot open " + Path(file.Name) + ": ")) << Messages.front().toStdString();
         EXPECT_EQ(Spots().Count(), 1);
         EXPECT_TRUE(Window.Stack().canUndo());
     }
@@ -303,8 +346,11 @@ TEST_F(EditorWindowTest, TestModeShowsTheLiveControlAndLeavesNoEditBehind)
     EXPECT_TRUE(Spots().Items(0)->Selected());
     Key(Qt::Key_R);  // tools are off in test mode
     EXPECT_EQ(Canvas().Tool(), TMapCanvas::TTool::Select);
+    EXPECT_FALSE(Window.Properties()->isEnabled());
+    EXPECT_FALSE(Window.HotSpotList()->isEnabled());
     Key(Qt::Key_T);
     EXPECT_FALSE(Window.TestMode());
+    EXPECT_TRUE(Window.Properties()->isEnabled());
     EXPECT_FALSE(control->isVisible());
     EXPECT_FALSE(Spots().Items(0)->Selected());
 }
@@ -355,6 +401,437 @@ TEST_F(EditorWindowTest, SvgImportIsOneUndoableStepAndExportReadsBack)
     EXPECT_TRUE(Messages.front().contains("broken.svg") && Messages.front().contains("not well-formed XML"))
         << Messages.front().toStdString();
     EXPECT_EQ(Spots().Count(), 1);
+}
+
+TEST_F(EditorWindowTest, TheWindowTakesMostOfItsScreen)
+{
+    const QSize available = Window.screen()->availableGeometry().size();
+    EXPECT_NEAR(Window.width(), available.width() * 0.8, 2);
+    EXPECT_NEAR(Window.height(), available.height() * 0.8, 2);
+}
+
+TEST_F(EditorWindowTest, ClipboardCarriesHotSpotsAsFormTextBetweenEditors)
+{
+    DrawTwo();
+    Key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(Canvas().Selection(), std::vector<int>({0, 1}));
+    Key(Qt::Key_C, Qt::ControlModifier);
+    const QString text = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(text.startsWith("HotSpots = <\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Name = 'second'")) << text.toStdString();
+
+    // Another editor, another map: the hot spots arrive as they were, IDs and all.
+    TEditorWindow other;
+    ASSERT_TRUE(other.OpenFile(Path("picture.png")));
+    ASSERT_TRUE(other.Paste());
+    THotSpots& pasted = *other.Document()->Control()->HotSpots();
+    ASSERT_EQ(pasted.Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(pasted.Items(i)->Name(), Spots().Items(i)->Name());
+        EXPECT_EQ(pasted.Items(i)->ID(), Spots().Items(i)->ID());
+        EXPECT_EQ(pasted.Items(i)->GetBounds(), Spots().Items(i)->GetBounds());
+    }
+    EXPECT_EQ(other.Canvas()->Selection(), std::vector<int>({0, 1}));
+
+    // Into the same map: new IDs, the copies selected; one undo takes them away.
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Names(), QStringList({"first", "second", "first", "second"}));
+    EXPECT_EQ(Spots().Items(2)->ID(), 3);
+    EXPECT_EQ(Spots().Items(3)->ID(), 4);
+    EXPECT_EQ(Canvas().Selection(), std::vector<int>({2, 3}));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Spots().Count(), 2);
+
+    // Cut, then paste back: the same hot spots at the end.
+    Canvas().SetSelection({0});
+    Key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Names(), QStringList({"second"}));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Names(), QStringList({"second", "first"}));
+    EXPECT_EQ(Spots().Items(1)->ID(), 1);  // free again after the cut
+
+    QGuiApplication::clipboard()->setText("Trieste");
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Spots().Count(), 2);
+    EXPECT_TRUE(Status().contains("no hot spots")) << Status().toStdString();
+}
+
+TEST_F(EditorWindowTest, DuplicateMakesShiftedCopiesWithNewIDs)
+{
+    DrawTwo();
+    Canvas().SetSelection({1});
+    Key(Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(Names(), QStringList({"first", "second", "second"}));
+    EXPECT_EQ(Spots().Items(2)->GetBounds(), QRect(40, 20, 10, 10));
+    EXPECT_EQ(Spots().Items(2)->ID(), 3);
+    EXPECT_EQ(Canvas().Selection(), std::vector<int>{2});
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Spots().Count(), 2);
+}
+
+TEST_F(EditorWindowTest, PartsMenuJoinsSplitsAndCutsOutWithOneUndoEach)
+{
+    DrawTwo();
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_J, Qt::ControlModifier);
+    ASSERT_EQ(Names(), QStringList({"first"}));
+    THotSpot& joined = *Spots().Items(0);
+    EXPECT_EQ(joined.ShapeType(), stPolygon);
+    EXPECT_TRUE(joined.HitTest(15, 15) && joined.HitTest(35, 15));
+    EXPECT_FALSE(joined.HitTest(25, 15));  // between the parts
+    EXPECT_EQ(Canvas().Selection(), std::vector<int>{0});
+
+    Key(Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(Names(), QStringList({"first", "first"}));
+    EXPECT_EQ(Canvas().Selection(), std::vector<int>({0, 1}));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Spots().Count(), 1);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Names(), QStringList({"first", "second"}));
+
+    // A hole: a small rectangle inside a large one.
+    Key(Qt::Key_R);
+    Drag({60, 30}, {110, 70});
+    Drag({70, 40}, {80, 50});
+    Canvas().SetSelection({2, 3});
+    Key(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(Spots().Items(2)->HitTest(75, 45));
+    EXPECT_TRUE(Spots().Items(2)->HitTest(100, 60));
+    EXPECT_TRUE(Spots().Items(3)->HitTest(75, 45));
+
+    Canvas().SetSelection({0});
+    Key(Qt::Key_J, Qt::ControlModifier);  // one hot spot: nothing to join
+    EXPECT_EQ(Spots().Count(), 4);
+    EXPECT_TRUE(Status().contains("two hot spots")) << Status().toStdString();
+}
+
+TEST_F(EditorWindowTest, ANameTypedIntoThePropertyPanelFiresNoShortcut)
+{
+    DrawTwo();
+    Canvas().SetSelection({0});
+    TPropertyPanel& panel = *Window.Properties();
+    const int row = panel.RowOf("Name");
+    panel.setFocus();
+    panel.setCurrentCell(row, 1);
+    // Typing on the row opens its editor, as a user types a name: each key goes where the focus is.
+    for (const char letter : std::string("Trieste")) QTest::keyClick(QApplication::focusWidget(), letter);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
+
+    QTest::keyClick(editor, Qt::Key_Return);  // the editor hands its text over from the event loop
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Spots().Items(0)->Name() == "Trieste"; }, 2000)) << Names().join(',').toStdString();
+    EXPECT_FALSE(Window.TestMode());
+    EXPECT_EQ(Canvas().Tool(), TMapCanvas::TTool::Select);
+    EXPECT_EQ(Spots().Count(), 2);
+
+    // The filter box too: its letters and Delete are text.
+    QLineEdit& filter = *Window.HotSpotList()->Filter();
+    filter.setFocus();
+    QTest::keyClicks(&filter, "rect");
+    QTest::keyClick(&filter, Qt::Key_Delete);
+    EXPECT_FALSE(Window.TestMode());
+    EXPECT_EQ(Canvas().Tool(), TMapCanvas::TTool::Select);
+    EXPECT_EQ(Spots().Count(), 2);
+
+    // On the map the same keys are tools again.
+    Canvas().setFocus();
+    Key(Qt::Key_E);
+    EXPECT_EQ(Canvas().Tool(), TMapCanvas::TTool::Ellipse);
+}
+
+TEST_F(EditorWindowTest, FilterBoxShowsWhatNameOrHintContainsAndSelectsInIt)
+{
+    DrawTwo();
+    Canvas().SetSelection({0});
+    Window.Properties()->Apply(Window.Properties()->RowOf("Hint"), "the SECOND's neighbour", Qt::Unchecked);
+    THotSpotListPanel& list = *Window.HotSpotList();
+    QListView& view = *list.List();
+    list.Filter()->setText("second");
+    EXPECT_EQ(view.model()->rowCount(), 2);  // the hint of the first matches too
+    list.Filter()->setText("neighbour");
+    ASSERT_EQ(view.model()->rowCount(), 1);
+    EXPECT_TRUE(view.model()->index(0, 0).data().toString().contains("first"));
+    view.selectAll();
+    EXPECT_EQ(Canvas().Selection(), std::vector<int>{0});
+    list.Filter()->setText("nothing like it");
+    EXPECT_EQ(view.model()->rowCount(), 0);
+    list.Filter()->clear();
+    EXPECT_EQ(view.model()->rowCount(), 2);
+    EXPECT_EQ(list.Selection(), std::vector<int>{0});
+}
+
+TEST_F(EditorWindowTest, DropInTheListReordersWithOneUndoAndTheSelectionFollows)
+{
+    DrawTwo();
+    Key(Qt::Key_R);
+    Drag({50, 10}, {60, 20});
+    Window.Properties()->Apply(Window.Properties()->RowOf("Name"), "third", Qt::Unchecked);
+    THotSpotListModel& model = *Window.HotSpotList()->Model();
+    struct TDrop {
+        const char* Name;
+        std::vector<int> Rows;
+        int Row;     // between rows (-1: on a row or below the last)
+        int OnRow;   // the row dropped on (-1: none)
+        QStringList Names;
+        std::vector<int> Selected;
+    };
+    const TDrop drops[] = {
+        {"first below the last", {0}, -1, -1, {"second", "third", "first"}, {2}},
+        {"last between the first two", {2}, 1, -1, {"first", "third", "second"}, {1}},
+        {"two on the first", {1, 2}, -1, 0, {"second", "third", "first"}, {0, 1}},
+    };
+    for (const TDrop& drop : drops) {
+        SCOPED_TRACE(drop.Name);
+        const int steps = Window.Stack().index();
+        QModelIndexList dragged;
+        for (int row : drop.Rows) dragged << model.index(row);
+        std::unique_ptr<QMimeData> data(model.mimeData(dragged));
+        model.dropMimeData(data.get(), Qt::MoveAction, drop.Row, 0, drop.OnRow >= 0 ? model.index(drop.OnRow) : QModelIndex());
+        EXPECT_EQ(Names(), drop.Names);
+        EXPECT_EQ(Window.Stack().index(), steps + 1);
+        EXPECT_EQ(Canvas().Selection(), drop.Selected);
+        EXPECT_EQ(Window.HotSpotList()->Selection(), drop.Selected);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Names(), QStringList({"first", "second", "third"}));
+    }
+    Canvas().SetSelection({0});
+    Window.HotSpotList()->MoveSelectedToEnd(true);
+    EXPECT_EQ(Names(), QStringList({"second", "third", "first"}));
+    Window.HotSpotList()->MoveSelectedToEnd(false);
+    EXPECT_EQ(Names(), QStringList({"first", "second", "third"}));
+
+    // Raise and Lower move a selection of several one step, together.
+    Canvas().SetSelection({1, 2});
+    Window.HotSpotList()->MoveSelected(-1);
+    EXPECT_EQ(Names(), QStringList({"second", "third", "first"}));
+    EXPECT_EQ(Canvas().Selection(), std::vector<int>({0, 1}));
+    Window.HotSpotList()->MoveSelected(-1);  // at the start already
+    EXPECT_EQ(Names(), QStringList({"second", "third", "first"}));
+    Window.HotSpotList()->MoveSelected(1);
+    EXPECT_EQ(Names(), QStringList({"first", "second", "third"}));
+    EXPECT_EQ(Canvas().Selection(), std::vector<int>({1, 2}));
+}
+
+TEST_F(EditorWindowTest, WithNothingSelectedThePanelEditsTheControlsOwnProperties)
+{
+    TVistrel& control = *Window.Document()->Control();
+    TPropertyPanel& panel = *Window.Properties();
+    ASSERT_TRUE(panel.ShowsControl());
+    for (const char* hidden : {"Name", "Left", "Top", "HotSpots"}) EXPECT_EQ(panel.RowOf(hidden), -1) << hidden;
+    struct TEdit {
+        QByteArray Property;
+        QString Text;
+        Qt::CheckState Check;
+        std::function<bool()> Holds;
+    };
+    const TEdit edits[] = {
+        {"ShowHint", "", Qt::Checked, [&] { return control.ShowHint(); }},
+        {"Stretch", "", Qt::Checked, [&] { return control.Stretch(); }},
+        {"BlinkInterval", "250", Qt::Unchecked, [&] { return control.BlinkInterval() == 250; }},
+        {"Color", "clNavy", Qt::Unchecked, [&] { return control.Color() == clNavy; }},
+        {"HotSpotCursor", "crHandPoint", Qt::Unchecked, [&] { return CursorToIdent(control.HotSpotCursor()) == "crHandPoint"; }},
+        {"SelectionMode", "smMultiSelect", Qt::Unchecked, [&] { return control.SelectionMode() == smMultiSelect; }},
+    };
+    for (const TEdit& edit : edits) {
+        SCOPED_TRACE(edit.Property.constData());
+        const int row = panel.RowOf(edit.Property);
+        ASSERT_GE(row, 0);
+        panel.Apply(row, edit.Text, edit.Check);
+        EXPECT_TRUE(edit.Holds());
+        EXPECT_TRUE(Window.isWindowModified());
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_FALSE(edit.Holds());
+        Key(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_TRUE(edit.Holds());
+        Key(Qt::Key_Z, Qt::ControlModifier);
+    }
+
+    // The picture from a PNG (any format Qt reads), stored as a bitmap as the control stores it.
+    QImage png(30, 20, QImage::Format_RGB32);
+    png.fill(qRgb(0, 0, 255));
+    ASSERT_EQ(WriteWholeFile(Path("new.png"), EncodeImage(png, "PNG")), QString());
+    panel.ApplyPicture(panel.RowOf("Picture"), Path("new.png"));
+    ASSERT_NE(control.Picture()->Graphic(), nullptr);
+    EXPECT_STREQ(control.Picture()->Graphic()->ClassName(), "TBitmap");
+    EXPECT_EQ(control.Picture()->Width(), 30);
+    EXPECT_EQ(control.Picture()->Graphic()->Image().pixel(5, 5), qRgb(0, 0, 255));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(control.Picture()->Width(), 120);
+    EXPECT_THROW(panel.ApplyPicture(panel.RowOf("Picture"), Path("missing.png")), std::exception);
+    EXPECT_EQ(control.Picture()->Width(), 120);
+    EXPECT_THROW(panel.Apply(panel.RowOf("HotSpotCursor"), "crNoSuchCursor", Qt::Unchecked), std::exception);
+
+    // Selecting a hot spot shows its properties; selecting none, the control's again.
+    Key(Qt::Key_R);
+    Drag({10, 10}, {20, 20});
+    EXPECT_FALSE(panel.ShowsControl());
+    EXPECT_GE(panel.RowOf("ShapeType"), 0);
+    Canvas().SetSelection({});
+    EXPECT_TRUE(panel.ShowsControl());
+}
+
+TEST_F(EditorWindowTest, SaveAsAddsTheNotationsExtensionWhenTheNameHasNone)
+{
+    struct TName {
+        const char* Given;
+        const char* Document;
+        bool Binary;
+        const char* Written;
+    };
+    const TName names[] = {
+        {"/maps/europe", "", false, "/maps/europe.txt"},
+        {"/maps/europe", "/old/picture.png", false, "/maps/europe.txt"},
+        {"/maps/europe", "/old/form.bin", true, "/maps/europe.bin"},
+        {"/maps/europe", "/old/form.dfm", false, "/maps/europe.dfm"},
+        {"/maps/europe", "/old/form", true, "/maps/europe.bin"},
+        {"/maps/europe.frm", "/old/form.txt", false, "/maps/europe.frm"},
+        {"/maps.d/europe", "", false, "/maps.d/europe.txt"},
+        {"/dev/null", "", false, "/dev/null"},  // there: written as named
+    };
+    for (const TName& name : names)
+        EXPECT_EQ(TEditorWindow::WithFormExtension(name.Given, name.Document, name.Binary), name.Written) << name.Given;
+
+    Key(Qt::Key_R);
+    Drag({10, 10}, {20, 20});
+    ASSERT_TRUE(Window.SaveAs(Path("map")));
+    EXPECT_TRUE(QFile::exists(Path("map.txt")));
+    EXPECT_FALSE(QFile::exists(Path("map")));
+    EXPECT_EQ(Window.Document()->Path(), Path("map.txt"));
+}
+
+TEST_F(EditorWindowTest, TestModeShowsTheMapAtTheCanvasZoomAndSaysWhatHappened)
+{
+    Key(Qt::Key_R);
+    Drag({40, 20}, {80, 50});
+    Window.Properties()->Apply(Window.Properties()->RowOf("Name"), "Italy", Qt::Unchecked);
+    Window.Properties()->Apply(Window.Properties()->RowOf("Hint"), "the boot", Qt::Unchecked);
+    TVistrel& control = *Window.Document()->Control();
+    ASSERT_FALSE(control.ShowHint());
+    Canvas().SetZoom(2, {0, 0});
+    const QPoint onCanvas = At({60, 35});
+    const int steps = Window.Stack().index();
+    Key(Qt::Key_T);
+    ASSERT_TRUE(Window.TestMode());
+    EXPECT_TRUE(control.ShowHint());
+    TTestModeView& view = *Window.TestView();
+    QWidget* viewport = view.viewport();
+    // The pixel under the same point of the window as on the canvas is the same picture pixel.
+    const QPoint onView = viewport->mapFrom(&Window, Canvas().mapTo(&Window, onCanvas));
+    // Sent as the window system sends them: QTest's own moves go by the cursor, which a widget
+    // in a scene never sees.
+    const auto send = [viewport](QEvent::Type Type, QPoint At, Qt::MouseButton Button = Qt::NoButton) {
+        const Qt::MouseButtons held = Type == QEvent::MouseButtonPress ? Qt::MouseButtons(Button) : Qt::NoButton;
+        QMouseEvent event(Type, At, viewport->mapToGlobal(At), Button, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseMove, onView);
+    EXPECT_EQ(Status(), "Enter: Italy");
+    send(QEvent::MouseButtonPress, onView, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, onView, Qt::LeftButton);
+    EXPECT_EQ(Status(), "Click: Italy");
+    send(QEvent::MouseMove, viewport->mapFrom(&Window, Canvas().mapTo(&Window, At({20, 70}))));
+    EXPECT_EQ(Status(), "Exit: Italy");
+
+    Key(Qt::Key_T);
+    EXPECT_FALSE(Window.TestMode());
+    EXPECT_FALSE(control.ShowHint());
+    EXPECT_EQ(Window.Stack().index(), steps);  // hints on for the test are no edit
+
+    // Saved from test mode, the map is saved as edited, not as the test left it.
+    Key(Qt::Key_T);
+    send(QEvent::MouseButtonPress, onView, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, onView, Qt::LeftButton);
+    ASSERT_TRUE(Spots().Items(0)->Selected());
+    ASSERT_TRUE(Window.SaveAs(Path("tested.txt")));
+    EXPECT_FALSE(Window.TestMode());
+    QFile saved(Path("tested.txt"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    EXPECT_FALSE(text.contains("ShowHint = True"));
+    EXPECT_FALSE(text.contains("Selected = True"));
+    EXPECT_TRUE(text.contains("Name = 'Italy'"));
+}
+
+TEST_F(EditorWindowTest, AnUnsavedMapIsRecoveredFromItsCopyAndTheCopyGoesWhenSaved)
+{
+    for (const auto& leftover : TRecoveryCopy::Leftovers()) TRecoveryCopy::Remove(leftover);
+    Key(Qt::Key_R);
+    Drag({10, 10}, {20, 20});
+    ASSERT_TRUE(Window.SaveAs(Path("map.txt")));
+    EXPECT_FALSE(Window.Recovery().Exists());
+    Drag({30, 10}, {40, 20});
+    Window.Properties()->Apply(Window.Properties()->RowOf("Name"), "unsaved", Qt::Unchecked);
+    ASSERT_TRUE(Window.WriteRecoveryCopy());
+    EXPECT_TRUE(Window.Recovery().Exists());
+
+    {
+        // The copy of a window that goes away without discarding it, as in a crash.
+        auto crashed = std::make_unique<TEditorWindow>();
+        ASSERT_TRUE(crashed->OpenFile(Path("map.txt")));
+        crashed->Canvas()->SetSelection({0});
+        crashed->Properties()->Apply(crashed->Properties()->RowOf("Hint"), "from the crash", Qt::Unchecked);
+        ASSERT_TRUE(crashed->WriteRecoveryCopy());
+        const auto leftover = TRecoveryCopy::Leftovers();
+        EXPECT_TRUE(leftover.empty());  // both editors run
+        // A crash leaves the copy but frees the lock: copy its files aside and put them back.
+        const QString copy = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/recovery";
+        const QStringList files = QDir(copy).entryList({"*.map", "*.origin"}, QDir::Files);
+        ASSERT_EQ(files.size(), 4);
+        QTemporaryDir aside;
+        const auto copyFile = [](const QString& From, const QString& To) {
+            QFile in(From);
+            return in.open(QIODevice::ReadOnly) && WriteWholeFile(To, in.readAll()).isEmpty();
+        };
+        for (const QString& file : files) ASSERT_TRUE(copyFile(copy + "/" + file, aside.filePath(file)));
+        crashed.reset();
+        for (const QString& file : files) {
+            if (QFile::exists(copy + "/" + file)) continue;
+            ASSERT_TRUE(copyFile(aside.filePath(file), copy + "/" + file));
+        }
+    }
+    const auto leftovers = TRecoveryCopy::Leftovers();
+    ASSERT_EQ(leftovers.size(), 1u);  // this window's own copy is not offered
+    EXPECT_EQ(leftovers.front().OriginalPath, Path("map.txt"));
+
+    TEditorWindow next;
+    ASSERT_TRUE(next.Recover(leftovers.front()));
+    EXPECT_TRUE(TRecoveryCopy::Leftovers().empty());
+    EXPECT_EQ(next.Document()->Path(), Path("map.txt"));
+    EXPECT_TRUE(next.isWindowModified());
+    THotSpots& recovered = *next.Document()->Control()->HotSpots();
+    ASSERT_EQ(recovered.Count(), 1);
+    EXPECT_EQ(recovered.Items(0)->Hint(), "from the crash");
+    EXPECT_TRUE(next.Recovery().Exists());
+    ASSERT_TRUE(next.Save());
+    EXPECT_FALSE(next.Recovery().Exists());
+
+    // This window's copy goes when its map is closed.
+    Window.Stack().setClean();
+    EXPECT_FALSE(Window.Recovery().Exists());
+}
+
+TEST_F(EditorWindowTest, TheTimersCopyIsMadeAsideAndNotWrittenWhenTheMapWasSavedMeanwhile)
+{
+    Key(Qt::Key_R);
+    Drag({10, 10}, {20, 20});
+    ASSERT_TRUE(Window.SaveAs(Path("map.txt")));
+    Drag({30, 10}, {40, 20});
+    const auto done = [this] { return !Window.RecoveryCopyRunning(); };
+
+    Window.StartRecoveryCopy();
+    ASSERT_TRUE(QTest::qWaitFor(done, 10000));
+    ASSERT_TRUE(Window.Recovery().Exists());
+    TMapDocument copy;
+    copy.Open(TRecoveryCopy::DefaultFolder() + "/" +
+              QDir(TRecoveryCopy::DefaultFolder()).entryList({"*.map"}, QDir::Files).value(0));
+    EXPECT_EQ(copy.Control()->HotSpots()->Count(), 2);
+
+    Drag({50, 10}, {60, 20});
+    Window.StartRecoveryCopy();
+    ASSERT_TRUE(Window.Save());  // before the copy being made is done
+    ASSERT_TRUE(QTest::qWaitFor(done, 10000));
+    QTest::qWait(0);
+    EXPECT_FALSE(Window.Recovery().Exists());
 }
 
 }  // namespace

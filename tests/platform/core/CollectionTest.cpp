@@ -58,6 +58,39 @@ TEST(Collection, OutOfRangeIndexIsAListError)
     EXPECT_THROW(c.Insert(3), EListError);
 }
 
+TEST(Collection, AnExistingItemMovesInAtAnIndex)
+{
+    TCollection c(&TNumberItem::staticMetaObject, [](TCollection* o) { return new TNumberItem(o); });
+    TCollection other(&TNumberItem::staticMetaObject, [](TCollection* o) { return new TNumberItem(o); });
+    auto* a = c.Add();
+    auto* b = c.Add();
+    auto* moved = static_cast<TNumberItem*>(other.Add());
+    moved->Value = 7;
+    c.InsertExisting(moved, 1);
+    EXPECT_EQ(other.Count(), 0);
+    ASSERT_EQ(c.Count(), 3);
+    EXPECT_EQ(c.GetItem(1), moved);
+    EXPECT_EQ(moved->Collection(), &c);
+    EXPECT_EQ(b->Index(), 2);
+
+    // Taken out and put back, the same item at its old place.
+    b->SetCollection(nullptr);
+    std::unique_ptr<TCollectionItem> held(b);
+    c.InsertExisting(held.release(), 0);
+    EXPECT_EQ(c.GetItem(0), b);
+    EXPECT_EQ(a->Index(), 1);
+    EXPECT_THROW(c.InsertExisting(b, 3), EListError);  // counted without it: 0 .. 2
+    EXPECT_EQ(c.GetItem(0), b);
+    c.InsertExisting(b, 2);  // within its own collection: to the end
+    EXPECT_EQ(c.GetItem(2), b);
+
+    auto* free = new TNumberItem(nullptr);
+    EXPECT_THROW(c.InsertExisting(free, 5), EListError);
+    EXPECT_THROW(c.InsertExisting(nullptr, 0), EListError);
+    EXPECT_EQ(c.Count(), 3);
+    delete free;
+}
+
 TEST(Collection, BatchUpdateSendsOneNotificationAtTheOutermostEnd)
 {
     TCollection c(&TNumberItem::staticMetaObject, [](TCollection* o) { return new TNumberItem(o); });
