@@ -58,7 +58,7 @@ bool TEditorWindow::ImportSvg(const QString& Path)
                                  10000);
         return true;
     } catch (const std::exception& e) {
-        Fail(tr("Cannot import %1").arg(Path), e);
+        Fail(tr("Cannot import"), Path, e);
         return false;
     }
 }
@@ -68,7 +68,7 @@ bool TEditorWindow::ExportSvg(const QString& Path)
     if (!FDocument) return false;
     const QString error = WriteWholeFile(Path, WriteSvgDrawing(*FDocument->Control()));
     if (!error.isEmpty()) {
-        Fail(tr("Cannot export %1").arg(Path), std::runtime_error(error.toStdString()));
+        Fail(tr("Cannot export"), Path, std::runtime_error(error.toStdString()));
         return false;
     }
     statusBar()->showMessage(tr("Exported %1").arg(Path), 5000);

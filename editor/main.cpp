@@ -9,12 +9,12 @@
 int main(int argc, char* argv[])
 {
     TApplication application(argc, argv);
-    // Where QSettings keeps what is remembered between runs (the wand's settings).
+    // Where QSettings keeps what is remembered between runs (the wand's settings), and where the
+    // recovery copies go (the data folder's Vistrel/HotSpotEditor).
     QCoreApplication::setOrganizationName(QStringLiteral("Vistrel"));
     QCoreApplication::setApplicationName(QStringLiteral("HotSpotEditor"));
     Application->Initialize();
     Application->SetTitle(QStringLiteral("HotSpotEditor"));
-    QCoreApplication::setApplicationName(QStringLiteral("HotSpotEditor"));
     // The editor has no main form: closing its window ends it.
     QApplication::setQuitOnLastWindowClosed(true);
 

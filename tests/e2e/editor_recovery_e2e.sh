@@ -14,7 +14,7 @@ x11_e2e_begin HotSpotEditorRecovery "$editor"
 
 # Recovery copies go to this test's own data folder.
 export XDG_DATA_HOME=$work/data
-recovery=$XDG_DATA_HOME/HotSpotEditor/recovery
+recovery=$XDG_DATA_HOME/Vistrel/HotSpotEditor/recovery
 
 # A magenta picture (found on the screen by its colour) with one green country in two parts:
 # (20, 20)-(49, 49) and the island (100, 60)-(129, 89).

@@ -56,6 +56,8 @@ protected:
             for (int x = 40; x < 80; ++x) picture.setPixel(x, y, qRgb(220, 0, 0));
         ASSERT_EQ(WriteWholeFile(Path("picture.png"), EncodeImage(picture, "PNG")), QString());
         SetMessageBoxHook([this](const QString&, const QString& Text) { Messages << Text; });
+        // Room for the whole picture at actual size beside the panels, whatever the screen.
+        Window.resize(1000, 700);
         Window.show();
         Window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
@@ -405,9 +407,10 @@ TEST_F(EditorWindowTest, SvgImportIsOneUndoableStepAndExportReadsBack)
 
 TEST_F(EditorWindowTest, TheWindowTakesMostOfItsScreen)
 {
-    const QSize available = Window.screen()->availableGeometry().size();
-    EXPECT_NEAR(Window.width(), available.width() * 0.8, 2);
-    EXPECT_NEAR(Window.height(), available.height() * 0.8, 2);
+    const TEditorWindow fresh;
+    const QSize available = fresh.screen()->availableGeometry().size();
+    EXPECT_NEAR(fresh.width(), available.width() * 0.8, 2);
+    EXPECT_NEAR(fresh.height(), available.height() * 0.8, 2);
 }
 
 TEST_F(EditorWindowTest, ClipboardCarriesHotSpotsAsFormTextBetweenEditors)
