@@ -148,7 +148,9 @@ void TPropertyPanel::Rebuild()
     FNames.clear();
     FStoredMethods.clear();
     if (const QMetaObject* meta = Meta()) {
-        for (int p = 0; p < meta->propertyCount(); ++p) {
+        // Qt's own widget properties (objectName, geometry...) are no part of form data.
+        const bool control = FIndexes.empty() && meta->inherits(&QWidget::staticMetaObject);
+        for (int p = control ? QWidget::staticMetaObject.propertyCount() : 0; p < meta->propertyCount(); ++p) {
             const QMetaProperty property = meta->property(p);
             if (!property.isWritable() || (FIndexes.empty() && !ShownForControl(property))) continue;
             const int row = rowCount();

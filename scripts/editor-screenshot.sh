@@ -22,13 +22,15 @@ x11_run "$program" "$work/uTobrin.txt" >"$work/editor.log" 2>&1
 window=$(x11_window '^uTobrin\.txt.* - HotSpotEditor$')
 xdotool windowfocus --sync "$window"
 x11_wait 20 editor_canvas_origin "$window" "$work/screen.png"
-px=$((cx + 8)) py=$((cy + 8))
-xdotool key v mousemove $((px + 297)) $((py + 97)) click 1   # select a part
-xdotool key p                                               # a polygon being drawn
+x11_wait 10 editor_picture_box "$window" "$work/screen.png"
+# The picture (400 pixels wide) is zoomed to fit the canvas: a picture point P is on the screen
+# at the box's origin plus P times the zoom.
+at() { echo $((px + $1 * pw / 400)) $((py + $2 * pw / 400)); }
+xdotool key v mousemove $(at 297 97) click 1   # select a part: its handles and properties
+xdotool key p                                  # a polygon being drawn
 for point in "40 200" "110 190" "130 240"; do
-  read -r x y <<<"$point"
-  xdotool mousemove $((px + x)) $((py + y)) click 1
+  xdotool mousemove $(at $point) click 1
 done
-xdotool mousemove $((px + 80)) $((py + 250))
+xdotool mousemove $(at 80 250)
 x11_shot_settled "$window" "$out"
 echo "wrote $out"

@@ -1,5 +1,5 @@
 # Finding the hot-spot editor's canvas on a private Xvfb screen (source after scripts/lib/x11.sh).
-# The canvas is the dark grey area; the picture sits 8 pixels into it. Its left edge is where a
+# The canvas is the dark grey area; the picture sits in it, at least 8 pixels in. Its left edge is where a
 # long grey run starts on a row near the window's bottom; its top, where one starts down the
 # grey margin left of the picture.
 
@@ -19,4 +19,18 @@ editor_canvas_origin() {
   [ -n "$cx" ] || return 1
   cy=$(editor_gray_run_start "$2" "1x${wh}+$((cx + 2))+0")
   [ -n "$cy" ]
+}
+
+# editor_picture_box WINDOW SCREEN: sets px, py (the picture's top left in the window) and pw
+# (its width on the screen) from the canvas, once editor_canvas_origin has set cx and cy: the
+# part of the grey area that is not grey. Outlines may stand a pixel or two beyond the picture.
+editor_picture_box() {
+  local right
+  right=$(convert "$2" -crop "${ww}x1+$((cx + 40))+$((wh - 40))" +repage -depth 8 txt:- |
+          awk -F'[,:() ]+' 'NR > 1 && $0 !~ /#404040/ { print n; exit } NR > 1 { n++ }')
+  [ -n "$right" ] || return 1
+  read -r px py pw < <(convert "$2" -crop "$((right + 40))x$((wh - 40 - cy))+${cx}+${cy}" +repage \
+                       -bordercolor '#404040' -border 1 -trim -format '%X %Y %w\n' info: | tr -d '+')
+  px=$((px + cx - 1)) py=$((py + cy - 1))
+  [ -n "$pw" ]
 }

@@ -620,7 +620,7 @@ TEST_F(EditorWindowTest, WithNothingSelectedThePanelEditsTheControlsOwnPropertie
     TVistrel& control = *Window.Document()->Control();
     TPropertyPanel& panel = *Window.Properties();
     ASSERT_TRUE(panel.ShowsControl());
-    for (const char* hidden : {"Name", "Left", "Top", "HotSpots"}) EXPECT_EQ(panel.RowOf(hidden), -1) << hidden;
+    for (const char* hidden : {"Name", "Left", "Top", "HotSpots", "objectName", "geometry", "enabled"}) EXPECT_EQ(panel.RowOf(hidden), -1) << hidden;
     struct TEdit {
         QByteArray Property;
         QString Text;
