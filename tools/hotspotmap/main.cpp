@@ -10,15 +10,28 @@ namespace {
 const char* const Usage =
     "Usage: hotspotmap trace PICTURE --at X,Y [--tolerance T] [--max-error E]\n"
     "       hotspotmap import-html MAP.html --picture PICTURE [--map NAME] -o FORM\n"
-    "       hotspotmap export-html FORM [-o MAP.html]\n"
+    "       hotspotmap export-html FORM [-o PAGE.html] [--picture PICTURE] [--title TEXT] [--fragment]\n"
+    "       hotspotmap export-web FORM [-o PAGE.html] [--title TEXT]\n"
+    "       hotspotmap export-picture FORM -o PICTURE\n"
     "\n"
     "trace        prints the outline of the region around pixel X,Y whose colours lie within T\n"
     "             of that pixel's in each of red, green and blue (default 32), simplified to E\n"
     "             pixels (default 1), as one line of x,y pairs\n"
     "import-html  writes a text form of a window holding one TVistrel with PICTURE and one hot\n"
     "             spot per <area> of the first <map> (or the one named NAME)\n"
-    "export-html  writes an <img usemap> (its src: FORM's name with .png) and its <map> for the\n"
-    "             first TVistrel of FORM (text or binary), to standard output without -o\n"
+    "             (ellipses come back as polygons, turned shapes with angle 0: HTML cannot\n"
+    "             say more; each area answers at the same pixels)\n"
+    "export-html  writes a UTF-8 page with an <img usemap> and its <map> for the first TVistrel\n"
+    "             of FORM (text or binary), each area answering a browser at exactly the\n"
+    "             pixels the control answers for its hot spot; the picture, at the control's\n"
+    "             size, goes to PICTURE (default: PAGE's name with .png; without -o the page\n"
+    "             goes to standard output, names FORM's name with .png and no picture is\n"
+    "             written unless --picture says where); --fragment writes the <img> and <map>\n"
+    "             alone\n"
+    "export-web   writes one self-contained interactive page (picture included) with the\n"
+    "             control's looks, selection, hints and keyboard, to standard output without -o\n"
+    "export-picture  writes the picture as the control shows it, at the control's size\n"
+    "             (the format follows PICTURE's suffix)\n"
     "\n"
     "Exit status: 0 done, 1 unreadable or malformed input or unwritable output, 2 bad\n"
     "arguments or an HTML file without the <map>. Nothing is written on failure.\n";
@@ -33,6 +46,8 @@ const TCommand Commands[] = {
     {"trace", RunTrace},
     {"import-html", RunImportHtml},
     {"export-html", RunExportHtml},
+    {"export-web", RunExportWeb},
+    {"export-picture", RunExportPicture},
 };
 
 int Run(const QStringList& Args)
