@@ -146,7 +146,7 @@ QByteArray WriteWebPage(TVistrel& Control, const QString& Title)
         << "<img class=\"vistrel-picture\"" << Attr("src", DataUri(ControlPicture(Control)))
         << Attr("width", QString::number(w)) << Attr("height", QString::number(h)) << Attr("alt", Title) << ">\n"
         << "<svg class=\"vistrel-overlay\" xmlns=\"http://www.w3.org/2000/svg\""
-        << Attr("viewBox", QStringLiteral("0 0 %1 %2").arg(w).arg(h)) << " role=\"group\"" << Attr("aria-label", Title)
+        << Attr("viewBox", QStringLiteral("0 0 %1 %2").arg(w).arg(h)) << " role=\"group\" tabindex=\"-1\"" << Attr("aria-label", Title)
         << ">\n<g class=\"vistrel-looks\"></g>\n";
     for (int i = 0; i < Control.HotSpots()->Count(); ++i) {
         const THotSpot& spot = *Control.HotSpots()->Items(i);

@@ -79,9 +79,11 @@
     // The look the control shows on hot spot i now, or -1.
     function lookOf(i) {
       const s = spots[i];
-      if (s.d || s.c || i === pressed) return CLICK;
+      // As a full paint of the control: hover, the press, then each one's own state on top.
+      if (s.d || s.c) return CLICK;
       if (s.b && blinkOn) return BLINK;
-      if (selected.has(i) && !s.b) return SELECT;
+      if (selected.has(i)) return SELECT;
+      if (i === pressed) return CLICK;
       if (i === hover && pressed === -1) return HOVER;
       return -1;
     }

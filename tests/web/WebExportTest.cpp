@@ -182,3 +182,232 @@ TEST(WebExport, BothExportsAnswerEveryPixelAsTheControl)
         EXPECT_EQ(Ints(web[QStringLiteral("moves")].toArray()), Answered(points[m], map.Control())) << "moves over the page";
     }
 }
+
+namespace {
+
+// A pixel where the control answers with hot spot Index, near the middle of those pixels.
+QPoint PointOf(const TVistrel& Control, int Index)
+{
+    std::vector<QPoint> at;
+    for (int y = 0; y < Control.Height(); ++y)
+        for (int x = 0; x < Control.Width(); ++x)
+            if (Control.HotSpotAt(x, y) == Index) at.emplace_back(x, y);
+    return at.empty() ? QPoint(-1, -1) : at[at.size() / 2];
+}
+
+// The control's surface as a pointer user sees it now.
+QImage Shown(TVistrel& Control)
+{
+    QApplication::processEvents();
+    return Control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The share of pixels alike, leaving out those next to a change of answer (where a look's
+// edge may be smoothed).
+double SameInside(const QImage& Expected, const QImage& Got, const TVistrel& Control, std::string& Where)
+{
+    if (Expected.size() != Got.size()) {
+        Where = "a screenshot of another size";
+        return 0;
+    }
+    int same = 0, compared = 0;
+    for (int y = 1; y + 1 < Expected.height(); ++y)
+        for (int x = 1; x + 1 < Expected.width(); ++x) {
+            const int here = Control.HotSpotAt(x, y);
+            bool edge = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) edge = edge || Control.HotSpotAt(x + dx, y + dy) != here;
+            if (edge) continue;
+            ++compared;
+            if (Expected.pixel(x, y) == Got.pixel(x, y)) ++same;
+            else if (Where.size() < 300)
+                Where += " (" + std::to_string(x) + "," + std::to_string(y) + ") " + QColor(Got.pixel(x, y)).name().toStdString() +
+                         " for " + QColor(Expected.pixel(x, y)).name().toStdString();
+        }
+    return compared ? double(same) / compared : 0;
+}
+
+QPoint AwayPoint(const TVistrel& Control)
+{
+    for (int y = 0; y < Control.Height(); ++y)
+        for (int x = 0; x < Control.Width(); ++x)
+            if (Control.HotSpotAt(x, y) == -1) return {x, y};
+    return {-1, -1};
+}
+
+}  // namespace
+
+TEST(WebExport, LooksShowWhatTheControlShows)
+{
+    QTemporaryDir dir;
+    std::vector<TWebMap> maps;
+    maps.push_back(LooksMap());
+    maps.push_back(std::move(AnswerMaps()[6]));  // the quiz's countries
+    QJsonArray tasks;
+    for (const TWebMap& map : maps) {
+        TVistrel& control = map.Control();
+        QJsonObject task = Task("web-looks", map.Name, WebPage(control, dir.path(), map.Name), control);
+        QJsonArray steps;
+        for (int i = 0; i < std::min(6, control.HotSpots()->Count()); ++i)
+            steps.append(QJsonObject{{QStringLiteral("index"), i}, {QStringLiteral("at"), Point(PointOf(control, i))}});
+        task.insert(QStringLiteral("steps"), steps);
+        task.insert(QStringLiteral("away"), Point(AwayPoint(control)));
+        task.insert(QStringLiteral("out"), dir.path());
+        tasks.append(task);
+    }
+    const TBrowserRun run = RunBrowser(tasks, dir.path());
+    RUN_OR_SKIP(run);
+    for (const TWebMap& map : maps) {
+        SCOPED_TRACE(map.Name.toStdString());
+        TVistrel& control = map.Control();
+        const QJsonObject shots = run.Results[map.Name].toObject()[QStringLiteral("shots")].toObject();
+        // The control alone, as the page shows it (a program's window may lay other widgets
+        // over it).
+        control.setParent(nullptr);
+        control.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
+        // The same pointer steps on the control, each look compared with the page's screenshot.
+        for (int i = 0; i < std::min(6, control.HotSpots()->Count()); ++i) {
+            const QPoint at = PointOf(control, i);
+            const auto compare = [&](const char* Look) {
+                std::string where;
+                const QString name = QStringLiteral("%1-%2").arg(QLatin1String(Look)).arg(i);
+                const double same = SameInside(Shown(control), QImage(shots[name].toString()).convertToFormat(QImage::Format_RGB32), control, where);
+                std::printf("%-8s %-12s %.4f%%\n", qPrintable(map.Name), qPrintable(name), same * 100);
+                EXPECT_GE(same, Target) << name.toStdString() << where;
+            };
+            QTest::mouseMove(&control, at);
+            compare("hover");
+            QTest::mousePress(&control, Qt::LeftButton, {}, at);
+            compare("click");
+            QTest::mouseRelease(&control, Qt::LeftButton, {}, at);
+            QTest::mouseMove(&control, AwayPoint(control));
+            compare("selected");
+        }
+        control.hide();  // a window left open would take the next one's pointer
+    }
+}
+
+TEST(WebExport, KeyboardMovesAndClicksAsOnTheControl)
+{
+    QTemporaryDir dir;
+    QWidget window;  // made first, so that the map's control leaves it before it goes
+    TWebMap map = std::move(AnswerMaps()[0]);
+    TVistrel& control = map.Control();
+    const QStringList keys{QStringLiteral("Tab"),    QStringLiteral("ArrowRight"), QStringLiteral("ArrowRight"),
+                           QStringLiteral("ArrowDown"), QStringLiteral("ArrowLeft"), QStringLiteral("End"),
+                           QStringLiteral("Home"),   QStringLiteral("Enter"),      QStringLiteral("Tab"),
+                           QStringLiteral(" "),      QStringLiteral("ArrowUp"),    QStringLiteral("Escape")};
+    QJsonObject task = Task("web-keyboard", QStringLiteral("keys"), WebPage(control, dir.path(), map.Name), control);
+    task.insert(QStringLiteral("keys"), QJsonArray::fromStringList(keys));
+    const TBrowserRun run = RunBrowser({task}, dir.path());
+    RUN_OR_SKIP(run);
+    const QJsonArray states = run.Results[QStringLiteral("keys")].toObject()[QStringLiteral("states")].toArray();
+    ASSERT_EQ(states.size(), keys.size());
+
+    auto* before = new QWidget(&window);
+    before->setFocusPolicy(Qt::StrongFocus);
+    control.setParent(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    const std::map<QString, Qt::Key> qtKeys{
+        {QStringLiteral("Tab"), Qt::Key_Tab},       {QStringLiteral("ArrowRight"), Qt::Key_Right},
+        {QStringLiteral("ArrowLeft"), Qt::Key_Left}, {QStringLiteral("ArrowDown"), Qt::Key_Down},
+        {QStringLiteral("ArrowUp"), Qt::Key_Up},    {QStringLiteral("Home"), Qt::Key_Home},
+        {QStringLiteral("End"), Qt::Key_End},       {QStringLiteral("Enter"), Qt::Key_Return},
+        {QStringLiteral(" "), Qt::Key_Space},       {QStringLiteral("Escape"), Qt::Key_Escape}};
+    for (int k = 0; k < keys.size(); ++k) {
+        SCOPED_TRACE(keys[k].toStdString() + " (key " + std::to_string(k + 1) + ")");
+        ASSERT_TRUE(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), qtKeys.at(keys[k]));
+        const QJsonArray state = states[k].toArray();
+        std::vector<int> selection;
+        for (int i = 0; i < control.HotSpots()->Count(); ++i)
+            if (control.HotSpots()->Items(i)->Selected()) selection.push_back(i);
+        EXPECT_EQ(state[1].toInt(), control.HoverIndex()) << "the current hot spot";
+        EXPECT_EQ(Ints(state[2].toArray()), selection) << "the selection";
+        // The focused element is the current hot spot, with the focus look drawn on it.
+        const bool focusLook = control.KeyboardCurrent();
+        EXPECT_EQ(state[0].toInt(), focusLook ? control.HoverIndex() : -1);
+        EXPECT_EQ(!state[3].toString().isEmpty(), focusLook);
+    }
+}
+
+TEST(WebExport, AResizedPageAnswersAtTheScaledPoints)
+{
+    QTemporaryDir dir;
+    TWebMap map = std::move(AnswerMaps()[5]);  // overlapping
+    TVistrel& control = map.Control();
+    const std::vector<QPoint> points = SamplePoints(control, 120);
+    QJsonObject task = Task("web-resize", QStringLiteral("resize"), WebPage(control, dir.path(), map.Name), control);
+    // Half as wide: each control pixel x spans x / 2 .. (x + 1) / 2; a quarter in is inside it.
+    QJsonArray at;
+    for (const QPoint& p : points) at.append(QJsonArray{p.x() / 2.0 + 0.25, p.y() / 2.0 + 0.25});
+    task.insert(QStringLiteral("points"), at);
+    task.insert(QStringLiteral("cssWidth"), control.Width() / 2.0);
+    const TBrowserRun run = RunBrowser({task}, dir.path());
+    RUN_OR_SKIP(run);
+    const QJsonObject result = run.Results[QStringLiteral("resize")].toObject();
+    EXPECT_EQ(result[QStringLiteral("size")].toArray()[0].toDouble(), control.Width() / 2.0);
+    EXPECT_EQ(result[QStringLiteral("size")].toArray()[1].toDouble(), control.Height() / 2.0) << "the map keeps its shape";
+    EXPECT_EQ(Ints(result[QStringLiteral("moves")].toArray()), Answered(points, control));
+}
+
+TEST(WebExport, OneTapSelects)
+{
+    QTemporaryDir dir;
+    TWebMap map = LooksMap();
+    TVistrel& control = map.Control();
+    QJsonObject task = Task("web-touch", QStringLiteral("touch"), WebPage(control, dir.path(), map.Name), control);
+    task.insert(QStringLiteral("points"), QJsonArray{Point(PointOf(control, 1)), Point(PointOf(control, 2)), Point(PointOf(control, 2))});
+    const TBrowserRun run = RunBrowser({task}, dir.path());
+    RUN_OR_SKIP(run);
+    const QJsonObject result = run.Results[QStringLiteral("touch")].toObject();
+    // One tap each: selected, the next one instead (single selection), then unselected.
+    const QJsonArray selections = result[QStringLiteral("selections")].toArray();
+    ASSERT_EQ(selections.size(), 3);
+    EXPECT_EQ(Ints(selections[0].toArray()), std::vector<int>{1});
+    EXPECT_EQ(Ints(selections[1].toArray()), std::vector<int>{2});
+    EXPECT_EQ(Ints(selections[2].toArray()), std::vector<int>{});
+    int clicks = 0;
+    for (const QJsonValue& e : result[QStringLiteral("events")].toArray()) {
+        const QJsonArray event = e.toArray();
+        if (event[0].toString() != QLatin1String("hotspotclick")) continue;
+        ++clicks;
+        EXPECT_EQ(event[3].toString(), control.HotSpots()->Items(event[1].toInt())->Name()) << "the event names its hot spot";
+    }
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST(WebExport, HoverChangesWithinAFrameAmong20000HotSpots)
+{
+    QTemporaryDir dir;
+    TWebMap map = ManySpotsMap();
+    TVistrel& control = map.Control();
+    const QString page = WebPage(control, dir.path(), map.Name);
+    QRandomGenerator random(20000);
+    QJsonArray points;
+    for (int i = 0; i < 150; ++i) points.append(Point(PointOf(control, random.bounded(20000)) ));
+    QJsonObject task = Task("web-speed", QStringLiteral("speed"), page, control);
+    task.insert(QStringLiteral("points"), points);
+    const TBrowserRun run = RunBrowser({task}, dir.path());
+    RUN_OR_SKIP(run);
+    const QJsonArray times = run.Results[QStringLiteral("speed")].toObject()[QStringLiteral("times")].toArray();
+    ASSERT_GE(times.size(), 140) << "each move entered a hot spot (a few may land on the same one)";
+    std::vector<double> work, frame;
+    for (const QJsonValue& t : times) {
+        work.push_back(t.toArray()[0].toDouble());
+        frame.push_back(t.toArray()[1].toDouble());
+        EXPECT_GE(t.toArray()[2].toInt(), 1) << "the hover look is on the page when the hot spot is entered";
+    }
+    std::sort(work.begin(), work.end());
+    std::sort(frame.begin(), frame.end());
+    const auto at = [](const std::vector<double>& v, double q) { return v[std::size_t(q * (v.size() - 1))]; };
+    std::printf("20,000 hot spots: the page's work per change of hover: median %.2f ms, 95%% %.2f ms; "
+                "to the next frame: median %.2f ms, 95%% %.2f ms\n",
+                at(work, 0.5), at(work, 0.95), at(frame, 0.5), at(frame, 0.95));
+    // A correctness bound with room for a loaded machine: the work itself fits in a frame.
+    EXPECT_LT(at(work, 0.95), 16.0);
+}

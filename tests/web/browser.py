@@ -38,6 +38,9 @@ class Browser:
         self.events = []
         self.call("Page.enable")
         self.call("Runtime.enable")
+        # Keys and focus as in a window that has the focus.
+        self.call("Emulation.setFocusEmulationEnabled", enabled=True)
+        self.call("Page.bringToFront")
         self.set_viewport(width, height, scale)
 
     def _wait_for_port(self):

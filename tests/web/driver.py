@@ -122,10 +122,9 @@ def web_keyboard(b, task):
     states = []
     for key in task["keys"]:
         code, key_code = KEYS[key]
-        b.call("Input.dispatchKeyEvent", type="rawKeyDown", key=key, code=code,
-               windowsVirtualKeyCode=key_code)
-        if key in ("Enter", " "):
-            b.call("Input.dispatchKeyEvent", type="char", key=key, text="\r" if key == "Enter" else " ")
+        text = {"Enter": "\r", " ": " "}.get(key, "")
+        b.call("Input.dispatchKeyEvent", type="keyDown", key=key, code=code,
+               windowsVirtualKeyCode=key_code, text=text)
         b.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=key_code)
         states.append(b.evaluate("""(() => { const m = document.querySelector('.vistrel-map').vistrel;
             const a = document.activeElement;
