@@ -31,6 +31,9 @@ public:
     /** Saves to Path in the document's notation (text for a new map); false with a message
         when it fails. */
     bool SaveAs(const QString& Path);
+    /** Exports the map to Path: the interactive page, or the image-map page with its picture
+        beside it; false with a message when it fails. */
+    bool Export(const QString& Path, bool Interactive);
     void SetTestMode(bool On);
     bool TestMode() const { return FTestMode; }
 
@@ -53,6 +56,7 @@ private:
     bool MaybeSave();
     void AskOpen();
     void AskSaveAs();
+    void AskExport(bool Interactive);
     void ShowSelection(const std::vector<int>& Indexes);
     void UpdateTitle();
     void Fail(const QString& What, const std::exception& Error);

@@ -12,6 +12,7 @@ packages=(
   fp-compiler fpc-source
   clang-14 libclang-rt-14-dev
   libopencv-imgproc-dev libxml2-dev libboost-dev
+  chromium python3-websocket
 )
 
 missing=()

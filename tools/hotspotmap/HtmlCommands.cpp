@@ -1,9 +1,9 @@
 // hotspotmap import-html and export-html: HTML image maps to and from form files.
 #include "Commands.h"
 
-#include <vistrel/authoring/ControlPicture.h>
 #include <vistrel/authoring/HtmlImageMap.h>
 #include <vistrel/authoring/MapDocument.h>
+#include <vistrel/authoring/WebExport.h>
 #include <vistrel/control/Vistrel.h>
 
 #include <QDir>
@@ -50,7 +50,7 @@ TPicturePlace PicturePlace(const TArguments& A, const QString& Form, const QStri
     const QFileInfo page(stdoutPage ? QStringLiteral("page") : Page);
     QString file = A.Option("--picture");
     if (file.isEmpty() && stdoutPage) return {QString(), QFileInfo(Form).completeBaseName() + QLatin1String(".png")};
-    if (file.isEmpty()) file = page.dir().filePath(page.completeBaseName() + QLatin1String(".png"));
+    if (file.isEmpty()) file = PictureBeside(Page);
     if (ToStandardOutput(file)) throw TUsageError{QStringLiteral("--picture needs a file")};
     return {file, page.dir().relativeFilePath(QFileInfo(file).absoluteFilePath())};
 }
@@ -71,16 +71,6 @@ void RunExportHtml(const QStringList& Args)
     options.Title = a.Option("--title", QFileInfo(form).completeBaseName());
     options.Fragment = a.Has("--fragment");
     const QByteArray html = WriteHtmlImageMap(*document.Control(), options);
-    if (!picture.File.isEmpty()) Write(picture.File, PictureFile(*document.Control(), picture.File));
+    if (!picture.File.isEmpty()) Write(picture.File, PictureData(*document.Control(), picture.File));
     Write(page, html);
-}
-
-QByteArray PictureFile(const TVistrel& Control, const QString& Path)
-{
-    const QImage image = ControlPicture(Control);
-    if (image.isNull()) throw TFileError{Path, QStringLiteral("the control shows no picture to write")};
-    const QByteArray bytes = EncodeImage(image, QFileInfo(Path).suffix());
-    if (bytes.isEmpty())
-        throw TFileError{Path, QStringLiteral("cannot write a picture of type '%1' (write .png)").arg(QFileInfo(Path).suffix())};
-    return bytes;
 }

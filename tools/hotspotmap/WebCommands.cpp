@@ -2,6 +2,7 @@
 #include "Commands.h"
 
 #include <vistrel/authoring/MapDocument.h>
+#include <vistrel/authoring/WebExport.h>
 #include <vistrel/authoring/WebPage.h>
 #include <vistrel/control/Vistrel.h>
 
@@ -23,5 +24,5 @@ void RunExportPicture(const QStringList& Args)
     const QString picture = a.Required("-o");
     TMapDocument document;
     document.Open(form);
-    Write(picture, PictureFile(*document.Control(), picture));
+    Write(picture, PictureData(*document.Control(), picture));
 }

@@ -1,0 +1,52 @@
+#include "WebExport.h"
+
+#include "ControlPicture.h"
+#include "HtmlImageMap.h"
+#include "WebPage.h"
+
+#include <vistrel/core/WholeFile.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+void WriteOrFail(const QString& Path, const QByteArray& Data)
+{
+    const QString error = WriteWholeFile(Path, Data);
+    if (!error.isEmpty()) throw EWebExport(QStringLiteral("%1: %2").arg(Path, error));
+}
+
+}  // namespace
+
+QString PictureBeside(const QString& PagePath)
+{
+    const QFileInfo page(PagePath);
+    return page.dir().filePath(page.completeBaseName() + QLatin1String(".png"));
+}
+
+QByteArray PictureData(const TVistrel& Control, const QString& Path)
+{
+    const QImage image = ControlPicture(Control);
+    if (image.isNull()) throw EWebExport(QStringLiteral("%1: the control shows no picture to write").arg(Path));
+    const QString suffix = QFileInfo(Path).suffix();
+    const QByteArray bytes = EncodeImage(image, suffix);
+    if (bytes.isEmpty())
+        throw EWebExport(QStringLiteral("%1: cannot write a picture of type '%2' (write .png)").arg(Path, suffix));
+    return bytes;
+}
+
+void ExportHtmlPage(TVistrel& Control, const QString& PagePath, const QString& PicturePath, const QString& Title)
+{
+    THtmlPageOptions options;
+    options.PictureSource = QFileInfo(PagePath).dir().relativeFilePath(QFileInfo(PicturePath).absoluteFilePath());
+    options.Title = Title;
+    const QByteArray page = WriteHtmlImageMap(Control, options);
+    WriteOrFail(PicturePath, PictureData(Control, PicturePath));
+    WriteOrFail(PagePath, page);
+}
+
+void ExportWebPage(TVistrel& Control, const QString& PagePath, const QString& Title)
+{
+    WriteOrFail(PagePath, WriteWebPage(Control, Title));
+}
