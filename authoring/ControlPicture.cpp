@@ -2,22 +2,47 @@
 
 #include <vistrel/control/Vistrel.h>
 
+#include <vistrel/graphics/Canvas.h>
+
 #include <QBuffer>
+#include <QPainter>
 #include <QImageWriter>
+
+namespace {
+
+// The picture flattened as the control flattens it: an opaque raster as it is, anything else
+// drawn over the control's Color (a picture with alpha blended, as a Qt programmer expects).
+QImage FlatPicture(const TVistrel& Control, const TGraphic& Graphic)
+{
+    const QImage& raster = Graphic.Image();
+    if (!Control.Transparent() && !Graphic.Transparent() && !Graphic.Empty() && raster.format() == QImage::Format_RGB32)
+        return raster;
+    const QSize size = Graphic.Empty() ? QSize(Control.Width(), Control.Height()) : QSize(Graphic.Width(), Graphic.Height());
+    QImage flat(size, QImage::Format_RGB32);
+    flat.fill(ToQColor(Control.Color()));
+    TCanvas canvas(&flat);
+    if (!Graphic.Transparent() && !Graphic.Empty() && raster.hasAlphaChannel()) canvas.BlendImage(QPoint(0, 0), raster);
+    else canvas.Draw(0, 0, Graphic);
+    return flat;
+}
+
+}  // namespace
 
 QImage ControlPicture(const TVistrel& Control)
 {
     const int w = Control.Width(), h = Control.Height();
-    if (IsEmptyPicture(Control.Picture()) || w <= 0 || h <= 0) return {};
-    // A plain rectangle over the whole control: its look is the background alone.
-    THotSpotShape whole(stRectangle);
-    whole.SetBounds(0, 0, w, h);
-    TPicture none;
-    const TLookControl control{true, Control.Stretch(), QSize(w, h),
-                               QSize(Control.Picture()->Width(), Control.Picture()->Height()), nullptr};
-    TBitmap look;
-    BuildClippedLook({whole, control, Control.Picture(), false, false, none, clNone, -1, {}}, look);
-    return look.Image().convertToFormat(QImage::Format_RGB32);
+    const TGraphic* graphic = Control.Picture()->Graphic();
+    if (!graphic || w <= 0 || h <= 0) return {};
+    // Laid out as the control lays out its background copy: on white, at the top left or
+    // stretched to the control's size, scaled without smoothing.
+    const QImage flat = FlatPicture(Control, *graphic);
+    QImage picture(w, h, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (Control.Stretch()) painter.drawImage(QRect(0, 0, w, h), flat);
+    else painter.drawImage(0, 0, flat);
+    return picture;
 }
 
 QByteArray EncodeImage(const QImage& Image, const QString& Suffix)

@@ -5,8 +5,8 @@
 
 class TVistrel;
 
-/** The control's picture as the control lays it out (stretched or not) at its width and height,
-    taken the way the control takes each hot spot's look from it; null without a picture or
+/** The control's picture as the control lays out its background (flattened over Color where it
+    is not opaque, stretched or not) at its width and height; null without a picture or
     without a size. */
 QImage ControlPicture(const TVistrel& Control);
 

@@ -5,6 +5,7 @@
 #include "StateLooks.h"
 
 #include <vistrel/control/Vistrel.h>
+#include <vistrel/control/VistrelLite.h>
 
 #include <QHash>
 #include <QJsonArray>
@@ -95,6 +96,7 @@ QJsonDocument PageData(TVistrel& Control, const THitMap& Hits)
         {QStringLiteral("width"), Hits.Size().width()},
         {QStringLiteral("height"), Hits.Size().height()},
         {QStringLiteral("mode"), int(Control.SelectionMode())},
+        {QStringLiteral("lite"), dynamic_cast<const TVistrelLite*>(&Control) != nullptr},
         {QStringLiteral("blinkInterval"), Control.BlinkInterval()},
         {QStringLiteral("answers"), DataUri(AnswersPicture(Hits))},
         {QStringLiteral("sheets"), sheets},

@@ -76,37 +76,46 @@
       made.set(key, look);
       return look;
     }
-    // The look the control shows on hot spot i now, or -1.
-    function lookOf(i) {
-      const s = spots[i];
-      // As a full paint of the control: hover, the press, then each one's own state on top.
-      if (s.d || s.c) return CLICK;
-      if (s.b && blinkOn) return BLINK;
-      if (selected.has(i)) return SELECT;
-      if (i === pressed) return CLICK;
-      if (i === hover && pressed === -1) return HOVER;
-      return -1;
+    // The looks the control shows on hot spot i now, in the order a full paint draws them:
+    // the hover look, the press's click look, then the hot spot's own state over them (a look
+    // the control draws nothing for leaves the ones below showing), and a blink on top.
+    function looksOf(i) {
+      const s = spots[i], kinds = [];
+      if (data.lite) {
+        // The smaller variant: the held part keeps its hover look under the click look, and
+        // shows no selection.
+        if ((i === pressed || (i === hover && pressed === -1)) && !s.c) kinds.push(HOVER);
+        if (i === pressed || s.d || s.c) kinds.push(CLICK);
+        return kinds.filter(function (kind) { return !!s.l[kind]; });
+      }
+      if (i === hover && pressed === -1 && !s.c && !selected.has(i)) kinds.push(HOVER);
+      if (i === pressed) kinds.push(CLICK);
+      if (s.d || s.c) kinds.push(CLICK);
+      else if (selected.has(i)) kinds.push(SELECT);
+      if (s.b && blinkOn) kinds.push(BLINK);
+      return kinds.filter(function (kind) { return !!s.l[kind]; });
     }
     function refresh(i) {
       if (i < 0) return;
-      let kind = lookOf(i);
-      if (kind >= 0 && !spots[i].l[kind]) kind = -1;  // the control draws nothing for it
+      const kinds = looksOf(i);
+      const key = kinds.join(",");
       const now = shown.get(i);
-      if (now && now[0] === kind) return;
+      if (now && now[0] === key) return;
       if (now) now[1].remove();
-      if (kind < 0) {
+      if (kinds.length === 0) {
         shown.delete(i);
         return;
       }
-      const look = lookElement(i, kind);
-      // Looks stack in list order, as the control draws them.
+      const group = document.createElementNS(SVG, "g");
+      kinds.forEach(function (kind) { group.appendChild(lookElement(i, kind)); });
+      // Hot spots' looks stack in list order, as the control draws them.
       let before = null;
       for (const child of looksLayer.children) {
         if (child.vistrelIndex > i) { before = child; break; }
       }
-      look.vistrelIndex = i;
-      looksLayer.insertBefore(look, before);
-      shown.set(i, [kind, look]);
+      group.vistrelIndex = i;
+      looksLayer.insertBefore(group, before);
+      shown.set(i, [key, group]);
     }
 
     // --- hover, hint, focus look --------------------------------------------------------------
@@ -158,7 +167,7 @@
     function press(i, ctrl) {
       pressed = i;
       refresh(i);
-      if (i === hover) refresh(hover);
+      if (data.lite) return;  // its press selects nothing
       const on = !selected.has(i);
       if (on && (data.mode === SINGLE || (data.mode === MULTI_CTRL && !ctrl))) {
         Array.from(selected).forEach(function (j) { if (j !== i) setSelected(j, false); });

@@ -185,14 +185,17 @@ TEST(WebExport, BothExportsAnswerEveryPixelAsTheControl)
 
 namespace {
 
-// A pixel where the control answers with hot spot Index, near the middle of those pixels.
-QPoint PointOf(const TVistrel& Control, int Index)
+// For each hot spot, a pixel where the control answers with it, near the middle of those
+// pixels; (-1, -1) where it answers nowhere.
+std::vector<QPoint> PointsOf(const TVistrel& Control)
 {
-    std::vector<QPoint> at;
+    std::vector<std::vector<QPoint>> at(static_cast<std::size_t>(Control.HotSpots()->Count()));
     for (int y = 0; y < Control.Height(); ++y)
         for (int x = 0; x < Control.Width(); ++x)
-            if (Control.HotSpotAt(x, y) == Index) at.emplace_back(x, y);
-    return at.empty() ? QPoint(-1, -1) : at[at.size() / 2];
+            if (const int i = Control.HotSpotAt(x, y); i >= 0) at[std::size_t(i)].emplace_back(x, y);
+    std::vector<QPoint> points;
+    for (const std::vector<QPoint>& pixels : at) points.push_back(pixels.empty() ? QPoint(-1, -1) : pixels[pixels.size() / 2]);
+    return points;
 }
 
 // The control's surface as a pointer user sees it now.
@@ -227,11 +230,13 @@ double SameInside(const QImage& Expected, const QImage& Got, const TVistrel& Con
     return compared ? double(same) / compared : 0;
 }
 
+// A pixel where the control answers with no hot spot; not (0, 0), which QTest takes for the
+// widget's middle.
 QPoint AwayPoint(const TVistrel& Control)
 {
-    for (int y = 0; y < Control.Height(); ++y)
-        for (int x = 0; x < Control.Width(); ++x)
-            if (Control.HotSpotAt(x, y) == -1) return {x, y};
+    for (int y = Control.Height() - 1; y >= 0; --y)
+        for (int x = Control.Width() - 1; x >= 0; --x)
+            if (Control.HotSpotAt(x, y) == -1 && QPoint(x, y) != QPoint()) return {x, y};
     return {-1, -1};
 }
 
@@ -242,14 +247,16 @@ TEST(WebExport, LooksShowWhatTheControlShows)
     QTemporaryDir dir;
     std::vector<TWebMap> maps;
     maps.push_back(LooksMap());
-    maps.push_back(std::move(AnswerMaps()[6]));  // the quiz's countries
+    std::vector<TWebMap> answerMaps = AnswerMaps();
+    for (const int m : {2, 3, 6, 7}) maps.push_back(std::move(answerMaps[std::size_t(m)]));  // stretched, auto-sized, the programs
     QJsonArray tasks;
     for (const TWebMap& map : maps) {
         TVistrel& control = map.Control();
         QJsonObject task = Task("web-looks", map.Name, WebPage(control, dir.path(), map.Name), control);
         QJsonArray steps;
+        const std::vector<QPoint> inside = PointsOf(control);
         for (int i = 0; i < std::min(6, control.HotSpots()->Count()); ++i)
-            steps.append(QJsonObject{{QStringLiteral("index"), i}, {QStringLiteral("at"), Point(PointOf(control, i))}});
+            steps.append(QJsonObject{{QStringLiteral("index"), i}, {QStringLiteral("at"), Point(inside[std::size_t(i)])}});
         task.insert(QStringLiteral("steps"), steps);
         task.insert(QStringLiteral("away"), Point(AwayPoint(control)));
         task.insert(QStringLiteral("out"), dir.path());
@@ -267,8 +274,9 @@ TEST(WebExport, LooksShowWhatTheControlShows)
         control.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
         // The same pointer steps on the control, each look compared with the page's screenshot.
+        const std::vector<QPoint> inside = PointsOf(control);
         for (int i = 0; i < std::min(6, control.HotSpots()->Count()); ++i) {
-            const QPoint at = PointOf(control, i);
+            const QPoint at = inside[std::size_t(i)];
             const auto compare = [&](const char* Look) {
                 std::string where;
                 const QString name = QStringLiteral("%1-%2").arg(QLatin1String(Look)).arg(i);
@@ -361,7 +369,8 @@ TEST(WebExport, OneTapSelects)
     TWebMap map = LooksMap();
     TVistrel& control = map.Control();
     QJsonObject task = Task("web-touch", QStringLiteral("touch"), WebPage(control, dir.path(), map.Name), control);
-    task.insert(QStringLiteral("points"), QJsonArray{Point(PointOf(control, 1)), Point(PointOf(control, 2)), Point(PointOf(control, 2))});
+    const std::vector<QPoint> inside = PointsOf(control);
+    task.insert(QStringLiteral("points"), QJsonArray{Point(inside[1]), Point(inside[2]), Point(inside[2])});
     const TBrowserRun run = RunBrowser({task}, dir.path());
     RUN_OR_SKIP(run);
     const QJsonObject result = run.Results[QStringLiteral("touch")].toObject();
@@ -388,8 +397,9 @@ TEST(WebExport, HoverChangesWithinAFrameAmong20000HotSpots)
     TVistrel& control = map.Control();
     const QString page = WebPage(control, dir.path(), map.Name);
     QRandomGenerator random(20000);
+    const std::vector<QPoint> inside = PointsOf(control);
     QJsonArray points;
-    for (int i = 0; i < 150; ++i) points.append(Point(PointOf(control, random.bounded(20000)) ));
+    for (int i = 0; i < 150; ++i) points.append(Point(inside[std::size_t(random.bounded(20000))]));
     QJsonObject task = Task("web-speed", QStringLiteral("speed"), page, control);
     task.insert(QStringLiteral("points"), points);
     const TBrowserRun run = RunBrowser({task}, dir.path());
