@@ -132,6 +132,9 @@
         tip.style.left = x + "px";
         tip.style.top = (y + 20) + "px";
         tip.hidden = false;
+        // Kept within the map where it fits.
+        const over = tip.offsetLeft + tip.offsetWidth - root.clientWidth;
+        if (over > 0) tip.style.left = Math.max(0, x - over) + "px";
       }, HINT_PAUSE);
     }
     function drawFocus() {
