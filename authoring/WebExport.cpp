@@ -1,9 +1,11 @@
 #include "WebExport.h"
 
 #include "ControlPicture.h"
+#include "HitMap.h"
 #include "HtmlImageMap.h"
 #include "WebPage.h"
 
+#include <vistrel/control/Vistrel.h>
 #include <vistrel/core/WholeFile.h>
 
 #include <QDir>
@@ -27,6 +29,9 @@ QString PictureBeside(const QString& PagePath)
 
 QByteArray PictureData(const TVistrel& Control, const QString& Path)
 {
+    if (qint64{Control.Width()} * Control.Height() > THitMap::MaxPixels)
+        throw EWebExport(QStringLiteral("%1: the control is too large to write its picture (%2 x %3 pixels)")
+                             .arg(Path).arg(Control.Width()).arg(Control.Height()));
     const QImage image = ControlPicture(Control);
     if (image.isNull()) throw EWebExport(QStringLiteral("%1: the control shows no picture to write").arg(Path));
     const QString suffix = QFileInfo(Path).suffix();
