@@ -363,31 +363,48 @@ TEST(WebExport, AResizedPageAnswersAtTheScaledPoints)
     EXPECT_EQ(Ints(result[QStringLiteral("moves")].toArray()), Answered(points, control));
 }
 
-TEST(WebExport, OneTapSelects)
+TEST(WebExport, OneTapSelectsInEachSelectionMode)
 {
     QTemporaryDir dir;
     TWebMap map = LooksMap();
     TVistrel& control = map.Control();
-    QJsonObject task = Task("web-touch", QStringLiteral("touch"), WebPage(control, dir.path(), map.Name), control);
     const std::vector<QPoint> inside = PointsOf(control);
-    task.insert(QStringLiteral("points"), QJsonArray{Point(inside[1]), Point(inside[2]), Point(inside[2])});
-    const TBrowserRun run = RunBrowser({task}, dir.path());
-    RUN_OR_SKIP(run);
-    const QJsonObject result = run.Results[QStringLiteral("touch")].toObject();
-    // One tap each: selected, the next one instead (single selection), then unselected.
-    const QJsonArray selections = result[QStringLiteral("selections")].toArray();
-    ASSERT_EQ(selections.size(), 3);
-    EXPECT_EQ(Ints(selections[0].toArray()), std::vector<int>{1});
-    EXPECT_EQ(Ints(selections[1].toArray()), std::vector<int>{2});
-    EXPECT_EQ(Ints(selections[2].toArray()), std::vector<int>{});
-    int clicks = 0;
-    for (const QJsonValue& e : result[QStringLiteral("events")].toArray()) {
-        const QJsonArray event = e.toArray();
-        if (event[0].toString() != QLatin1String("hotspotclick")) continue;
-        ++clicks;
-        EXPECT_EQ(event[3].toString(), control.HotSpots()->Items(event[1].toInt())->Name()) << "the event names its hot spot";
+    struct TModeCase {
+        const char* Name;
+        TSelectionMode Mode;
+        std::vector<std::vector<int>> Selections;  // after each tap: 1, 2, 2
+    };
+    const TModeCase cases[] = {
+        {"single", smSingleSelect, {{1}, {2}, {}}},
+        {"multi", smMultiSelect, {{1}, {1, 2}, {1}}},
+        {"multi with Ctrl, tapped without", smMultiSelectCtrl, {{1}, {2}, {}}},
+    };
+    QJsonArray tasks;
+    for (const TModeCase& c : cases) {
+        control.SetSelectionMode(c.Mode);
+        QJsonObject task = Task("web-touch", QLatin1String(c.Name), WebPage(control, dir.path(), QLatin1String(c.Name)), control);
+        task.insert(QStringLiteral("points"), QJsonArray{Point(inside[1]), Point(inside[2]), Point(inside[2])});
+        tasks.append(task);
     }
-    EXPECT_EQ(clicks, 3);
+    const TBrowserRun run = RunBrowser(tasks, dir.path());
+    RUN_OR_SKIP(run);
+    for (const TModeCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QJsonObject result = run.Results[QLatin1String(c.Name)].toObject();
+        const QJsonArray selections = result[QStringLiteral("selections")].toArray();
+        ASSERT_EQ(selections.size(), 3);
+        for (int tap = 0; tap < 3; ++tap) EXPECT_EQ(Ints(selections[tap].toArray()), c.Selections[std::size_t(tap)]) << "tap " << tap + 1;
+        int clicks = 0;
+        for (const QJsonValue& e : result[QStringLiteral("events")].toArray()) {
+            const QJsonArray event = e.toArray();
+            if (event[0].toString() != QLatin1String("hotspotclick")) continue;
+            ++clicks;
+            const THotSpot& spot = *control.HotSpots()->Items(event[1].toInt());
+            EXPECT_EQ(event[2].toInt(), spot.ID());
+            EXPECT_EQ(event[3].toString(), spot.Name()) << "the event names its hot spot";
+        }
+        EXPECT_EQ(clicks, 3) << "one tap, one click";
+    }
 }
 
 TEST(WebExport, HoverChangesWithinAFrameAmong20000HotSpots)

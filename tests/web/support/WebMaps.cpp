@@ -36,6 +36,7 @@ THotSpot* Box(TVistrel& C, TSpotShapeType Shape, int X, int Y, int W, int H, int
     spot->SetBounds(X, Y, X + W, Y + H);
     if (Angle != 0) spot->SetAngle(Angle);
     spot->SetName(QStringLiteral("spot %1").arg(C.HotSpots()->Count()));
+    spot->SetID(C.HotSpots()->Count() * 10);
     return spot;
 }
 
@@ -46,6 +47,7 @@ THotSpot* Polygon(TVistrel& C, const TPoints& Points, int Angle = 0)
     spot->SetPoints(Points);
     if (Angle != 0) spot->SetAngle(Angle);
     spot->SetHint(QStringLiteral("polygon %1").arg(C.HotSpots()->Count()));
+    spot->SetID(C.HotSpots()->Count() * 10);
     return spot;
 }
 
