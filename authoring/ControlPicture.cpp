@@ -4,9 +4,7 @@
 
 #include <vistrel/graphics/Canvas.h>
 
-#include <QBuffer>
 #include <QPainter>
-#include <QImageWriter>
 
 namespace {
 
@@ -43,16 +41,4 @@ QImage ControlPicture(const TVistrel& Control)
     if (Control.Stretch()) painter.drawImage(QRect(0, 0, w, h), flat);
     else painter.drawImage(0, 0, flat);
     return picture;
-}
-
-QByteArray EncodeImage(const QImage& Image, const QString& Suffix)
-{
-    QByteArray bytes;
-    if (Image.isNull()) return bytes;
-    const QByteArray format = Suffix.isEmpty() ? QByteArray("png") : Suffix.toLower().toLatin1();
-    if (!QImageWriter::supportedImageFormats().contains(format)) return bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!Image.save(&buffer, format.constData())) bytes.clear();
-    return bytes;
 }

@@ -1,6 +1,5 @@
 #pragma once
 // The picture a control shows under its hot spots, at the control's size, for a web page.
-#include <QByteArray>
 #include <QImage>
 
 class TVistrel;
@@ -9,7 +8,3 @@ class TVistrel;
     is not opaque, stretched or not) at its width and height; null without a picture or
     without a size. */
 QImage ControlPicture(const TVistrel& Control);
-
-/** Image in the format Qt names by Suffix (PNG when empty); empty for a null image or a
-    format Qt cannot write. */
-QByteArray EncodeImage(const QImage& Image, const QString& Suffix = {});

@@ -87,6 +87,34 @@ QPolygon TraceRegion(const QImage& picture, QPoint at, const TTraceOptions& opti
     return OutlineOf(Framed(box == 255), filled.tl() - cv::Point(2, 2), options.MaxError);
 }
 
+std::vector<QPolygon> TraceAllOfColour(const QImage& picture, QPoint at, const TTraceOptions& options)
+{
+    if (picture.isNull() || !picture.rect().contains(at)) return {};
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    const cv::Mat colours = ColourMatrix(rgb);
+    // floodFill's fixed range: each channel within the tolerance of the clicked pixel's.
+    const int tolerance = std::clamp(options.Tolerance, 0, 255);
+    const cv::Vec3b seed = colours.at<cv::Vec3b>(at.y(), at.x());
+    cv::Scalar low, high;
+    for (int c = 0; c < 3; ++c) {
+        low[c] = std::max(0, seed[c] - tolerance);
+        high[c] = std::min(255, seed[c] + tolerance);
+    }
+    cv::Mat like;
+    cv::inRange(colours, low, high, like);
+    cv::Mat labels, stats, centroids;
+    const int count = cv::connectedComponentsWithStats(like, labels, stats, centroids, 8, CV_32S);
+    std::vector<QPolygon> outlines;
+    for (int label = 1; label < count; ++label) {  // 0 is everything else
+        const cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
+                           stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+        // Each region on its own, so one a pixel from another does not grow into it.
+        QPolygon outline = OutlineOf(Framed(labels(box) == label), box.tl() - cv::Point(2, 2), options.MaxError);
+        if (!outline.isEmpty()) outlines.push_back(std::move(outline));
+    }
+    return outlines;
+}
+
 QPolygon TraceMask(const QImage& mask, double maxError)
 {
     if (mask.isNull()) return {};

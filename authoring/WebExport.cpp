@@ -7,6 +7,7 @@
 
 #include <vistrel/control/Vistrel.h>
 #include <vistrel/core/WholeFile.h>
+#include <vistrel/graphics/ImageBytes.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,7 +36,7 @@ QByteArray PictureData(const TVistrel& Control, const QString& Path)
     const QImage image = ControlPicture(Control);
     if (image.isNull()) throw EWebExport(QStringLiteral("%1: the control shows no picture to write").arg(Path));
     const QString suffix = QFileInfo(Path).suffix();
-    const QByteArray bytes = EncodeImage(image, suffix);
+    const QByteArray bytes = EncodeImage(image, suffix.isEmpty() ? "PNG" : suffix.toLatin1().constData());
     if (bytes.isEmpty())
         throw EWebExport(QStringLiteral("%1: cannot write a picture of type '%2' (write .png)").arg(Path, suffix));
     return bytes;
@@ -47,8 +48,10 @@ void ExportHtmlPage(TVistrel& Control, const QString& PagePath, const QString& P
     options.PictureSource = QFileInfo(PagePath).dir().relativeFilePath(QFileInfo(PicturePath).absoluteFilePath());
     options.Title = Title;
     const QByteArray page = WriteHtmlImageMap(Control, options);
-    WriteOrFail(PicturePath, PictureData(Control, PicturePath));
+    const QByteArray picture = PictureData(Control, PicturePath);
+    // The page first: a failure to write it (the output asked for) then leaves nothing new.
     WriteOrFail(PagePath, page);
+    WriteOrFail(PicturePath, picture);
 }
 
 void ExportWebPage(TVistrel& Control, const QString& PagePath, const QString& Title)

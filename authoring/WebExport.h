@@ -18,8 +18,9 @@ QString PictureBeside(const QString& PagePath);
     none); EWebExport for a control without a picture or a format Qt cannot write. */
 QByteArray PictureData(const TVistrel& Control, const QString& Path);
 
-/** Writes the control's picture to PicturePath, then the image-map page naming it (by its
-    path relative to the page) to PagePath, each whole or not at all. */
+/** Writes the image-map page to PagePath, then the control's picture it names (by its path
+    relative to the page) to PicturePath, each whole or not at all; nothing is written when
+    the page or the picture cannot be made. */
 void ExportHtmlPage(TVistrel& Control, const QString& PagePath, const QString& PicturePath, const QString& Title);
 
 /** Writes the interactive page to PagePath, whole or not at all. */

@@ -6,6 +6,7 @@
 
 #include <vistrel/control/Vistrel.h>
 #include <vistrel/control/VistrelLite.h>
+#include <vistrel/graphics/ImageBytes.h>
 
 #include <QHash>
 #include <QJsonArray>
@@ -24,7 +25,7 @@ const char* const PageStyle =
 
 QString DataUri(const QImage& Image)
 {
-    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(EncodeImage(Image).toBase64());
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(EncodeImage(Image, "PNG").toBase64());
 }
 
 // The answers as a picture a page reads back: hot spot i + 1 as the colour's 24 bits.

@@ -3,6 +3,7 @@
 // form the user waits for a conversion, and on an empty form for the start-up alone. Each
 // iteration runs both programs in turn on the same files, so both see the same machine. The
 // fixture and both programs' results are checked before anything is timed.
+#include <vistrel/core/WholeFile.h>
 #include "BenchForm.h"
 
 #include <vistrel/core/ClassRegistry.h>
@@ -65,8 +66,7 @@ QByteArray ReadAll(const QString& Path)
 
 bool WriteAll(const QString& Path, const QByteArray& Data)
 {
-    QFile f(Path);
-    return f.open(QIODevice::WriteOnly) && f.write(Data) == Data.size();
+    return WriteWholeFile(Path, Data).isEmpty();
 }
 
 // The forms as files, both notations, in a directory of their own for the run.

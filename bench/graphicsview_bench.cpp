@@ -15,17 +15,34 @@
 
 namespace {
 
-const TBenchMap& Map()
+// range(0): 0 the quiz-sized grid of stars, 1 the quiz's own layout (a blob per country).
+const TBenchMap& Map(const benchmark::State& state)
 {
-    static const TBenchMap map = TBenchMap::QuizSized();
-    return map;
+    static const TBenchMap grid = TBenchMap::QuizSized();
+    static const TBenchMap blobs = TBenchMap::QuizBlobs();
+    return state.range(0) == 0 ? grid : blobs;
+}
+
+bool SameAsQuizTable(const TBenchMap& Map)
+{
+    const auto& table = TBenchMap::QuizTable();
+    if (Map.Outlines.size() != table.size()) return false;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const TPoints& o = Map.Outlines[i];
+        const QRectF box = QPolygonF(QList<QPointF>(o.begin(), o.end())).boundingRect();
+        if (int(o.size()) != table[i].Vertices
+            || box != QRectF(table[i].X, table[i].Y, table[i].Width, table[i].Height))
+            return false;
+    }
+    return true;
 }
 
 bool CheckMap(benchmark::State& state)
 {
-    const TBenchMap& map = Map();
-    if (map.Picture.size() != QSize(400, 407) || map.Outlines.size() != 34 || map.VertexCount() != 1688) {
-        state.SkipWithError("the map is not the quiz-sized one");
+    const TBenchMap& map = Map(state);
+    const bool claimed = state.range(0) == 0 ? map.Outlines.size() == 34 && map.VertexCount() == 1688 : SameAsQuizTable(map);
+    if (map.Picture.size() != QSize(400, 407) || !claimed) {
+        state.SkipWithError("the map is not the one claimed");
         return false;
     }
     return true;
@@ -35,7 +52,7 @@ template <class TShown>
 bool Ready(benchmark::State& state, TShown& Shown)
 {
     const char* why = nullptr;
-    if (Shown.Check(Map(), &why)) return true;
+    if (Shown.Check(Map(state), &why)) return true;
     state.SkipWithError(why);
     return false;
 }
@@ -46,12 +63,12 @@ template <class TShown>
 void PointerMove(benchmark::State& state)
 {
     if (!CheckMap(state)) return;
-    TShown shown(Map());
+    TShown shown(Map(state));
     if (!Ready(state, shown)) return;
-    if (!shown.MoveAndShow(Map(), 0, 1)) return state.SkipWithError("the first move did not show");
+    if (!shown.MoveAndShow(Map(state), 0, 1)) return state.SkipWithError("the first move did not show");
     int from = 1, to = 0;
     for (auto _ : state) {
-        if (!shown.MoveAndShow(Map(), from, to)) return state.SkipWithError("a move did not show");
+        if (!shown.MoveAndShow(Map(state), from, to)) return state.SkipWithError("a move did not show");
         std::swap(from, to);
     }
 }
@@ -59,9 +76,9 @@ void PointerMove(benchmark::State& state)
 void BM_PointerMoveVistrel(benchmark::State& state) { PointerMove<TShownVistrel>(state); }
 void BM_PointerMoveGraphicsView(benchmark::State& state) { PointerMove<TShownGraphicsView>(state); }
 
-QRect Bounds(int I)
+QRect Bounds(const TBenchMap& Map, int I)
 {
-    const TPoints& o = Map().Outlines.at(I);
+    const TPoints& o = Map.Outlines.at(I);
     return QPolygonF(QList<QPointF>(o.begin(), o.end())).boundingRect().toAlignedRect();
 }
 
@@ -69,10 +86,10 @@ QRect Bounds(int I)
 void BM_PointerMoveFloor(benchmark::State& state)
 {
     if (!CheckMap(state)) return;
-    TShownImage shown(Map().Picture, Map().Picture.transformed(QTransform().rotate(180)));
-    const QRegion area = QRegion(Bounds(0)) | Bounds(1);
-    const QPoint probe = Map().Inside(0);
-    if (Map().Picture.pixel(probe) == Map().Picture.transformed(QTransform().rotate(180)).pixel(probe))
+    TShownImage shown(Map(state).Picture, Map(state).Picture.transformed(QTransform().rotate(180)));
+    const QRegion area = QRegion(Bounds(Map(state), 0)) | Bounds(Map(state), 1);
+    const QPoint probe = Map(state).Inside(0);
+    if (Map(state).Picture.pixel(probe) == Map(state).Picture.transformed(QTransform().rotate(180)).pixel(probe))
         return state.SkipWithError("the two floor images agree at the probe");
     for (auto _ : state)
         if (!shown.SwitchAndShow(area, probe, true)) return state.SkipWithError("the copy did not show");
@@ -81,7 +98,7 @@ void BM_PointerMoveFloor(benchmark::State& state)
 void BM_FullRepaintVistrel(benchmark::State& state)
 {
     if (!CheckMap(state)) return;
-    TShownVistrel shown(Map());
+    TShownVistrel shown(Map(state));
     shown.Control->Repaint();
     if (!Ready(state, shown)) return;
     for (auto _ : state) shown.Control->Repaint();
@@ -93,7 +110,7 @@ void BM_FullRepaintVistrel(benchmark::State& state)
 void BM_FullRepaintVistrelComposed(benchmark::State& state)
 {
     if (!CheckMap(state)) return;
-    TShownVistrel shown(Map());
+    TShownVistrel shown(Map(state));
     if (!Ready(state, shown)) return;
     TVistrel& c = *shown.Control;
     c.SetBounds(0, 0, c.Width() + 1, c.Height() + 1);
@@ -108,7 +125,7 @@ void BM_FullRepaintVistrelComposed(benchmark::State& state)
 void BM_FullRepaintGraphicsView(benchmark::State& state)
 {
     if (!CheckMap(state)) return;
-    TShownGraphicsView shown(Map());
+    TShownGraphicsView shown(Map(state));
     if (!Ready(state, shown)) return;
     for (auto _ : state) shown.View.viewport()->repaint();
     Ready(state, shown);
@@ -118,7 +135,7 @@ void BM_FullRepaintGraphicsView(benchmark::State& state)
 void BM_FullRepaintFloor(benchmark::State& state)
 {
     if (!CheckMap(state)) return;
-    TShownImage shown(Map().Picture, Map().Picture.transformed(QTransform().rotate(180)));
+    TShownImage shown(Map(state).Picture, Map(state).Picture.transformed(QTransform().rotate(180)));
     const QPoint probe(10, 10);
     for (auto _ : state)
         if (!shown.SwitchAndShow(QRegion(), probe, false)) return state.SkipWithError("the copy did not show");
@@ -128,8 +145,8 @@ void BM_FullRepaintFloor(benchmark::State& state)
 void BM_HitTestVistrel(benchmark::State& state)
 {
     if (!CheckMap(state)) return;
-    TShownVistrel shown(Map());
-    const QPoint p = Map().Inside(0);
+    TShownVistrel shown(Map(state));
+    const QPoint p = Map(state).Inside(0);
     if (shown.Control->HotSpotAt(p.x(), p.y()) != 0) return state.SkipWithError("hit test missed");
     for (auto _ : state) benchmark::DoNotOptimize(shown.Control->HotSpotAt(p.x(), p.y()));
 }
@@ -137,21 +154,21 @@ void BM_HitTestVistrel(benchmark::State& state)
 void BM_HitTestGraphicsView(benchmark::State& state)
 {
     if (!CheckMap(state)) return;
-    TShownGraphicsView shown(Map());
-    const QPointF p = Map().Inside(0);
+    TShownGraphicsView shown(Map(state));
+    const QPointF p = Map(state).Inside(0);
     QGraphicsItem* first = shown.Scene.itemAt(p, QTransform());
     if (!first || first->type() != QGraphicsPolygonItem::Type) return state.SkipWithError("hit test missed");
     for (auto _ : state) benchmark::DoNotOptimize(shown.Scene.itemAt(p, QTransform()));
 }
 
-BENCHMARK(BM_PointerMoveVistrel)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PointerMoveGraphicsView)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PointerMoveFloor)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FullRepaintVistrel)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FullRepaintVistrelComposed)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FullRepaintGraphicsView)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FullRepaintFloor)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HitTestVistrel)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HitTestGraphicsView)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointerMoveVistrel)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointerMoveGraphicsView)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointerMoveFloor)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRepaintVistrel)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRepaintVistrelComposed)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRepaintGraphicsView)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRepaintFloor)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitTestVistrel)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitTestGraphicsView)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,9 @@
-// A 20,000-seat plan (4000 x 3000, every seat Clipped with hover, click and selected looks) in a
-// 1280 x 800 scroll area, against the same plan in a QGraphicsView at its defaults. Every figure
-// but the hit tests is measured until the window's backing store shows the result; CPU time is
-// the process's. Peak memory is that of a child process showing one side. Run interleaved, e.g.
+// A 20,000-seat plan (4000 x 3000, every seat Clipped with hover, click and selected looks) read
+// from a form file into a 1280 x 800 scroll area, against the same plan in a QGraphicsView at its
+// defaults written the lean way (the picture read from the same BMP bytes as a file). Every
+// figure but the hit tests is measured until the window's backing store shows the result; CPU
+// time is the process's. Start and peak memory are also measured on whole child processes, one
+// side after the other (BM_ProcessStartAndPeak). Run interleaved, e.g.
 //   large_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 //               --benchmark_report_aggregates_only=true
 #include "ScreenProbe.h"
@@ -10,6 +12,7 @@
 #include "ShownPlanVistrel.h"
 
 #include <vistrel/core/ClassRegistry.h>
+#include <vistrel/core/WholeFile.h>
 
 #include <QApplication>
 #include <QFile>
@@ -17,19 +20,29 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
+#include <optional>
 
 namespace {
 
 constexpr int Seats = 20000;
 
-// The plan, its form data and its picture's BMP data, for Count seats, made once.
+// The plan, its form data and its picture's BMP data, for Count seats, made once, and both
+// written out as files (the form file and the BMP file the two sides read).
 struct TPlanData {
     TSeatingPlan Plan;
-    QByteArray Form;
-    QByteArray Bmp;
+    QString FormFile;
+    QString BmpFile;
 };
+
+const QTemporaryDir& Folder()
+{
+    static const QTemporaryDir folder;
+    return folder;
+}
 
 const TPlanData& Data(int Count = Seats)
 {
@@ -37,9 +50,12 @@ const TPlanData& Data(int Count = Seats)
     auto found = made.find(Count);
     if (found == made.end()) {
         TSeatingPlan plan = TSeatingPlan::Make(Count);
-        QByteArray form = TShownPlanVistrel::FormData(plan);
-        QByteArray bmp = TShownPlanGraphicsView::BmpData(plan);
-        found = made.emplace(Count, TPlanData{std::move(plan), std::move(form), std::move(bmp)}).first;
+        const QString form = Folder().filePath(QStringLiteral("plan%1.dfm").arg(Count));
+        const QString bmp = Folder().filePath(QStringLiteral("plan%1.bmp").arg(Count));
+        if (!WriteWholeFile(form, TShownPlanVistrel::FormData(plan)).isEmpty()
+            || !WriteWholeFile(bmp, TShownPlanGraphicsView::BmpData(plan)).isEmpty())
+            plan.Seats.clear();  // CheckPlan fails
+        found = made.emplace(Count, TPlanData{std::move(plan), form, bmp}).first;
     }
     return found->second;
 }
@@ -60,13 +76,13 @@ std::unique_ptr<TShown> Make(const TPlanData& Data, bool Show = true);
 template <>
 std::unique_ptr<TShownPlanVistrel> Make(const TPlanData& Data, bool Show)
 {
-    return std::make_unique<TShownPlanVistrel>(Data.Form, Show);
+    return std::make_unique<TShownPlanVistrel>(Data.FormFile, Show);
 }
 
 template <>
 std::unique_ptr<TShownPlanGraphicsView> Make(const TPlanData& Data, bool Show)
 {
-    return std::make_unique<TShownPlanGraphicsView>(Data.Plan.Seats, Data.Bmp, Show);
+    return std::make_unique<TShownPlanGraphicsView>(Data.Plan.Seats, Data.BmpFile, Show);
 }
 
 template <class TShown>
@@ -80,7 +96,7 @@ std::unique_ptr<TShown> Ready(benchmark::State& state)
     return nullptr;
 }
 
-// From the form data (the scene's data) to the first frame showing the picture.
+// From the form file (the scene's BMP file) to the first frame showing the picture.
 template <class TShown>
 void Start(benchmark::State& state)
 {
@@ -153,7 +169,7 @@ void BM_HitTestVistrel(benchmark::State& state)
     const int count = int(state.range(0));
     if (!CheckPlan(state, count)) return;
     const TPlanData& data = Data(count);
-    TShownPlanVistrel shown(data.Form, false);
+    TShownPlanVistrel shown(data.FormFile, false);
     const QPoint p = data.Plan.Inside(0);
     if (!shown.Control || shown.Control->HotSpots()->Count() != count || shown.Control->HotSpotAt(p.x(), p.y()) != 0
         || shown.Control->HotSpotAt(p.x() - 9, p.y()) != -1)
@@ -166,7 +182,7 @@ void BM_HitTestGraphicsView(benchmark::State& state)
     const int count = int(state.range(0));
     if (!CheckPlan(state, count)) return;
     const TPlanData& data = Data(count);
-    TShownPlanGraphicsView shown(data.Plan.Seats, data.Bmp, false);
+    TShownPlanGraphicsView shown(data.Plan.Seats, data.BmpFile, false);
     const QPointF p = data.Plan.Inside(0);
     QGraphicsItem* first = shown.Scene.itemAt(p, QTransform());
     if (shown.Scene.items().size() != count + 1 || !first || first->boundingRect() != QRectF(data.Plan.Seats[0].Box))
@@ -174,70 +190,166 @@ void BM_HitTestGraphicsView(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(shown.Scene.itemAt(p, QTransform()));
 }
 
-// Peak resident memory of a child process that shows one side (range(0): 0 the control, 1
-// Graphics View) at device pixel ratio range(1), after its first frame and a hover look.
-void BM_PeakMemory(benchmark::State& state)
+// The seats' centres in a scattered order, as a pointer roaming the whole plan meets them: each
+// hit test finds its seat's data out of the cache where the plan is large.
+std::vector<int> ScatteredSeats(int Count)
 {
-    if (!CheckPlan(state)) return;
-    const bool view = state.range(0) == 1;
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("plan"));
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(view ? Data().Bmp : Data().Form) < 0)
-        return state.SkipWithError("cannot write the plan's file");
-    out.close();
-    double peakKb = 0;
-    for (auto _ : state) {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(state.range(1)));
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {view ? QStringLiteral("--show-view") : QStringLiteral("--show-vistrel"), file});
-        if (!child.waitForFinished(300000) || child.exitCode() != 0)
-            return state.SkipWithError(qPrintable(QString::fromLocal8Bit(child.readAllStandardError())));
-        const QByteArray line = child.readAllStandardOutput().trimmed();
-        if (!line.startsWith("peak-rss-kb=")) return state.SkipWithError("the child printed no peak");
-        peakKb = line.mid(12).toDouble();
-    }
-    state.counters["peak_MB"] = peakKb / 1024;
+    std::vector<int> order(static_cast<std::size_t>(Count));
+    for (int i = 0; i < Count; ++i) order[i] = int((int64_t{i} * 7919) % Count);
+    return order;
 }
 
-// In the child: shows one side from File, checks that a seat's hover look shows, and prints
-// the process's peak resident memory.
-template <class TShown>
-int ShowAndReport(TShown& Shown, int SeatCount)
+// The hit test at every seat's centre in turn, scattered (range(0) seats).
+void BM_HitTestRoamingVistrel(benchmark::State& state)
 {
+    const int count = int(state.range(0));
+    if (!CheckPlan(state, count)) return;
+    const TPlanData& data = Data(count);
+    TShownPlanVistrel shown(data.FormFile, false);
+    const std::vector<int> order = ScatteredSeats(count);
+    if (!shown.Control) return state.SkipWithError("the form file holds no control");
+    for (int i : order)
+        if (const QPoint p = data.Plan.Inside(i); shown.Control->HotSpotAt(p.x(), p.y()) != i)
+            return state.SkipWithError("the hit test does not find every seat at its centre");
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const QPoint p = data.Plan.Inside(order[next]);
+        benchmark::DoNotOptimize(shown.Control->HotSpotAt(p.x(), p.y()));
+        if (++next == order.size()) next = 0;
+    }
+}
+
+void BM_HitTestRoamingGraphicsView(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    if (!CheckPlan(state, count)) return;
+    const TPlanData& data = Data(count);
+    TShownPlanGraphicsView shown(data.Plan.Seats, data.BmpFile, false);
+    const std::vector<int> order = ScatteredSeats(count);
+    for (int i : order) {
+        const QGraphicsItem* found = shown.Scene.itemAt(QPointF(data.Plan.Inside(i)), QTransform());
+        if (!found || !QRectF(data.Plan.Seats[i].Box).adjusted(-1, -1, 1, 1).contains(found->sceneBoundingRect()))
+            return state.SkipWithError("the hit test does not find every seat at its centre");
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(shown.Scene.itemAt(QPointF(data.Plan.Inside(order[next])), QTransform()));
+        if (++next == order.size()) next = 0;
+    }
+}
+
+// What one child process reports: the processor time from opening its file to the first frame
+// showing the picture, and its peak resident memory after that and a hover look.
+struct TChildReport {
+    double StartMs = 0;
+    double PeakMb = 0;
+};
+
+std::optional<TChildReport> RunChild(bool View, int Ratio, QString* Error)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(Ratio));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {View ? QStringLiteral("--show-view") : QStringLiteral("--show-vistrel"),
+                 View ? Data().BmpFile : Data().FormFile,
+                 QString::fromLatin1(TShownPlan::SamplesText(TShownPlan::Samples(Data().Plan.Picture)))});
+    if (!child.waitForFinished(300000) || child.exitCode() != 0) {
+        *Error = QStringLiteral("the child failed (%1): %2")
+                     .arg(child.exitCode())
+                     .arg(QString::fromLocal8Bit(child.readAllStandardError()));
+        return std::nullopt;
+    }
+    TChildReport report;
+    bool start = false, peak = false;
+    for (const QByteArray& word : child.readAllStandardOutput().simplified().split(' ')) {
+        if (word.startsWith("start-cpu-ms=")) report.StartMs = word.mid(13).toDouble(&start);
+        if (word.startsWith("peak-rss-kb=")) report.PeakMb = word.mid(12).toDouble(&peak) / 1024;
+    }
+    if (!start || !peak) {
+        *Error = QStringLiteral("the child reported no start or peak");
+        return std::nullopt;
+    }
+    return report;
+}
+
+double Median(std::vector<double> Values)
+{
+    std::sort(Values.begin(), Values.end());
+    const std::size_t n = Values.size();
+    return n == 0 ? 0 : n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2;
+}
+
+// Whole processes, one per side in each iteration, taking turns at going first (range(0): the
+// device pixel ratio): medians of the processor time from the file to the first frame and of
+// the peak resident memory (VmHWM).
+void BM_ProcessStartAndPeak(benchmark::State& state)
+{
+    if (!CheckPlan(state)) return;
+    std::vector<double> start[2], peak[2];
+    bool viewFirst = false;
+    for (auto _ : state) {
+        for (const bool view : {viewFirst, !viewFirst}) {
+            QString error;
+            const std::optional<TChildReport> report = RunChild(view, int(state.range(0)), &error);
+            if (!report) return state.SkipWithError(qPrintable(error));
+            start[view].push_back(report->StartMs);
+            peak[view].push_back(report->PeakMb);
+        }
+        viewFirst = !viewFirst;
+    }
+    state.counters["vistrel_start_ms"] = Median(start[0]);
+    state.counters["view_start_ms"] = Median(start[1]);
+    state.counters["start_ratio"] = Median(start[0]) / Median(start[1]);
+    state.counters["vistrel_peak_MB"] = Median(peak[0]);
+    state.counters["view_peak_MB"] = Median(peak[1]);
+    state.counters["peak_ratio"] = Median(peak[0]) / Median(peak[1]);
+}
+
+double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// In the child: shows one side from File, checks that the first frame shows the picture's
+// Samples and that a seat's hover look shows, and prints the processor time to the first frame
+// and the process's peak resident memory.
+template <class TShown>
+int ShowAndReport(TShown& Shown, int SeatCount, const TPictureSamples& Samples, double Began)
+{
+    if (SeatCount != Seats) return 3;
+    if (!screen::ProcessUntil([&] { return Shown.ShowsSamples(Samples); })) return 4;
+    const double firstFrame = ProcessCpuMs() - Began;
     // Only the seats: the picture would count against the child's memory.
     const TSeatingPlan plan{QImage(), TSeatingPlan::MakeSeats(Seats)};
-    if (SeatCount != Seats || !Shown.MoveAndShow(plan, -1, 0)) return 3;
+    if (!Shown.MoveAndShow(plan, -1, 0)) return 5;
     QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 4;
+    if (!status.open(QIODevice::ReadOnly)) return 6;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) std::printf("peak-rss-kb=%s\n", line.mid(6).trimmed().split(' ')[0].constData());
+        if (line.startsWith("VmHWM:"))
+            std::printf("start-cpu-ms=%.3f peak-rss-kb=%s\n", firstFrame, line.mid(6).trimmed().split(' ')[0].constData());
     return 0;
 }
 
-int ShowAndReport(const QString& Side, const QString& File)
+int ShowAndReport(const QString& Side, const QString& File, const QByteArray& SamplesText)
 {
-    QFile in(File);
-    if (!in.open(QIODevice::ReadOnly)) return 2;
-    // A buffer of exactly the file's size: a growing read would count its slack against the side.
-    QByteArray bytes(in.size(), Qt::Uninitialized);
-    if (in.read(bytes.data(), bytes.size()) != bytes.size()) return 2;
-    in.close();
+    const TPictureSamples samples = TShownPlan::SamplesFromText(SamplesText);
+    if (samples.empty()) return 2;
     if (Side == QLatin1String("--show-vistrel")) {
-        TShownPlanVistrel shown(bytes);
-        return ShowAndReport(shown, shown.Control ? shown.Control->HotSpots()->Count() : 0);
+        const double began = ProcessCpuMs();
+        TShownPlanVistrel shown(File);
+        return ShowAndReport(shown, shown.Control ? shown.Control->HotSpots()->Count() : 0, samples, began);
     }
-    TShownPlanGraphicsView shown(TSeatingPlan::MakeSeats(Seats), bytes);
-    return ShowAndReport(shown, int(shown.Scene.items().size()) - 1);
-}
-
-int WritePlan(const QString& File)
-{
-    QFile out(File);
-    return out.open(QIODevice::WriteOnly) && out.write(Data().Form) == Data().Form.size() ? 0 : 2;
+    // The seats' outlines are made before the clock starts: Graphics View is not charged for
+    // what the control reads from its file.
+    std::vector<TSeatingPlan::TSeat> seats = TSeatingPlan::MakeSeats(Seats);
+    const double began = ProcessCpuMs();
+    TShownPlanGraphicsView shown(seats, File);
+    std::vector<TSeatingPlan::TSeat>().swap(seats);  // as a temporary would be: gone once used
+    return ShowAndReport(shown, int(shown.Scene.items().size()) - 1, samples, began);
 }
 
 BENCHMARK(BM_StartVistrel)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
@@ -250,7 +362,10 @@ BENCHMARK(BM_ScrollVistrel)->MeasureProcessCPUTime()->Unit(benchmark::kMicroseco
 BENCHMARK(BM_ScrollGraphicsView)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HitTestVistrel)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HitTestGraphicsView)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PeakMemory)->Args({0, 1})->Args({1, 1})->Args({0, 2})->Args({1, 2})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HitTestRoamingVistrel)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitTestRoamingGraphicsView)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProcessStartAndPeak)->Arg(1)->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessStartAndPeak)->Arg(2)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -259,9 +374,15 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RegisterClass<TVistrel>();
-    if (argc == 3 && QByteArray(argv[1]).startsWith("--show-")) return ShowAndReport(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
-    // The control's form data, to profile a --show-vistrel child on its own.
-    if (argc == 3 && QByteArray(argv[1]) == "--write-plan") return WritePlan(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && QByteArray(argv[1]).startsWith("--show-"))
+        return ShowAndReport(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), argv[3]);
+    // The control's form file, to profile a --show-vistrel child on its own.
+    if (argc == 3 && QByteArray(argv[1]) == "--write-plan")
+        return WriteWholeFile(QString::fromLocal8Bit(argv[2]), TShownPlanVistrel::FormData(Data().Plan)).isEmpty() ? 0 : 2;
+    if (argc == 2 && QByteArray(argv[1]) == "--samples") {
+        std::printf("%s\n", TShownPlan::SamplesText(TShownPlan::Samples(Data().Plan.Picture)).constData());
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -322,7 +322,9 @@ void THotSpot::AskLook(TLookKind Kind, const TPicture& StatePicture, int ImageIn
     }
     // A size no bitmap can take is refused now, as building it would be. No look is larger
     // than the outline's box: when a bitmap can take the box, no look's size is worked out.
-    if (!Ask.BoxFits(*this)) {
+    // While form data is read the check waits for Loaded, which asks for every look again:
+    // what is refused must not depend on the order the properties came in.
+    if (!Ask.OwnerLoading && !Ask.BoxFits(*this)) {
         const QSize size = ClippedLookSize(LiveLookInput(StatePicture, Color, ImageIndex, Ask.Control));
         CheckGraphicSize(std::max(size.width(), 0), std::max(size.height(), 0));
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 
 namespace {
 
@@ -43,6 +44,7 @@ void THotSpotIndex::Rebuild(const THotSpots& Spots)
     const int count = Spots.Count();
     std::vector<TSpan> spans(static_cast<std::size_t>(count));
     FIndexed.assign(static_cast<std::size_t>(count), nullptr);
+    FWhere.assign(static_cast<std::size_t>(count), TWhere{});
     FPositions.clear();
     FPositions.reserve(static_cast<std::size_t>(count));
     FEverywhere.clear();
@@ -51,6 +53,7 @@ void THotSpotIndex::Rebuild(const THotSpots& Spots)
     for (int i = 0; i < count; ++i) {
         const THotSpot* spot = Spots.Items(i);
         FIndexed[i] = spot;
+        FWhere[i] = {&spot->Shape(), spot->Shape().Points().data()};
         FPositions.emplace(spot, i);
         const QRect box = spot->ExtentsBox();
         TSpan& s = spans[i];
@@ -87,10 +90,15 @@ void THotSpotIndex::Rebuild(const THotSpots& Spots)
         else cells(spans[i], [&](std::size_t cell) { ++FStarts[cell + 1]; });
     }
     for (std::size_t i = 1; i < FStarts.size(); ++i) FStarts[i] += FStarts[i - 1];
-    FEntries.assign(FStarts.back(), 0);
+    FEntries.assign(FStarts.back(), TEntry{});
     std::vector<uint32_t> next(FStarts.begin(), FStarts.end() - 1);
-    for (int i = 0; i < count; ++i)
-        if (!tooLarge(spans[i])) cells(spans[i], [&](std::size_t cell) { FEntries[next[cell]++] = i; });
+    auto clamp = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); };
+    for (int i = 0; i < count; ++i) {
+        if (tooLarge(spans[i])) continue;
+        const TSpan& s = spans[i];
+        const TEntry entry{i, clamp(s.Left), clamp(s.Top), clamp(s.Right), clamp(s.Bottom)};
+        cells(s, [&](std::size_t cell) { FEntries[next[cell]++] = entry; });
+    }
     FStale = false;
 }
 
@@ -98,19 +106,29 @@ void THotSpotIndex::Gather(int X, int Y)
 {
     FFound.clear();
     const int64_t c = FloorDiv(int64_t{X} - FOrigin.x(), FCell), r = FloorDiv(int64_t{Y} - FOrigin.y(), FCell);
-    const int* first = nullptr;
-    const int* last = nullptr;
+    const TEntry* first = nullptr;
+    const TEntry* last = nullptr;
     if (c >= 0 && r >= 0 && c < FColumns && r < FRows) {
         const std::size_t cell = static_cast<std::size_t>(r * FColumns + c);
         first = FEntries.data() + FStarts[cell];
         last = FEntries.data() + FStarts[cell + 1];
     }
-    // Both lists ascend: merge them from the top, once each.
+    // Both lists ascend: merge them from the top, once each. A cell's entry whose extents
+    // miss the point is passed over; one changed since is in FEverywhere too.
     auto other = FEverywhere.rbegin();
     while (last != first || other != FEverywhere.rend()) {
         int next;
-        if (other == FEverywhere.rend() || (last != first && last[-1] > *other)) next = *--last;
-        else next = *other++;
+        if (other == FEverywhere.rend() || (last != first && last[-1].Position > *other)) {
+            --last;
+            if (!last->Holds(X, Y)) continue;
+            next = last->Position;
+            const TWhere& where = FWhere[next];
+            __builtin_prefetch(FIndexed[next]);
+            __builtin_prefetch(where.Shape);
+            __builtin_prefetch(where.Vertices);
+        } else {
+            next = *other++;
+        }
         if (FFound.empty() || FFound.back() != next) FFound.push_back(next);
     }
 }

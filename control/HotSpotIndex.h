@@ -26,7 +26,8 @@ public:
     /** Spot's outline changed. */
     void Update(const THotSpot& Spot);
     /** The positions in Spots of the hot spots whose grown extents may hold (X, Y), highest
-        first; the list lives until the next call. */
+        first (those indexed since their last change only where their extents do); the list
+        lives until the next call. */
     const std::vector<int>& Candidates(const THotSpots& Spots, int X, int Y);
 
 private:
@@ -37,15 +38,30 @@ private:
     int FMargin;
     bool FStale = true;
     // The grid: cell (c, r) covers [Origin + (c, r) * Cell, + Cell); its entries are
-    // FEntries[FStarts[i] .. FStarts[i + 1]) for i = r * Columns + c, ascending.
+    // FEntries[FStarts[i] .. FStarts[i + 1]) for i = r * Columns + c, ascending. Each entry
+    // carries its hot spot's grown extents as indexed, so that a query turns most away
+    // without reaching the hot spot itself (on a large map, a miss of the cache each).
+    struct TEntry {
+        int Position;
+        int Left, Top, Right, Bottom;  // inclusive, clamped to int
+        bool Holds(int X, int Y) const { return X >= Left && X <= Right && Y >= Top && Y <= Bottom; }
+    };
     QPoint FOrigin;
     int FCell = 1;
     int FColumns = 0;
     int FRows = 0;
     std::vector<uint32_t> FStarts;
-    std::vector<int> FEntries;
+    std::vector<TEntry> FEntries;
     std::vector<int> FEverywhere;  // too large for the grid, or moved since the rebuild; ascending
     std::vector<const THotSpot*> FIndexed;  // the hot spot at each position when rebuilt
+    // Where each indexed hot spot's outline and vertices lay when rebuilt: a candidate's three
+    // are fetched into the cache together rather than one after the other (a pointer gone stale
+    // since is only a fetch in vain).
+    struct TWhere {
+        const void* Shape;
+        const void* Vertices;
+    };
+    std::vector<TWhere> FWhere;
     std::unordered_map<const THotSpot*, int> FPositions;
     std::vector<int> FFound;
 };

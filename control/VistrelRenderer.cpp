@@ -273,7 +273,8 @@ void TVistrel::TRenderer::RefreshBackgroundCopy(const QImage& PictureCopy)
 
 void TVistrel::TRenderer::RefreshControlBackground(const QImage& PictureCopy)
 {
-    if (!C.FStretch && PictureCopy.size() == QSize(C.Width(), C.Height())) {
+    // A picture of the control's size is the background as it is, stretched or not: held once.
+    if (PictureCopy.size() == QSize(C.Width(), C.Height())) {
         FBackgroundCopy->MutableImage() = PictureCopy;
         FBackgroundCopy->Modified();
         return;

@@ -3,6 +3,7 @@
 #include "HotSpotListPanel.h"
 #include "MapCanvas.h"
 #include "PropertyPanel.h"
+#include "WandSettingsBar.h"
 
 #include <vistrel/authoring/MapDocument.h>
 #include <vistrel/authoring/WebExport.h>
@@ -140,13 +141,18 @@ void TEditorWindow::BuildActions()
     FTestAction->setCheckable(true);
     bar->addSeparator();
     bar->addAction(FTestAction);
+    addToolBar(new TWandSettingsBar(FCanvas->Wand(), this));
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     FEditActions.push_back(AddAction(view, tr("Zoom &in (+)"), {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)},
                                      [this] { FCanvas->ZoomIn(); }));
     FEditActions.push_back(AddAction(view, tr("Zoom &out (-)"), {QKeySequence(Qt::Key_Minus)}, [this] { FCanvas->ZoomOut(); }));
-    FEditActions.push_back(AddAction(view, tr("&Actual size"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
+    FEditActions.push_back(AddAction(view, tr("Zoom to &fit"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
+                                     [this] { FCanvas->ZoomToFit(); }));
+    FEditActions.push_back(AddAction(view, tr("&Actual size"), {QKeySequence(Qt::CTRL | Qt::Key_1)},
                                      [this] { FCanvas->SetZoom(1); }));
+    edit->addAction(FCanvas->SelectAllAction());
+    FEditActions.push_back(FCanvas->SelectAllAction());
 }
 
 void TEditorWindow::ShowSelection(const std::vector<int>& Indexes)

@@ -1,67 +1,121 @@
 #include "MapCanvas.h"
 
+#include "OutlineSnap.h"
+#include "PolygonTool.h"
+#include "SelectTool.h"
+#include "ShapeTool.h"
+#include "WandTool.h"
+
 #include <vistrel/authoring/EditCommands.h>
 #include <vistrel/control/Vistrel.h>
 #include <vistrel/widgets/ExceptionHandler.h>
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QUndoStack>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 constexpr double MinZoom = 1.0 / 16, MaxZoom = 16;
-constexpr double HandleRadius = 4;    // screen pixels
-constexpr double TurnHandleLift = 24;  // screen pixels above the box's top edge
+constexpr double Margin = 16;  // widget pixels of background around the picture
+// Beyond this many hot spots changing at once, the whole view is repainted.
+constexpr std::size_t MostSpotsUpdatedApart = 64;
+const QColor Background(64, 64, 64);
 
-// An ellipse's 13 vertices are the anchors and control points of four cubic arcs.
-QPainterPath OutlinePath(const THotSpot& Spot)
+// How an outline is drawn: a dark stroke under a light one shows on any picture; a hot spot
+// with a name (done) is tinted, one without is not; the selection stands out in orange.
+struct TOutlineLook {
+    QColor Fill;
+    QColor Light;
+    double LightWidth;
+};
+const TOutlineLook UnnamedLook{Qt::transparent, QColor(255, 255, 255), 1};
+const TOutlineLook NamedLook{QColor(40, 220, 120, 60), QColor(150, 255, 190), 1};
+const TOutlineLook SelectedLook{QColor(255, 160, 0, 70), QColor(255, 170, 0), 2};
+
+void DrawOutlines(QPainter& Painter, const QPainterPath& Paths, const TOutlineLook& Look, double Zoom)
 {
-    const TPoints& p = Spot.GetPoints();
-    QPainterPath path;
-    if (p.size() < 3) return path;
-    path.moveTo(p[0]);
-    if (Spot.ShapeType() == stEllipse && p.size() == 13) {
-        for (std::size_t i = 1; i + 2 < p.size(); i += 3) path.cubicTo(p[i], p[i + 1], p[i + 2]);
-    } else {
-        for (std::size_t i = 1; i < p.size(); ++i) path.lineTo(p[i]);
-    }
-    path.closeSubpath();
-    return path;
+    if (Paths.isEmpty()) return;
+    if (Look.Fill.alpha() > 0) Painter.fillPath(Paths, Look.Fill);
+    Painter.setBrush(Qt::NoBrush);
+    // The dark line a screen pixel below and right of the light one: a thin pen draws
+    // thousands of outlines at a fraction of a wide one's cost.
+    QPen dark(QColor(0, 0, 0, 220), Look.LightWidth);
+    dark.setCosmetic(true);
+    Painter.setPen(dark);
+    Painter.translate(1 / Zoom, 1 / Zoom);
+    Painter.drawPath(Paths);
+    Painter.translate(-1 / Zoom, -1 / Zoom);
+    QPen light(Look.Light, Look.LightWidth);
+    light.setCosmetic(true);
+    Painter.setPen(light);
+    Painter.drawPath(Paths);
 }
-
-QRectF BoxOf(QPointF A, QPointF B) { return QRectF(A, B).normalized(); }
-
-double Degrees(QPointF V) { return std::atan2(V.y(), V.x()) * 180.0 / std::numbers::pi; }
 }  // namespace
 
-TMapCanvas::TMapCanvas(QUndoStack& Stack, QWidget* Parent) : QWidget(Parent), FStack(Stack)
+TMapCanvas::TMapCanvas(QUndoStack& Stack, QWidget* Parent)
+    : QWidget(Parent), FStack(Stack), FSelectAllAction(new QAction(tr("Select &all"), this)),
+      FHorizontal(new QScrollBar(Qt::Horizontal, this)), FVertical(new QScrollBar(Qt::Vertical, this))
 {
+    auto polygon = std::make_unique<TPolygonTool>(*this);
+    auto wand = std::make_unique<TWandTool>(*this);
+    FPolygonTool = polygon.get();
+    FWandTool = wand.get();
+    FTools = {std::make_unique<TSelectTool>(*this), std::make_unique<TShapeTool>(*this, stRectangle),
+              std::make_unique<TShapeTool>(*this, stEllipse), std::move(polygon), std::move(wand)};
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    for (QScrollBar* bar : {FHorizontal, FVertical}) {
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->setCursor(Qt::ArrowCursor);
+        connect(bar, &QScrollBar::valueChanged, this, [this] { GuardEntryPoint([&] { ScrollBarMoved(); }); });
+    }
+    FSelectAllAction->setShortcut(QKeySequence::SelectAll);
+    FSelectAllAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(FSelectAllAction);
+    connect(FSelectAllAction, &QAction::triggered, this, [this] { GuardEntryPoint([&] { SelectAll(); }); });
     connect(&FStack, &QUndoStack::indexChanged, this, [this] {
+        if (Spots()) FOutlines.Refresh(*Spots());
         PruneSelection();
         update();
     });
 }
 
+TMapCanvas::~TMapCanvas() = default;
+
 void TMapCanvas::SetControl(TVistrel* Control)
 {
+    CurrentTool().Deactivate();
     FControl = Control;
-    FPolygon.clear();
-    FDrag = TDrag::None;
+    FPanning = false;
     FSelection.clear();
+    FOutlines.Clear();
+    if (Spots()) FOutlines.Refresh(*Spots());
+    const QImage picture = PictureImage();
+    const QRect view = ViewRect();
+    if (!picture.isNull() && (picture.width() + 2 * Margin > view.width() || picture.height() + 2 * Margin > view.height()))
+        ZoomToFit();
+    else
+        SetZoom(1);
     emit selectionChanged();
     update();
 }
 
 THotSpots* TMapCanvas::Spots() const { return FControl ? FControl->HotSpots() : nullptr; }
+
+const TOutlineCache& TMapCanvas::Outlines() const
+{
+    // Edits outside the undo stack (a program writing the model) are found out by the count.
+    if (Spots() && FOutlines.Count() != Spots()->Count()) FOutlines.Refresh(*Spots());
+    return FOutlines;
+}
 
 QImage TMapCanvas::PictureImage() const
 {
@@ -71,21 +125,48 @@ QImage TMapCanvas::PictureImage() const
 
 void TMapCanvas::SetTool(TTool Tool)
 {
-    if (Tool != TTool::Polygon) FPolygon.clear();
+    if (Tool != FTool) CurrentTool().Deactivate();
     FTool = Tool;
-    setCursor(Tool == TTool::Select ? Qt::ArrowCursor : Qt::CrossCursor);
+    setCursor(CurrentTool().Cursor());
     update();
 }
+
+void TMapCanvas::ClosePolygon() { FPolygonTool->Close(); }
+void TMapCanvas::AbandonPolygon() { FPolygonTool->Abandon(); }
+const TPoints& TMapCanvas::PolygonInProgress() const { return FPolygonTool->InProgress(); }
+
+QPen TMapCanvas::PreviewPen()
+{
+    QPen pen(Qt::white, 1, Qt::DashLine);
+    pen.setCosmetic(true);
+    return pen;
+}
+
+// --- selection -------------------------------------------------------------------------------
 
 void TMapCanvas::SetSelection(std::vector<int> Indexes)
 {
     std::sort(Indexes.begin(), Indexes.end());
     Indexes.erase(std::unique(Indexes.begin(), Indexes.end()), Indexes.end());
     if (Indexes == FSelection) return;
+    std::vector<int> changed;
+    std::set_symmetric_difference(FSelection.begin(), FSelection.end(), Indexes.begin(), Indexes.end(),
+                                  std::back_inserter(changed));
+    // The handles go with a single selection, wherever it changes.
+    if (FSelection.size() == 1) changed.push_back(FSelection.front());
+    if (Indexes.size() == 1) changed.push_back(Indexes.front());
     FSelection = std::move(Indexes);
     PruneSelection();
+    UpdateSpots(changed);
     emit selectionChanged();
-    update();
+}
+
+void TMapCanvas::SelectAll()
+{
+    if (!Spots()) return;
+    std::vector<int> all(static_cast<std::size_t>(Spots()->Count()));
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    SetSelection(std::move(all));
 }
 
 void TMapCanvas::PruneSelection()
@@ -100,8 +181,74 @@ void TMapCanvas::PruneSelection()
 
 void TMapCanvas::DeleteSelection()
 {
+    if (CurrentTool().Delete()) return;
     if (!Spots() || FSelection.empty()) return;
     FStack.push(new TRemoveHotSpotsCommand(*Spots(), FSelection));
+}
+
+int TMapCanvas::SpotAt(QPointF PicturePoint) const
+{
+    if (!Spots()) return -1;
+    const int x = static_cast<int>(std::floor(PicturePoint.x()));
+    const int y = static_cast<int>(std::floor(PicturePoint.y()));
+    std::vector<int> near;
+    Outlines().Query(QRectF(x - 2, y - 2, 5, 5), near);
+    // The last in the list lies on top, as in the control.
+    for (auto i = near.rbegin(); i != near.rend(); ++i)
+        if (Spots()->Items(*i)->Shape().HitTest(x, y) != 0) return *i;
+    return -1;
+}
+
+// --- repainting ------------------------------------------------------------------------------
+
+void TMapCanvas::UpdatePictureArea(const QRectF& Area, double Around)
+{
+    const QRectF widget = QRectF(ToWidget(Area.topLeft()), ToWidget(Area.bottomRight())).normalized();
+    update(widget.adjusted(-Around, -Around, Around, Around).toAlignedRect() & ViewRect());
+}
+
+void TMapCanvas::UpdateSpots(const std::vector<int>& Indexes)
+{
+    if (Indexes.size() > MostSpotsUpdatedApart) {
+        update();
+        return;
+    }
+    for (int i : Indexes)
+        if (i >= 0 && i < Outlines().Count()) UpdateSpot(i);
+}
+
+void TMapCanvas::UpdateSpot(int Index)
+{
+    // The strokes reach a few pixels beyond the outline, a single selection's handles further.
+    const QRectF bounds = FOutlines.Bounds(Index);
+    const QRectF widget = QRectF(ToWidget(bounds.topLeft()), ToWidget(bounds.bottomRight())).normalized();
+    QRectF area = widget.adjusted(-3, -3, 3, 3);
+    if (FSelection.size() == 1 && FSelection.front() == Index) area = area.united(widget.adjusted(-14, -32, 14, 14));
+    update(area.toAlignedRect() & ViewRect());
+}
+
+void TMapCanvas::OutlineMoved(int Index)
+{
+    if (!Spots() || Index < 0 || Index >= Outlines().Count()) return;
+    UpdateSpot(Index);
+    FOutlines.Update(*Spots(), Index);
+    UpdateSpot(Index);
+}
+
+// --- the view --------------------------------------------------------------------------------
+
+QRect TMapCanvas::ViewRect() const
+{
+    return QRect(0, 0, std::max(0, width() - FVertical->sizeHint().width()),
+                 std::max(0, height() - FHorizontal->sizeHint().height()));
+}
+
+void TMapCanvas::resizeEvent(QResizeEvent*)
+{
+    const QRect view = ViewRect();
+    FHorizontal->setGeometry(0, view.height(), view.width(), height() - view.height());
+    FVertical->setGeometry(view.width(), 0, width() - view.width(), view.height());
+    ClampPan();
 }
 
 void TMapCanvas::SetZoom(double Zoom, QPointF Anchor)
@@ -110,19 +257,91 @@ void TMapCanvas::SetZoom(double Zoom, QPointF Anchor)
     // Whole steps of sqrt(2) from 1 land exactly on powers of two instead of a hair beside.
     const double steps = std::log2(Zoom) * 2;
     if (std::abs(steps - std::round(steps)) < 1e-9) Zoom = std::exp2(std::round(steps) / 2);
-    if (Anchor.x() < 0) Anchor = QPointF(width() / 2.0, height() / 2.0);
+    if (Anchor.x() < 0) Anchor = QRectF(ViewRect()).center();
     const QPointF fixed = ToPicture(Anchor);
     FZoom = Zoom;
     FPan = Anchor - fixed * FZoom;
+    ClampPan();
     update();
     Report(FPointer);
 }
 
-QPointF TMapCanvas::PointAt(const QMouseEvent& Event) const
+void TMapCanvas::ZoomIn()
 {
-    const QPointF p = ToPicture(Event.position());
-    if (Event.modifiers() & Qt::AltModifier) return p;
-    return QPointF(std::floor(p.x()), std::floor(p.y()));
+    SetZoom(FZoom * ZoomStep, underMouse() ? FPointer : QPointF(-1, -1));
+}
+
+void TMapCanvas::ZoomOut()
+{
+    SetZoom(FZoom / ZoomStep, underMouse() ? FPointer : QPointF(-1, -1));
+}
+
+void TMapCanvas::ZoomToFit()
+{
+    const QImage picture = PictureImage();
+    if (picture.isNull()) return;
+    const QRect view = ViewRect();
+    const double fit = std::min((view.width() - 2 * Margin) / picture.width(), (view.height() - 2 * Margin) / picture.height());
+    FZoom = std::clamp(fit, MinZoom, MaxZoom);
+    ClampPan();
+    update();
+}
+
+void TMapCanvas::ClampPan()
+{
+    const QImage picture = PictureImage();
+    const QSizeF shown = picture.isNull() ? QSizeF() : QSizeF(picture.size()) * FZoom;
+    const QRect view = ViewRect();
+    auto clamp = [](double Pan, double Shown, double View) {
+        if (Shown + 2 * Margin <= View) return std::round((View - Shown) / 2);  // centred
+        return std::clamp(Pan, View - Shown - Margin, Margin);
+    };
+    FPan = QPointF(clamp(FPan.x(), shown.width(), view.width()), clamp(FPan.y(), shown.height(), view.height()));
+    SyncScrollBars();
+}
+
+void TMapCanvas::SyncScrollBars()
+{
+    const QImage picture = PictureImage();
+    const QSizeF shown = picture.isNull() ? QSizeF() : QSizeF(picture.size()) * FZoom;
+    const QRect view = ViewRect();
+    FSyncing = true;
+    auto sync = [](QScrollBar* Bar, double Pan, double Shown, int View) {
+        const int range = std::max(0, static_cast<int>(std::ceil(Shown + 2 * Margin)) - View);
+        Bar->setRange(0, range);
+        Bar->setPageStep(View);
+        Bar->setSingleStep(std::max(1, View / 20));
+        Bar->setValue(range > 0 ? static_cast<int>(std::lround(Margin - Pan)) : 0);
+    };
+    sync(FHorizontal, FPan.x(), shown.width(), view.width());
+    sync(FVertical, FPan.y(), shown.height(), view.height());
+    FSyncing = false;
+}
+
+void TMapCanvas::ScrollBarMoved()
+{
+    if (FSyncing) return;
+    QPointF to = FPan;
+    if (FHorizontal->maximum() > 0) to.setX(Margin - FHorizontal->value());
+    if (FVertical->maximum() > 0) to.setY(Margin - FVertical->value());
+    // The pointer is on the scroll bar: the status line keeps what it said of the picture.
+    const QPointF pointer = std::exchange(FPointer, QPointF(-1, -1));
+    ScrollBy(FPan - to);
+    FPointer = pointer;
+}
+
+void TMapCanvas::ScrollBy(QPointF Delta)
+{
+    const QPointF before = FPan;
+    FPan -= Delta;
+    ClampPan();
+    const QPointF moved = FPan - before;
+    const int dx = static_cast<int>(std::lround(moved.x())), dy = static_cast<int>(std::lround(moved.y()));
+    // Only the strip brought into view is painted and the rest of the view moved, when the
+    // view moves by whole pixels; an edge reached at a fraction of one repaints it all.
+    if (std::abs(moved.x() - dx) > 1e-9 || std::abs(moved.y() - dy) > 1e-9) update();
+    else if (dx != 0 || dy != 0) scroll(dx, dy, ViewRect());
+    Report(FPointer);
 }
 
 QPoint TMapCanvas::PixelAt(QPointF WidgetPoint) const
@@ -131,267 +350,103 @@ QPoint TMapCanvas::PixelAt(QPointF WidgetPoint) const
     return QPoint(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
 }
 
-int TMapCanvas::SpotAt(QPointF PicturePoint) const
+TToolEvent TMapCanvas::ToolEvent(const QMouseEvent& Event) const
 {
-    if (!Spots()) return -1;
-    const int x = static_cast<int>(std::floor(PicturePoint.x()));
-    const int y = static_cast<int>(std::floor(PicturePoint.y()));
-    // The last in the list lies on top, as in the control.
-    for (int i = Spots()->Count() - 1; i >= 0; --i)
-        if (Spots()->Items(i)->Shape().HitTest(x, y) != 0) return i;
-    return -1;
+    TToolEvent tool;
+    tool.Widget = Event.position();
+    tool.Pixel = PixelAt(tool.Widget);
+    tool.Raw = ToPicture(tool.Widget);
+    tool.Snap = !(Event.modifiers() & Qt::AltModifier);
+    tool.Picture = tool.Snap ? SnapPoint(tool.Raw, CurrentTool().SnapExclusions()) : tool.Raw;
+    tool.Button = Event.button();
+    tool.Modifiers = Event.modifiers();
+    return tool;
 }
 
-std::vector<QPointF> TMapCanvas::HandlePoints() const
+QPointF TMapCanvas::SnapPoint(QPointF Raw, const std::vector<int>& Exclude) const
 {
-    if (FSelection.size() != 1 || !Spots()) return {};
-    const QRectF box = Spots()->Items(FSelection.front())->ExtentsBox();
-    const QPointF tl = ToWidget(box.topLeft()), br = ToWidget(box.bottomRight());
-    return {tl, QPointF(br.x(), tl.y()), br, QPointF(tl.x(), br.y()),
-            QPointF((tl.x() + br.x()) / 2, tl.y() - TurnHandleLift)};
+    if (const std::optional<QPointF> snapped = SnapToOutlines(Outlines(), *Spots(), Raw, SnapRadius(), Exclude)) return *snapped;
+    return QPointF(std::floor(Raw.x()), std::floor(Raw.y()));
 }
 
-int TMapCanvas::HandleAt(QPointF WidgetPoint) const
-{
-    const std::vector<QPointF> handles = HandlePoints();
-    for (std::size_t i = 0; i < handles.size(); ++i) {
-        const QPointF d = handles[i] - WidgetPoint;
-        if (std::abs(d.x()) <= HandleRadius + 1 && std::abs(d.y()) <= HandleRadius + 1)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
-// --- pointer ---------------------------------------------------------------------------------
+// --- input -----------------------------------------------------------------------------------
 
 void TMapCanvas::mousePressEvent(QMouseEvent* Event)
 {
     GuardEntryPoint([&] {
         FPointer = Event->position();
-        if (Event->button() == Qt::MiddleButton ||
-            (Event->button() == Qt::LeftButton && FSpaceHeld)) {
-            FDrag = TDrag::Pan;
+        if (Event->button() == Qt::MiddleButton || (Event->button() == Qt::LeftButton && FSpaceHeld)) {
+            FPanning = true;
             FPanFrom = Event->position();
             return;
         }
-        if (Event->button() != Qt::LeftButton || !Spots()) return;
-        const QPointF at = PointAt(*Event);
-        FDragFrom = FDragTo = at;
-        switch (FTool) {
-        case TTool::Select: PressSelect(*Event); break;
-        case TTool::Rectangle:
-        case TTool::Ellipse: FDrag = TDrag::Draw; break;
-        case TTool::Polygon: FPolygon.push_back(at); break;
-        case TTool::Wand: Trace(PixelAt(Event->position())); break;
-        }
-        update();
+        if (Spots()) CurrentTool().Press(ToolEvent(*Event));
     });
-}
-
-void TMapCanvas::PressSelect(const QMouseEvent& Event)
-{
-    FHandle = HandleAt(Event.position());
-    if (FHandle < 0) {
-        const int spot = SpotAt(ToPicture(Event.position()));
-        std::vector<int> selection = FSelection;
-        const bool adding = Event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
-        const bool selected = std::find(selection.begin(), selection.end(), spot) != selection.end();
-        if (spot < 0) selection.clear();
-        else if (adding && selected) std::erase(selection, spot);
-        else if (adding) selection.push_back(spot);
-        else if (!selected) selection = {spot};
-        SetSelection(selection);
-        if (spot < 0 || (adding && selected)) return;
-    }
-    FDrag = FHandle < 0 ? TDrag::Move : FHandle == 4 ? TDrag::Turn : TDrag::Resize;
-    FTurnedRectangle = false;
-    FStarts.clear();
-    for (int index : FSelection) FStarts.push_back({index, THotSpotOutline::Of(*Spots()->Items(index))});
 }
 
 void TMapCanvas::mouseMoveEvent(QMouseEvent* Event)
 {
     GuardEntryPoint([&] {
-        if (FDrag == TDrag::Pan) {
-            FPan += Event->position() - FPanFrom;
+        if (FPanning) {
+            ScrollBy(FPanFrom - Event->position());
             FPanFrom = Event->position();
-            update();
-        } else if (FDrag != TDrag::None) {
-            FDragTo = PointAt(*Event);
-            if (FDrag != TDrag::Draw) DragEdit(FDragTo);
-            update();
-        } else if (FTool == TTool::Polygon && !FPolygon.empty()) {
-            update();
+        } else if (Spots()) {
+            CurrentTool().Move(ToolEvent(*Event));
         }
         FPointer = Event->position();
         Report(FPointer);
     });
 }
 
-void TMapCanvas::DragEdit(QPointF To)
-{
-    for (const TStart& start : FStarts) {
-        THotSpot& spot = *Spots()->Items(start.Index);
-        start.Outline.ApplyTo(spot);  // each step starts from where the drag began
-        const QRect box = spot.ExtentsBox();
-        switch (FDrag) {
-        case TDrag::Move: {
-            const QPoint by = (To - FDragFrom).toPoint();
-            spot.SetX(spot.X() + by.x());
-            spot.SetY(spot.Y() + by.y());
-            break;
-        }
-        case TDrag::Resize: {
-            // The corner opposite the dragged handle stays put.
-            const QPoint corners[] = {box.topLeft(), QPoint(box.left() + box.width(), box.top()),
-                                      QPoint(box.left() + box.width(), box.top() + box.height()),
-                                      QPoint(box.left(), box.top() + box.height())};
-            const QPoint fixed = corners[(FHandle + 2) % 4];
-            const QPoint moving(static_cast<int>(std::floor(To.x())), static_cast<int>(std::floor(To.y())));
-            const int l = std::min(fixed.x(), moving.x()), t = std::min(fixed.y(), moving.y());
-            const int w = std::max(1, std::abs(moving.x() - fixed.x()));
-            const int h = std::max(1, std::abs(moving.y() - fixed.y()));
-            if (spot.ShapeType() == stRectangle) {
-                spot.SetBounds(l, t, l + w, t + h);
-            } else {
-                spot.SetWidth(w);
-                spot.SetHeight(h);
-                spot.SetX(l);
-                spot.SetY(t);
-            }
-            break;
-        }
-        case TDrag::Turn: {
-            const QPointF centre = QRectF(box).center();
-            const double turn = Degrees(To - centre) + 90;  // the handle starts straight above
-            const int angle = static_cast<int>(std::lround(start.Outline.Angle - turn)) % 360;
-            if (spot.ShapeType() == stRectangle && angle != start.Outline.Angle) {
-                // The control tests a rectangle by its box whatever its angle.
-                spot.SetShapeType(stPolygon);
-                FTurnedRectangle = true;
-            }
-            spot.SetAngle(angle);
-            break;
-        }
-        default: break;
-        }
-    }
-}
-
 void TMapCanvas::mouseReleaseEvent(QMouseEvent* Event)
 {
     GuardEntryPoint([&] {
-        if (Event->button() != Qt::LeftButton && Event->button() != Qt::MiddleButton) return;
-        const TDrag drag = std::exchange(FDrag, TDrag::None);
-        if (drag == TDrag::Draw) FinishDraw(PointAt(*Event));
-        else if (drag == TDrag::Move || drag == TDrag::Resize || drag == TDrag::Turn) FinishEdit();
-        update();
+        if (FPanning && (Event->button() == Qt::MiddleButton || Event->button() == Qt::LeftButton)) {
+            FPanning = false;
+            return;
+        }
+        if (Spots()) CurrentTool().Release(ToolEvent(*Event));
     });
-}
-
-void TMapCanvas::FinishDraw(QPointF To)
-{
-    const QRect box = BoxOf(FDragFrom, To).toRect();
-    if (box.width() < 1 || box.height() < 1) return;
-    const TSpotShapeType type = FTool == TTool::Ellipse ? stEllipse : stRectangle;
-    auto* command = new TAddHotSpotCommand(*Spots(), THotSpotOutline::Box(type, box),
-                                           type == stEllipse ? tr("Draw ellipse") : tr("Draw rectangle"));
-    FStack.push(command);
-    SetSelection({command->Index()});
-}
-
-void TMapCanvas::FinishEdit()
-{
-    auto* group = new QUndoCommand(FHandle == 4 ? tr("Turn") : FHandle >= 0 ? tr("Resize") : tr("Move"));
-    int changed = 0;
-    for (const TStart& start : FStarts) {
-        const THotSpotOutline now = THotSpotOutline::Of(*Spots()->Items(start.Index));
-        if (now == start.Outline) continue;
-        new TChangeOutlineCommand(*Spots(), start.Index, start.Outline, now, group->text(), group);
-        ++changed;
-    }
-    FStarts.clear();
-    if (changed == 0) {
-        delete group;
-        return;
-    }
-    FStack.push(group);
-    if (FTurnedRectangle)
-        emit noticed(tr("Turned rectangle made a four-vertex polygon: the control tests a "
-                        "rectangle by its box whatever its angle"));
 }
 
 void TMapCanvas::mouseDoubleClickEvent(QMouseEvent* Event)
 {
     GuardEntryPoint([&] {
-        if (FTool == TTool::Polygon && Event->button() == Qt::LeftButton) ClosePolygon();
-        else mousePressEvent(Event);
+        if (Spots() && !FPanning) CurrentTool().DoubleClick(ToolEvent(*Event));
     });
-}
-
-void TMapCanvas::ClosePolygon()
-{
-    TPoints vertices = std::exchange(FPolygon, {});
-    // A double click's own press left a second vertex on the last one.
-    if (vertices.size() >= 2 && vertices.back() == vertices[vertices.size() - 2]) vertices.pop_back();
-    update();
-    if (!Spots()) return;
-    if (vertices.size() < 3) {
-        if (!vertices.empty()) emit noticed(tr("A polygon needs three vertices or more"));
-        return;
-    }
-    auto* command = new TAddHotSpotCommand(*Spots(), THotSpotOutline::Polygon(vertices), tr("Draw polygon"));
-    FStack.push(command);
-    SetSelection({command->Index()});
-}
-
-void TMapCanvas::AbandonPolygon()
-{
-    FPolygon.clear();
-    update();
-}
-
-void TMapCanvas::Trace(QPoint Pixel)
-{
-    const QPolygon traced = TraceRegion(PictureImage(), Pixel, FTraceOptions);
-    if (traced.size() < 3) {
-        emit noticed(tr("Nothing to trace at %1, %2").arg(Pixel.x()).arg(Pixel.y()));
-        return;
-    }
-    TPoints vertices(traced.begin(), traced.end());
-    auto* command = new TAddHotSpotCommand(*Spots(), THotSpotOutline::Polygon(vertices), tr("Trace"));
-    FStack.push(command);
-    SetSelection({command->Index()});
-    emit noticed(tr("Traced a polygon of %1 vertices").arg(traced.size()));
 }
 
 void TMapCanvas::wheelEvent(QWheelEvent* Event)
 {
     GuardEntryPoint([&] {
-        const QPoint delta = Event->angleDelta();
-        if (Event->modifiers() & Qt::ControlModifier) {
-            if (delta.y() != 0) SetZoom(delta.y() > 0 ? FZoom * ZoomStep : FZoom / ZoomStep, Event->position());
-        } else {
-            FPan += QPointF(delta) / 4.0;
-            update();
+        const bool ctrl = Event->modifiers() & Qt::ControlModifier;
+        if (!ctrl && !Event->pixelDelta().isNull()) {  // a touchpad's two-finger scroll
+            ScrollBy(-QPointF(Event->pixelDelta()));
+            return;
         }
+        const QPoint delta = Event->angleDelta();
+        if ((Event->modifiers() & Qt::ShiftModifier) || (delta.y() == 0 && delta.x() != 0)) {  // sideways
+            ScrollBy(QPointF(-(delta.y() + delta.x()), 0) / 2.0);
+            return;
+        }
+        // A mouse wheel zooms about the pointer, a step per notch (120 eighths of a degree).
+        FWheelRest += delta.y();
+        const int steps = FWheelRest / 120;
+        FWheelRest -= steps * 120;
+        if (steps != 0) SetZoom(FZoom * std::pow(ZoomStep, steps), Event->position());
     });
 }
 
 void TMapCanvas::keyPressEvent(QKeyEvent* Event)
 {
     GuardEntryPoint([&] {
+        if (CurrentTool().Key(*Event)) return;
         switch (Event->key()) {
         case Qt::Key_Space:
             FSpaceHeld = true;
             setCursor(Qt::OpenHandCursor);
             break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: ClosePolygon(); break;
-        case Qt::Key_Escape:
-            if (!FPolygon.empty()) AbandonPolygon();
-            else SetSelection({});
-            break;
+        case Qt::Key_Escape: SetSelection({}); break;
         default: QWidget::keyPressEvent(Event);
         }
     });
@@ -402,7 +457,7 @@ void TMapCanvas::keyReleaseEvent(QKeyEvent* Event)
     GuardEntryPoint([&] {
         if (Event->key() == Qt::Key_Space && !Event->isAutoRepeat()) {
             FSpaceHeld = false;
-            SetTool(FTool);  // its cursor
+            setCursor(CurrentTool().Cursor());
         } else {
             QWidget::keyReleaseEvent(Event);
         }
@@ -425,66 +480,61 @@ void TMapCanvas::Report(QPointF WidgetPoint)
 
 // --- painting --------------------------------------------------------------------------------
 
-void TMapCanvas::paintEvent(QPaintEvent*)
+void TMapCanvas::paintEvent(QPaintEvent* Event)
 {
     GuardEntryPoint([&] {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(64, 64, 64));
+        // The corner between the scroll bars belongs to neither.
+        const QRect view = ViewRect();
+        painter.fillRect(QRect(view.right() + 1, view.bottom() + 1, width(), height()) & Event->rect(), palette().window());
+        const QRect exposed = Event->rect() & view;
+        painter.setClipRect(exposed);
+        painter.fillRect(exposed, Background);
+        PaintPicture(painter, exposed);
         painter.save();
         painter.translate(FPan);
         painter.scale(FZoom, FZoom);
-        const QImage picture = PictureImage();
-        if (!picture.isNull()) painter.drawImage(QPointF(0, 0), picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        PaintOutlines(painter);
-        PaintToolPreview(painter);
+        // Strokes reach a few widget pixels beyond an outline's bounds.
+        const double reach = 4 / FZoom;
+        const QRectF area = QRectF(ToPicture(exposed.topLeft()), ToPicture(exposed.bottomRight() + QPoint(1, 1)))
+                                .adjusted(-reach, -reach, reach, reach);
+        PaintOutlines(painter, area);
+        CurrentTool().PaintPreview(painter);
         painter.restore();
-        PaintHandles(painter);
+        CurrentTool().PaintOverlay(painter);
     });
 }
 
-void TMapCanvas::PaintOutlines(QPainter& Painter) const
+void TMapCanvas::PaintPicture(QPainter& Painter, const QRect& Exposed) const
+{
+    const QImage picture = PictureImage();
+    if (picture.isNull()) return;
+    // Only the whole picture pixels under the exposed area are drawn.
+    const QPointF from = ToPicture(Exposed.topLeft()), to = ToPicture(Exposed.bottomRight() + QPoint(1, 1));
+    const QRect source = QRect(QPoint(static_cast<int>(std::floor(from.x())), static_cast<int>(std::floor(from.y()))),
+                               QPoint(static_cast<int>(std::ceil(to.x())) - 1, static_cast<int>(std::ceil(to.y())) - 1)) &
+                         picture.rect();
+    if (source.isEmpty()) return;
+    const QRectF target(ToWidget(source.topLeft()), QSizeF(source.size()) * FZoom);
+    Painter.drawImage(target, picture, source);
+}
+
+void TMapCanvas::PaintOutlines(QPainter& Painter, const QRectF& Area) const
 {
     if (!Spots()) return;
-    for (int i = 0; i < Spots()->Count(); ++i) {
-        const bool selected = std::binary_search(FSelection.begin(), FSelection.end(), i);
-        QPen pen(selected ? QColor(255, 160, 0) : QColor(0, 200, 255), selected ? 2 : 1.5);
-        pen.setCosmetic(true);
-        Painter.setPen(pen);
-        Painter.setBrush(selected ? QColor(255, 160, 0, 60) : QColor(0, 200, 255, 30));
-        Painter.drawPath(OutlinePath(*Spots()->Items(i)));
+    std::vector<int> shown;
+    Outlines().Query(Area, shown);
+    QPainterPath unnamed, named, selected;
+    for (int i : shown) {
+        QPainterPath& into = std::binary_search(FSelection.begin(), FSelection.end(), i) ? selected
+                             : Spots()->Items(i)->Name().isEmpty()                      ? unnamed
+                                                                                         : named;
+        into.addPath(FOutlines.Path(i));
     }
-}
-
-void TMapCanvas::PaintToolPreview(QPainter& Painter) const
-{
-    QPen pen(Qt::white, 1, Qt::DashLine);
-    pen.setCosmetic(true);
-    Painter.setPen(pen);
-    Painter.setBrush(Qt::NoBrush);
-    if (FDrag == TDrag::Draw) {
-        const QRectF box = BoxOf(FDragFrom, FDragTo);
-        if (FTool == TTool::Ellipse) Painter.drawEllipse(box);
-        else Painter.drawRect(box);
-    }
-    if (!FPolygon.empty()) {
-        QPolygonF line(QList<QPointF>(FPolygon.begin(), FPolygon.end()));
-        if (FPointer.x() >= 0) line << ToPicture(FPointer);
-        Painter.drawPolyline(line);
-    }
-}
-
-void TMapCanvas::PaintHandles(QPainter& Painter) const
-{
-    const std::vector<QPointF> handles = HandlePoints();
-    if (handles.empty()) return;
-    Painter.setPen(QPen(Qt::black, 1));
-    Painter.setBrush(Qt::white);
-    Painter.drawLine(QPointF(handles[4].x(), handles[4].y() + HandleRadius),
-                     QPointF(handles[4].x(), handles[0].y()));
-    for (std::size_t i = 0; i < 4; ++i)
-        Painter.drawRect(QRectF(handles[i] - QPointF(HandleRadius, HandleRadius),
-                                QSizeF(2 * HandleRadius, 2 * HandleRadius)));
-    Painter.setBrush(QColor(255, 160, 0));
-    Painter.drawEllipse(handles[4], HandleRadius + 1, HandleRadius + 1);
+    // Unsmoothed: a line along pixel edges stays one sharp pixel wide instead of two faint
+    // halves, and thousands of outlines draw several times faster.
+    Painter.setRenderHint(QPainter::Antialiasing, false);
+    DrawOutlines(Painter, unnamed, UnnamedLook, FZoom);
+    DrawOutlines(Painter, named, NamedLook, FZoom);
+    DrawOutlines(Painter, selected, SelectedLook, FZoom);
 }

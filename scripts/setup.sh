@@ -13,6 +13,8 @@ packages=(
   clang-14 libclang-rt-14-dev
   libopencv-imgproc-dev libxml2-dev libboost-dev
   chromium python3-websocket
+  dpkg-dev fakeroot file binutils lintian help2man man-db
+  desktop-file-utils appstream shared-mime-info libglib2.0-bin
 )
 
 missing=()

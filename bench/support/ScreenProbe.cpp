@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -79,6 +80,14 @@ void ClickThroughWindow(QWidget& W, QPoint P)
     QTest::mouseClick(&WindowOf(W), Qt::LeftButton, Qt::NoModifier, W.mapTo(W.window(), P));
 }
 
+void WheelThroughWindow(QWidget& W, QPoint P, int Notches)
+{
+    const QPointF at = W.mapTo(W.window(), P);
+    QWheelEvent wheel(at, W.mapToGlobal(QPointF(P)), QPoint(), QPoint(0, 120 * Notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&WindowOf(W), &wheel);
+}
+
 std::vector<QPoint> SpreadPoints(const QWidget& W)
 {
     std::vector<QPoint> points;
@@ -91,11 +100,7 @@ bool WaitForLooks(QWidget& W, QPoint To, QRgb ToColour, QPoint From, QRgb FromCo
     return ProcessUntil([&] { return BackingPixel(W, To) == ToColour && BackingPixel(W, From) == FromColour; });
 }
 
-namespace {
-
-// Whether Shown lies, channel by channel, within the colours of P and its eight neighbours in
-// Picture: what a picture scaled smoothly shows there.
-bool AmidNeighbours(QRgb Shown, const QImage& Picture, QPoint P)
+TColourRange NeighbourRange(const QImage& Picture, QPoint P)
 {
     int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
     for (int dy = -1; dy <= 1; ++dy)
@@ -106,13 +111,14 @@ bool AmidNeighbours(QRgb Shown, const QImage& Picture, QPoint P)
             const int v[3] = {qRed(c), qGreen(c), qBlue(c)};
             for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], v[k]), hi[k] = std::max(hi[k], v[k]);
         }
-    const int s[3] = {qRed(Shown), qGreen(Shown), qBlue(Shown)};
-    for (int k = 0; k < 3; ++k)
-        if (s[k] < lo[k] || s[k] > hi[k]) return false;
-    return true;
+    return {qRgb(lo[0], lo[1], lo[2]), qRgb(hi[0], hi[1], hi[2])};
 }
 
-}  // namespace
+bool TColourRange::Holds(QRgb Shown) const
+{
+    return qRed(Shown) >= qRed(Lo) && qRed(Shown) <= qRed(Hi) && qGreen(Shown) >= qGreen(Lo)
+        && qGreen(Shown) <= qGreen(Hi) && qBlue(Shown) >= qBlue(Lo) && qBlue(Shown) <= qBlue(Hi);
+}
 
 bool ShowsPicture(QWidget& W, const QImage& Picture, QPoint Offset, const std::vector<QPoint>& Points)
 {
@@ -121,7 +127,7 @@ bool ShowsPicture(QWidget& W, const QImage& Picture, QPoint Offset, const std::v
     const bool scaled = image && image->devicePixelRatio() != 1;
     for (const QPoint& p : Points) {
         const QRgb shown = BackingPixel(W, p), expected = Picture.pixel(p + Offset);
-        if (shown != expected && !(scaled && AmidNeighbours(shown, Picture, p + Offset))) return false;
+        if (shown != expected && !(scaled && NeighbourRange(Picture, p + Offset).Holds(shown))) return false;
     }
     return true;
 }

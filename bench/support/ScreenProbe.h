@@ -29,11 +29,21 @@ void SendMove(QWidget& W, QPoint P);
 void MoveThroughWindow(QWidget& W, QPoint P);
 /** A primary press and release at W's point P, into W's window as MoveThroughWindow. */
 void ClickThroughWindow(QWidget& W, QPoint P);
+/** A mouse wheel turned Notches steps (positive: away from the user) over W's point P, into
+    W's window, which hands it to the widget under the point. */
+void WheelThroughWindow(QWidget& W, QPoint P, int Notches);
 /** Points spread over W, for checks that it shows a picture. */
 std::vector<QPoint> SpreadPoints(const QWidget& W);
 /** Processes events until W's backing store shows colour ToColour at To and FromColour at
     From; false when it never does. */
 bool WaitForLooks(QWidget& W, QPoint To, QRgb ToColour, QPoint From, QRgb FromColour);
+/** The colours, channel by channel, of a picture's pixel and its eight neighbours: what the
+    picture scaled smoothly may show there. */
+struct TColourRange {
+    QRgb Lo, Hi;
+    bool Holds(QRgb Shown) const;
+};
+TColourRange NeighbourRange(const QImage& Picture, QPoint P);
 /** True when W's backing store shows Picture's pixel (P + Offset) at each of W's points P (on
     a HiDPI screen, or a blend of it with its neighbours, as a picture scaled smoothly shows). */
 bool ShowsPicture(QWidget& W, const QImage& Picture, QPoint Offset, const std::vector<QPoint>& Points);

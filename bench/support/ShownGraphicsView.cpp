@@ -54,10 +54,12 @@ bool TShownGraphicsView::MoveAndShow(const TBenchMap& Map, int From, int To)
 {
     QWidget& viewport = *View.viewport();
     const QPoint to = ViewportPoint(Map.Inside(To)), from = ViewportPoint(Map.Inside(From));
+    // Where the new look covers the old hot spot's point, only the new look shows the move.
+    const bool fromUnder = Map.Covers(To, Map.Inside(From));
     const QRgb fromPlain = Map.Picture.pixel(Map.Inside(From));
     screen::MoveThroughWindow(viewport, to);
     return screen::ProcessUntil([&] {
         return screen::BackingPixel(viewport, to) == qRgb(255, 255, 0)
-            && screen::BackingPixel(viewport, from) == fromPlain;
+            && (fromUnder || screen::BackingPixel(viewport, from) == fromPlain);
     });
 }

@@ -21,7 +21,11 @@ protected:
     void paintEvent(QPaintEvent* Event) override
     {
         QPainter painter(this);
-        for (const QRect& r : Event->region()) painter.drawImage(r, Images[Current], r);
+        // Clipped to each rectangle, as the control copies: Qt's plain row copy.
+        for (const QRect& r : Event->region()) {
+            painter.setClipRect(r);
+            painter.drawImage(r, Images[Current], r);
+        }
     }
 };
 

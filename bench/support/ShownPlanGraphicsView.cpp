@@ -92,11 +92,13 @@ QByteArray TShownPlanGraphicsView::BmpData(const TSeatingPlan& Plan)
     return data;
 }
 
-TShownPlanGraphicsView::TShownPlanGraphicsView(const std::vector<TSeatingPlan::TSeat>& Seats, const QByteArray& BmpData, bool Show)
+TShownPlanGraphicsView::TShownPlanGraphicsView(const std::vector<TSeatingPlan::TSeat>& Seats, const QString& BmpFile, bool Show)
 {
-    const QImage picture = QImage::fromData(BmpData, "BMP");
+    // The lean way: the decoded image becomes the pixmap and is gone; items keep no caches
+    // (Graphics View's default).
+    const QPixmap picture = QPixmap::fromImage(QImage(BmpFile, "BMP"));
     Scene.setSceneRect(picture.rect());
-    Scene.addItem(new QGraphicsPixmapItem(QPixmap::fromImage(picture)));
+    Scene.addItem(new QGraphicsPixmapItem(picture));
     for (const TSeatingPlan::TSeat& seat : Seats) Scene.addItem(MakeSeat(seat));
     View.setScene(&Scene);
     View.resize(1280, 800);

@@ -10,9 +10,9 @@
 /** A shown view whose seats turn yellow under the pointer, grey while pressed and red while
     selected (single selection, Graphics View's default). */
 struct TShownPlanGraphicsView : TShownPlan {
-    /** Builds the scene from the picture's BMP data (BmpData, as a program would load it) and
-        the seats, then shows it unless Show is false. */
-    TShownPlanGraphicsView(const std::vector<TSeatingPlan::TSeat>& Seats, const QByteArray& BmpData, bool Show = true);
+    /** Builds the scene from the picture's BMP file (BmpData written out, as a program would
+        load it) and the seats, then shows it unless Show is false. */
+    TShownPlanGraphicsView(const std::vector<TSeatingPlan::TSeat>& Seats, const QString& BmpFile, bool Show = true);
 
     /** Plan's picture as BMP data. */
     static QByteArray BmpData(const TSeatingPlan& Plan);

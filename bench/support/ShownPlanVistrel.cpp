@@ -2,7 +2,7 @@
 
 #include "ScreenProbe.h"
 
-#include <vistrel/forms/Reader.h>
+#include <vistrel/forms/FormResource.h>
 #include <vistrel/forms/Writer.h>
 #include <vistrel/widgets/Form.h>
 
@@ -53,13 +53,13 @@ QByteArray TShownPlanVistrel::FormData(const TSeatingPlan& Plan)
     return writer.Data();
 }
 
-TShownPlanVistrel::TShownPlanVistrel(const QByteArray& Form, bool Show)
+TShownPlanVistrel::TShownPlanVistrel(const QString& FormFile, bool Show)
 {
     Window.resize(1280, 800);
     Area = new QScrollArea(&Window);
     Area->setGeometry(0, 0, 1280, 800);
     Root = std::make_unique<TForm>(nullptr);
-    TReader(Form).ReadRootComponent(Root.get());
+    ReadFormResource(Root.get(), FormFile);
     Control = Root->ComponentCount() == 1 ? dynamic_cast<TVistrel*>(Root->Components(0)) : nullptr;
     if (!Control) return;
     Area->setWidget(Control);

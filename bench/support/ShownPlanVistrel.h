@@ -10,9 +10,9 @@
 /** The window, its scroll area and the control read from form data. Every seat is Clipped
     with the default hover, click and selected looks. */
 struct TShownPlanVistrel : TShownPlan {
-    /** Reads the window and its control from Form (see FormData), moves the control into the
-        scroll area and shows that; Show false leaves it hidden. */
-    explicit TShownPlanVistrel(const QByteArray& Form, bool Show = true);
+    /** Reads the window and its control from the form file FormFile (FormData written out),
+        moves the control into the scroll area and shows that; Show false leaves it hidden. */
+    explicit TShownPlanVistrel(const QString& FormFile, bool Show = true);
     ~TShownPlanVistrel() override;
 
     /** The binary form data of a 1280 x 800 window holding one control with Plan's picture

@@ -49,10 +49,12 @@ bool TShownVistrel::Check(const TBenchMap& Map, const char** Why)
 bool TShownVistrel::MoveAndShow(const TBenchMap& Map, int From, int To)
 {
     const QPoint to = Map.Inside(To), from = Map.Inside(From);
+    // Where the new look covers the old hot spot's point, only the new look shows the move.
+    const bool fromUnder = Map.Covers(To, Map.Inside(From));
     const QRgb fromPlain = Map.Picture.pixel(from);
     screen::MoveThroughWindow(*Control, to);
     return screen::ProcessUntil([&] {
         return screen::BackingPixel(*Control, to) == qRgb(255, 255, 0)
-            && screen::BackingPixel(*Control, from) == fromPlain;
+            && (fromUnder || screen::BackingPixel(*Control, from) == fromPlain);
     });
 }

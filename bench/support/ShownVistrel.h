@@ -13,7 +13,7 @@ struct TShownVistrel {
         shown, the window's backing store shows that surface. */
     bool Check(const TBenchMap& Map, const char** Why);
     /** Moves the pointer to Map's hot spot To and waits until the backing store shows its
-        hover look and From's plain look again. */
+        hover look and From's plain look again (where To's look does not cover it). */
     bool MoveAndShow(const TBenchMap& Map, int From, int To);
 
     QWidget Window;

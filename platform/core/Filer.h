@@ -26,4 +26,8 @@ public:
     /** A custom property stored as one binary value; written only when HasData. */
     virtual void DefineBinaryProperty(const QString& Name, BinaryReadProc ReadData,
                                       BinaryWriteProc WriteData, bool HasData) = 0;
+    /** True when the bytes a binary handler is given lie in a mapping of a file: it may hand
+        those it has read back to the system (ReleaseFilePages), reading them again fetching
+        them from the file. */
+    virtual bool ReadsFileMapping() const { return false; }
 };

@@ -6,6 +6,7 @@
 #include <vistrel/core/Component.h>
 #include <vistrel/widgets/Control.h>
 #include <vistrel/core/Exceptions.h>
+#include <vistrel/core/FilePages.h>
 #include "IntegerIdents.h"
 #include "PublishedClass.h"
 #include "PublishedProperty.h"
@@ -34,7 +35,17 @@ void TReader::ReadRootComponent(TComponent* Root)
         throw;
     }
     for (TComponent* c : FLoaded) c->ExcludeState(csReading);
-    for (TComponent* c : FLoaded) c->Loaded();
+    for (std::size_t i = 0; i < FLoaded.size(); ++i) {
+        try {
+            FLoaded[i]->Loaded();
+        } catch (const Exception& e) {
+            // A component may refuse the whole of what it read (a look too large for any
+            // bitmap): none is left loading, and the error names the one that refused.
+            for (std::size_t j = i; j < FLoaded.size(); ++j) FLoaded[j]->ExcludeState(csLoading);
+            const QString place = FLoaded[i] == Root ? Root->Name() : Root->Name() + QLatin1Char('.') + FLoaded[i]->Name();
+            throw EReadError(QStringLiteral("%1 at %2, once read").arg(e.Message(), place), EReadError::TPlace::Named);
+        }
+    }
 }
 
 TComponent* TReader::ReadComponent(TComponent* Parent, TComponent* Existing)
@@ -86,8 +97,8 @@ void TReader::ReadProperties(TPersistent* Instance)
 {
     DepthGuard guard(*this);
     const TPublishedClass& published = TPublishedClass::Of(Instance);
-    std::size_t next = 0;
-    while (!EndOfList()) ReadProperty(Instance, published, next);
+    TListPlace place;
+    while (!EndOfList()) ReadProperty(Instance, published, place);
     ReadListEnd();
 }
 
@@ -109,11 +120,13 @@ void TReader::ReadCollection(TCollection* Collection)
         FPath.emplace_back(Collection->Count() - 1);
         ReadProperties(item);
         FPath.pop_back();
+        if (Position() - FReleasedTo >= ReleaseStep) ReleaseRead();
     }
     ReadListEnd();
+    ReleaseRead();
 }
 
-void TReader::ReadProperty(TPersistent* Instance, const TPublishedClass& Published, std::size_t& Next)
+void TReader::ReadProperty(TPersistent* Instance, const TPublishedClass& Published, TListPlace& Place)
 {
     const qint64 at = FPos;
     QByteArrayView name = ReadStrView();
@@ -127,16 +140,24 @@ void TReader::ReadProperty(TPersistent* Instance, const TPublishedClass& Publish
             published = &TPublishedClass::Of(target);
             name = name.sliced(dot - name.begin() + 1);
         }
-        const TPublishedEntry* entry = target == Instance ? published->Find(name, Next) : published->Find(name);
+        const TPublishedEntry* entry = target == Instance ? published->Find(name, Place.Next) : published->Find(name);
         if (entry) {
             FPath.emplace_back(name);  // as the data spells it
+            // A custom property is read after the published ones and may derive them (an
+            // outline's extents from its vertices): one set after it would not survive a write.
+            if (target == Instance && !Place.Custom.isEmpty())
+                Error(QStringLiteral("Property %1 follows the custom property %2")
+                          .arg(QString::fromLatin1(name), QString::fromLatin1(Place.Custom)),
+                      at);
             ReadPropertyValue(target, *entry);
         } else {
             const QString unpublished = QString::fromLatin1(name);
             FPath.emplace_back(name);
             if (name.isEmpty()) Error(QStringLiteral("Empty property name"), at);
-            if (!ReadEvent(target, *published, unpublished) && !ReadCustom(target, unpublished))
+            const bool event = ReadEvent(target, *published, unpublished);
+            if (!event && !ReadCustom(target, unpublished))
                 Error(QStringLiteral("Unknown property %1").arg(unpublished), at);
+            if (!event && target == Instance && Place.Custom.isEmpty()) Place.Custom = name;
         }
     } catch (const EReadError& e) {
         if (e.Located()) throw;
@@ -356,6 +377,14 @@ void TReader::DefineBinaryProperty(const QString& Name, BinaryReadProc ReadData,
     if (FCustomFound || !ReadData || !SameCustomName(Name)) return;
     FCustomFound = true;
     ReadData(ReadBinaryView());
+    ReleaseRead();
+}
+
+void TReader::ReleaseRead()
+{
+    if (!FReadsFileMapping || Position() <= FReleasedTo) return;
+    ReleaseFilePages(QByteArrayView(Data()).sliced(FReleasedTo, Position() - FReleasedTo));
+    FReleasedTo = Position();
 }
 
 // In any case; spelt as declared (as the writer spells it) is the cheap usual one.

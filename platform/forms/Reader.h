@@ -32,6 +32,12 @@ public:
     /** Reads a vaCollection into Collection, replacing its items. */
     void ReadCollection(TCollection* Collection);
 
+    /** Data lies in a mapping of a file: what has been read is handed back to the system
+        after each collection and binary value, so that reading a large form file holds little
+        more of it than the part being read. */
+    void SetReadsFileMapping(bool Value) { FReadsFileMapping = Value; }
+    bool ReadsFileMapping() const override { return FReadsFileMapping; }
+
     // --- TFiler -----------------------------------------------------------------------------
     void DefineProperty(const QString& Name, ReaderProc ReadData, WriterProc WriteData,
                         bool HasData) override;
@@ -47,8 +53,12 @@ private:
         qint64 Offset;
     };
 
-    /** Next: where the lookup of the object's next property starts (TPublishedClass::Find). */
-    void ReadProperty(TPersistent* Instance, const TPublishedClass& Published, std::size_t& Next);
+    /** Where one object's property list has got to. */
+    struct TListPlace {
+        std::size_t Next = 0;    // where the lookup of the next property starts (TPublishedClass::Find)
+        QByteArrayView Custom;   // the object's first custom property read, a view of the data
+    };
+    void ReadProperty(TPersistent* Instance, const TPublishedClass& Published, TListPlace& Place);
     TPersistent* NestedObject(TPersistent* Instance, const TPublishedClass& Published,
                               QByteArrayView Name, qint64 At);
     bool ReadCustom(TPersistent* Instance, const QString& Name);
@@ -79,4 +89,9 @@ private:
     };
     static constexpr std::size_t MaxKnownIdents = 32;
     std::vector<TKnownIdent> FKnownIdents;
+    /** With a file mapping: releases what was read since the last release. */
+    void ReleaseRead();
+    static constexpr qint64 ReleaseStep = 1 << 20;
+    bool FReadsFileMapping = false;
+    qint64 FReleasedTo = 0;
 };

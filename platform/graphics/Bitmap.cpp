@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include <vistrel/core/Exceptions.h>
+#include <vistrel/core/FilePages.h>
 #include "Picture.h"
 
 #include <QImageReader>
@@ -158,8 +159,10 @@ void Put24BitRow(const uchar* In, QRgb* Out, int Width)
 // Qt's one-call format conversion spreads over threads at twice the processor time). Null for
 // any other kind of file, and where the decoder's allocation limit would refuse the picture
 // (or memory runs out), so that the decoder gives those its own answer. Called only for files
-// CheckBmpHeader accepted, so every row lies inside the file.
-QImage Decoded24BitRows(const QByteArray& File)
+// CheckBmpHeader accepted, so every row lies inside the file. With ReleaseRows (File lies in
+// a file's mapping) the rows are handed back a band at a time once converted: the stored
+// rows and the picture never take their whole memory together.
+QImage Decoded24BitRows(const QByteArray& File, bool ReleaseRows)
 {
     const BmpHeader h(File);
     if (h.U32(14) != 40 || h.U16(28) != 24 || h.U32(30) != 0) return {};
@@ -171,9 +174,14 @@ QImage Decoded24BitRows(const QByteArray& File)
     if (image.isNull()) return {};
     const qsizetype rowBytes = (qsizetype{width} * 24 + 31) / 32 * 4;
     const auto* rows = reinterpret_cast<const uchar*>(File.constData()) + h.U32(10);
+    constexpr int Band = 64;
     for (int y = 0; y < height; ++y) {
         const int stored = storedHeight > 0 ? height - 1 - y : y;  // positive: bottom-up
         Put24BitRow(rows + stored * rowBytes, reinterpret_cast<QRgb*>(image.scanLine(y)), width);
+        if (ReleaseRows && (y % Band == Band - 1 || y == height - 1)) {
+            const int first = storedHeight > 0 ? stored : stored - y % Band;  // the band's lowest stored row
+            ReleaseFilePages(QByteArrayView(rows + qsizetype{first} * rowBytes, qsizetype{y % Band + 1} * rowBytes));
+        }
     }
     image.setDotsPerMeterX(qint32(h.U32(38)));
     image.setDotsPerMeterY(qint32(h.U32(42)));
@@ -266,10 +274,14 @@ std::optional<QRgb> TBitmap::TransparentKey() const
     return ToQColor(TransparentColor()).rgb();
 }
 
-void TBitmap::LoadFromData(const QByteArray& FileBytes)
+void TBitmap::LoadFromData(const QByteArray& FileBytes) { Load(FileBytes, false); }
+
+void TBitmap::LoadFromFileMapping(const QByteArray& FileBytes) { Load(FileBytes, true); }
+
+void TBitmap::Load(const QByteArray& FileBytes, bool FromFileMapping)
 {
     const int bits = CheckBmpHeader(FileBytes);
-    QImage decoded = Decoded24BitRows(FileBytes);
+    QImage decoded = Decoded24BitRows(FileBytes, FromFileMapping);
     if (decoded.isNull() && (!decoded.loadFromData(FileBytes, "BMP") || decoded.isNull()))
         Corrupt(QStringLiteral("the pixel data cannot be read"));
     FPixelFormat = PixelFormatOfDepth(bits);

@@ -69,6 +69,8 @@ public:
 
     /** A BMP file; a 32-bit one keeps its alpha unless every alpha byte is 0 (mere padding). */
     void LoadFromData(const QByteArray& FileBytes) override;
+    /** An uncompressed 24-bit file's rows are handed back as they are decoded. */
+    void LoadFromFileMapping(const QByteArray& FileBytes) override;
     /** Takes Image as a 32-bit bitmap, alpha kept (a null image empties the bitmap); sizes
         beyond the graphics limits raise EInvalidGraphic. */
     void AssignImage(const QImage& Image);
@@ -83,6 +85,7 @@ protected:
     std::optional<QRgb> TransparentKey() const override;
 
 private:
+    void Load(const QByteArray& FileBytes, bool FromFileMapping);
     void Resize(int AWidth, int AHeight);
     void TakeRaster(const QImage& Source);
     /** After a write through MutableImage: the raster's size, in the bitmap's own format. */

@@ -33,6 +33,9 @@ public:
 
     /** Reads a whole picture file (BMP or JPEG); EInvalidGraphic on corrupt data. */
     virtual void LoadFromData(const QByteArray& FileBytes) = 0;
+    /** LoadFromData on bytes that lie in a mapping of a file (TFiler::ReadsFileMapping): a
+        decoder that reads them once may hand each part back to the system once read. */
+    virtual void LoadFromFileMapping(const QByteArray& FileBytes) { LoadFromData(FileBytes); }
     /** The picture as file bytes; empty for an empty graphic. */
     virtual QByteArray SaveToData() const = 0;
     /** The decoded raster (32 bits per pixel); an empty QImage when empty. */

@@ -113,7 +113,9 @@ void TPicture::DefineProperties(TFiler& Filer)
 {
     Filer.DefineBinaryProperty(
         QStringLiteral("Data"),
-        [this](QByteArrayView data) { ReadData(QByteArray::fromRawData(data.data(), data.size())); },
+        [this, &Filer](QByteArrayView data) {
+            ReadData(QByteArray::fromRawData(data.data(), data.size()), Filer.ReadsFileMapping());
+        },
         [this] { return WriteData(); }, FGraphic != nullptr);
 }
 
@@ -130,7 +132,7 @@ QByteArray TPicture::WriteData() const
     return data;
 }
 
-void TPicture::ReadData(const QByteArray& Data)
+void TPicture::ReadData(const QByteArray& Data, bool FromFileMapping)
 {
     if (Data.isEmpty()) BadData(QStringLiteral("no class name"));
     const int nameLength = quint8(Data[0]);
@@ -141,6 +143,10 @@ void TPicture::ReadData(const QByteArray& Data)
     if (size != quint64(rest))
         BadData(QStringLiteral("%1 bytes of image announced, %2 present").arg(size).arg(rest));
     // A view of the file bytes, not a copy: a picture's data can be tens of megabytes.
-    if (size > 0) graphic->LoadFromData(QByteArray::fromRawData(Data.constData() + (1 + nameLength + 4), rest));
+    if (size > 0) {
+        const QByteArray file = QByteArray::fromRawData(Data.constData() + (1 + nameLength + 4), rest);
+        if (FromFileMapping) graphic->LoadFromFileMapping(file);
+        else graphic->LoadFromData(file);
+    }
     Replace(std::move(graphic));
 }

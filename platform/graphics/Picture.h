@@ -43,8 +43,9 @@ public:
     /** "Data": the class name as a short string, a 32-bit little-endian size, the file bytes. */
     QByteArray WriteData() const;
     /** Reads "Data"; EReadError for a malformed layout, EInvalidGraphic for a bad class or
-        image. On error the picture is unchanged. */
-    void ReadData(const QByteArray& Data);
+        image. On error the picture is unchanged. FromFileMapping: Data lies in a mapping of a
+        file, which the graphic's decoder may hand back as it reads (LoadFromFileMapping). */
+    void ReadData(const QByteArray& Data, bool FromFileMapping = false);
 
     /** Called after every change of content, including edits of the graphic itself. */
     std::function<void(TPicture*)> OnChange;

@@ -178,11 +178,16 @@ void TCustomControl::paintEvent(QPaintEvent* Event)
     }
     MatchSurfaceFormat();
     // One copy per rectangle: an opaque surface is in the backing store's format, which Qt
-    // copies row by row; a transparent one blends over what the parent painted beneath.
+    // copies row by row; a transparent one blends over what the parent painted beneath. Each
+    // copy is clipped to its own rectangle: under the paint's region of several rectangles Qt
+    // leaves its row copy for a blend by spans, which for a tall area it hands to its thread
+    // pool (waking threads costs more than the copy).
     QPainter painter(this);
     const qreal ratio = FSurface.devicePixelRatio();
-    for (const QRect& r : Event->region() & FSurfaceRect)
+    for (const QRect& r : Event->region() & FSurfaceRect) {
+        painter.setClipRect(r);
         painter.drawImage(r, FSurface, QRectF(QPointF(r.topLeft() - FSurfaceRect.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    }
 }
 
 void TCustomControl::showEvent(QShowEvent* Event)

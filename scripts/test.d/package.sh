@@ -25,7 +25,9 @@ echo "example built against the installed package: ok"
 
 # A consumer with its own Timer.h and Color.h on its include path still gets them.
 build_against_prefix "$root/tests/package/consumer" "$work/consumer"
-QT_QPA_PLATFORM=offscreen "$work/consumer/consumer"
+# The installed libraries carry no search path: outside the system's folders the loader is told.
+libdir=$(dirname "$(find "$work/prefix" -name 'libvistrel_control.so*' -print -quit)")
+LD_LIBRARY_PATH=$libdir QT_QPA_PLATFORM=offscreen "$work/consumer/consumer"
 echo "consumer's own headers not shadowed by the installed ones: ok"
 test ! -e "$work/prefix/include/Timer.h" && test ! -e "$work/prefix/include/vistrel/Timer.h"
 # The control's private parts stay private.

@@ -1,5 +1,7 @@
 // TMapDocument: form files of real programs open and save back unchanged but for the edits;
 // new maps from pictures; errors that leave the document and the old file as they were.
+#include <vistrel/graphics/ImageBytes.h>
+#include <vistrel/core/WholeFile.h>
 #include <vistrel/authoring/MapDocument.h>
 #include <vistrel/control/Vistrel.h>
 #include <vistrel/forms/FormResource.h>
@@ -25,9 +27,7 @@ QByteArray ReadAll(const QString& Path)
 
 void WriteAll(const QString& Path, const QByteArray& Bytes)
 {
-    QFile file(Path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(Bytes);
+    ASSERT_EQ(WriteWholeFile(Path, Bytes), QString());
 }
 
 // Two maps in panels of one window, one bound to the window's methods and image list.
@@ -178,7 +178,7 @@ TEST_F(MapDocumentTest, AFailedOpenNamesTheFileAndLeavesTheDocumentAsItWas)
     const QString good = Fixture("good.txt", TwoMapsForm);
     QImage picture(4, 4, QImage::Format_RGB32);
     picture.fill(Qt::red);
-    picture.save(Temp("picture.png"));
+    ASSERT_EQ(WriteWholeFile(Temp("picture.png"), EncodeImage(picture, "PNG")), QString());
     struct Case {
         const char* Name;
         QByteArray Bytes;  // null: no such file
@@ -247,10 +247,10 @@ TEST_F(MapDocumentTest, ANewMapIsAWindowFormThatLoadFormReads)
     QImage png(30, 20, QImage::Format_RGB32);
     png.fill(QColor(10, 20, 30));
     png.setPixel(29, 19, qRgb(200, 100, 50));
-    ASSERT_TRUE(png.save(Temp("map.png")));
+    ASSERT_EQ(WriteWholeFile(Temp("map.png"), EncodeImage(png, "PNG")), QString());
     QImage jpegSource(16, 8, QImage::Format_RGB32);
     jpegSource.fill(Qt::gray);
-    ASSERT_TRUE(jpegSource.save(Temp("map.jpg")));
+    ASSERT_EQ(WriteWholeFile(Temp("map.jpg"), EncodeImage(jpegSource, "JPG")), QString());
 
     for (const char* name : {"map.png", "map.jpg"}) {
         SCOPED_TRACE(name);

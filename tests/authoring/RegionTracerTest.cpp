@@ -1,5 +1,6 @@
 // TraceRegion on pictures drawn here, judged by the control's own hit test of the traced
 // outline against the region as drawn.
+#include <vistrel/authoring/OutlineParts.h>
 #include <vistrel/authoring/RegionTracer.h>
 #include <vistrel/control/Vistrel.h>
 
@@ -224,3 +225,68 @@ TEST(TraceRegion, ToleranceDecidesWhereTheRegionStops)
 }
 
 }  // namespace
+
+namespace {
+
+// Red parts over white: a block, an island with a white lake, a red enclave inside a blue
+// region, and a red line a pixel high.
+struct TColourMap {
+    QImage Picture{160, 100, QImage::Format_RGB32};
+    std::vector<QPoint> Seeds;  // a pixel of each red region, topmost first
+
+    TColourMap()
+    {
+        Picture.fill(Qt::white);
+        QPainter painter(&Picture);
+        painter.fillRect(10, 10, 30, 20, QColor(220, 0, 0));
+        painter.fillRect(60, 10, 40, 40, QColor(220, 0, 0));
+        painter.fillRect(70, 20, 10, 10, Qt::white);
+        painter.fillRect(110, 50, 40, 40, QColor(0, 0, 200));
+        painter.fillRect(125, 65, 10, 10, QColor(224, 4, 0));  // near enough at tolerance 32
+        painter.fillRect(10, 80, 60, 1, QColor(220, 0, 0));
+        Seeds = {{15, 15}, {62, 12}, {127, 67}, {30, 80}};
+    }
+};
+
+}  // namespace
+
+TEST(TraceAllOfColour, TracesEveryRegionOfTheColourAsTraceRegionDoes)
+{
+    const TColourMap map;
+    const std::vector<QPolygon> outlines = TraceAllOfColour(map.Picture, {12, 12});
+    // Simplified to a pixel, the line keeps no inside and is left out, as TraceRegion leaves it.
+    ASSERT_TRUE(TraceRegion(map.Picture, map.Seeds.back()).isEmpty());
+    ASSERT_EQ(outlines.size(), map.Seeds.size() - 1);
+    for (std::size_t i = 0; i < outlines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(outlines[i], TraceRegion(map.Picture, map.Seeds[i]));
+    }
+    // Clicked anywhere on one of them, the same regions.
+    EXPECT_EQ(TraceAllOfColour(map.Picture, {128, 70}), outlines);
+}
+
+TEST(TraceAllOfColour, JoinedOutlineAnswersAtEveryPartAndNowhereElse)
+{
+    const TColourMap map;
+    std::vector<TPoints> rings;
+    for (const QPolygon& outline : TraceAllOfColour(map.Picture, {12, 12}, {32, 0.5}))
+        rings.emplace_back(outline.begin(), outline.end());
+    THotSpot spot(nullptr);
+    spot.SetShapeType(stPolygon);
+    spot.SetPoints(JoinRings(rings));
+    for (int y = 0; y < map.Picture.height(); ++y)
+        for (int x = 0; x < map.Picture.width(); ++x) {
+            const QRgb colour = map.Picture.pixel(x, y);
+            const bool red = qRed(colour) > 200 && qBlue(colour) < 50;
+            const bool lake = x >= 70 && x < 80 && y >= 20 && y < 30;  // holes are not cut
+            EXPECT_EQ(spot.HitTest(x, y) != 0, red || lake) << x << ", " << y;
+        }
+}
+
+TEST(TraceAllOfColour, NothingOutsideThePicture)
+{
+    const TColourMap map;
+    EXPECT_TRUE(TraceAllOfColour(map.Picture, {-1, 5}).empty());
+    EXPECT_TRUE(TraceAllOfColour(map.Picture, {160, 5}).empty());
+    EXPECT_TRUE(TraceAllOfColour(QImage(), {0, 0}).empty());
+}

@@ -431,9 +431,15 @@ TEST_F(HotSpotTest, LooksAskedWhileTheControlLoadsAreTheLooksAskedAfter)
     EXPECT_EQ(early->BlinkClippedBitmap()->Image(), late->BlinkClippedBitmap()->Image());
     EXPECT_EQ(PixelAt(*early->BlinkClippedBitmap(), 15, 10), 0xFF0000u) << "the selected look, red";
 
-    // What no bitmap can hold is still refused at the write that asks for it.
+    // What no bitmap can hold is refused when the loaded control asks for every look again,
+    // not at the write that comes first: properties may arrive in any order. A look read
+    // before then is refused too, never built.
     THotSpot* huge = owner.HotSpots.Add();
     huge->SetBounds(0, 0, 40000, 100);
+    EXPECT_NO_THROW(huge->SetClipped(true));
+    EXPECT_THROW(huge->HoverClippedBitmap(), EInvalidGraphic);
+    owner.State = 0;
+    EXPECT_THROW(huge->RebuildClippedBitmaps(), EInvalidGraphic);
     EXPECT_THROW(huge->SetClipped(true), EInvalidGraphic);
 }
 

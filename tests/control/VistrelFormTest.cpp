@@ -11,6 +11,7 @@
 #include "VistrelProbe.h"
 #include <vistrel/forms/Writer.h>
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -519,6 +520,82 @@ TEST(VistrelForm, MalformedPlatformPropertiesFailWithReadErrors)
             EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(k.message)))
                 << k.what << ": " << e.what();
         }
+    }
+}
+
+TEST(VistrelForm, ALookNoBitmapCanHoldIsRefusedOnceTheFormIsRead)
+{
+    // Checked when the whole form is read, since properties read later (Stretch, the
+    // picture, the control's size) decide a look's size.
+    RegisterClass<TVistrel>();
+    QByteArray text = TFormText::BinaryToText(SampleForm(100, smSingleSelect));
+    ASSERT_EQ(text.count("  90.0\n"), 2);
+    text.replace("  90.0\n", "  90000.0\n");
+    TVistrelTestForm form;
+    try {
+        TReader(TFormText::TextToBinary(text)).ReadRootComponent(&form);
+        ADD_FAILURE() << "read";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message().toStdString(), "Picture size 89970 x 60 is too large at Form.Vistrel1, once read");
+    }
+    auto* c = dynamic_cast<TVistrel*>(form.FindComponent("Vistrel1"));
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(c->ComponentState() & (csLoading | csReading));
+}
+
+// Form data the fuzzer found: read, written and read again. A form the reader accepts must
+// write back to one it accepts, settling to the same bytes; otherwise the first read refuses it.
+QByteArray ReadFormFile(const char* Name)
+{
+    QFile file(QStringLiteral(TEST_DATA_DIR "/forms/") + QLatin1String(Name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << Name;
+    // Found with a window class of its own; read into the test's window class instead.
+    return file.readAll().replace(QByteArray("\x0bTFuzzWindow"), QByteArray("\x10TVistrelTestForm"));
+}
+
+QByteArray ReadAndWrite(const QByteArray& Data)
+{
+    TVistrelTestForm form;
+    TReader(Data).ReadRootComponent(&form);
+    return WriteForm(&form);
+}
+
+TEST(VistrelForm, FormsThatReadWriteBackAsFormsThatRead)
+{
+    RegisterClass<TVistrel>();
+    RegisterClass<TPopupMenu>();
+    struct Case {
+        const char* file;
+        const char* refusal;  // empty: accepted
+    };
+    const Case cases[] = {
+        // An outline that grows beyond any bitmap after Clipped was read, on a control of no
+        // height: its looks stay empty, whatever order the properties come in.
+        {"outline-grown-after-clipped.bin", ""},
+        // Extents written again after the outline: written back, they would be the outline's.
+        {"property-after-outline.bin",
+         "Property ID follows the custom property PolyPoints at Form1.Vistrel1.HotSpots[0].ID, offset 269"},
+    };
+    for (const Case& k : cases) {
+        const QByteArray data = ReadFormFile(k.file);
+        ASSERT_FALSE(data.isEmpty()) << k.file;
+        QByteArray once;
+        try {
+            once = ReadAndWrite(data);
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message().toStdString(), k.refusal) << k.file;
+            continue;
+        }
+        EXPECT_STREQ(k.refusal, "") << k.file << " was accepted";
+        QByteArray twice, thrice;
+        try {
+            twice = ReadAndWrite(once);
+            thrice = ReadAndWrite(twice);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << k.file << ": the written form does not read back: " << e.what();
+            continue;
+        }
+        EXPECT_TRUE(thrice == twice) << k.file << " reads back differently";
     }
 }
 

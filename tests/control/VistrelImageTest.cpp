@@ -1,6 +1,8 @@
 // Pictures the Qt way: a QImage, or a file of any format Qt reads, shown by the control; hot
 // spots added or reshaped while it shows a picture get their looks at once, with no pointer
 // move and no call to bind or rebuild them.
+#include <vistrel/graphics/ImageBytes.h>
+#include <vistrel/core/WholeFile.h>
 #include "VistrelTesting.h"
 
 #include <QTemporaryDir>
@@ -37,7 +39,7 @@ TEST(VistrelImage, APngWithAlphaShowsThroughSetImageAndThroughLoadFromFile)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString png = dir.filePath(QStringLiteral("alpha.png"));
-    ASSERT_TRUE(HalfTransparentImage().save(png));
+    ASSERT_EQ(WriteWholeFile(png, EncodeImage(HalfTransparentImage(), "PNG")), QString());
     const struct {
         const char* name;
         std::function<void(TVistrel&)> show;

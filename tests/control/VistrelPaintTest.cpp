@@ -317,6 +317,44 @@ TEST(VistrelPaint, PictureLayoutStretchAndBackgroundCopy)
     EXPECT_EQ(TVistrelProbe(c).BackgroundCopy()->Canvas().Pixels(75, 99), clBlue);
 }
 
+// A large map's picture is the control's biggest memory: shown unscaled at the control's size
+// it is held once, the background copy sharing its pixels; laid out otherwise, a copy is made.
+TEST(VistrelPaint, BackgroundCopySharesAPictureShownAsItIs)
+{
+    struct Case {
+        const char* what;
+        QSize control;
+        bool stretch, transparent, shared;
+    };
+    const Case cases[] = {
+        {"the picture's size", {40, 30}, false, false, true},
+        {"stretched to the picture's size", {40, 30}, true, false, true},
+        {"larger than the picture", {50, 30}, false, false, false},
+        {"stretched to another size", {80, 60}, true, false, false},
+        {"transparent", {40, 30}, false, true, false},
+    };
+    for (const Case& k : cases) {
+        TBitmap bitmap;
+        bitmap.SetPixelFormat(pf24bit);
+        bitmap.SetSize(40, 30);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) bitmap.Canvas().SetPixel(x, y, clRed);
+        TPicture picture;
+        picture.Assign(&bitmap);
+        TVistrel c(nullptr);
+        c.SetTransparent(k.transparent);
+        c.SetStretch(k.stretch);
+        c.SetBounds(0, 0, k.control.width(), k.control.height());
+        c.SetPicture(&picture);
+        c.Repaint();
+        const QImage& shown = c.Picture()->Graphic()->Image();
+        const QImage& copy = TVistrelProbe(c).BackgroundCopy()->Image();
+        EXPECT_EQ(copy.constBits() == shown.constBits(), k.shared) << k.what;
+        EXPECT_EQ(At(c, 3, 4), clRed) << k.what;
+        EXPECT_NE(At(c, 25, 4), clRed) << k.what;
+    }
+}
+
 TEST_F(Painted, DesignModeShowsInvertedOutlinesAndNoStates)
 {
     a->SetDown(true);

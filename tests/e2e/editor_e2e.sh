@@ -2,7 +2,9 @@
 # The hot-spot editor end to end under a virtual X server with real X input: opens a form, draws
 # a rectangle with R and saves it (the file gains that hot spot), undoes and saves (the file is
 # as before), traces a region with W and saves (the file gains a polygon), then opens a corrupt
-# file through the open dialog: a message shows and the editor goes on with its map.
+# file through the open dialog: a message shows and the editor goes on with its map. Last, the
+# trace is redone, selected with V and a vertex of it dragged out: the saved outline follows.
+# With EDITOR_E2E_SHOTS set to a folder, the screen after the vertex drag is kept there.
 #   editor_e2e.sh HOTSPOTEDITOR
 set -euo pipefail
 editor=${1:?path to HotSpotEditor}
@@ -91,4 +93,21 @@ xdotool windowfocus --sync "$window"
 xdotool key ctrl+z
 save "after the corrupt file"
 [ "$(items)" = 0 ] || fail "the editor lost its history after the corrupt file"
-echo "e2e HotSpotEditor: rectangle drawn and saved, undone and saved, region traced and saved, corrupt file reported"
+
+# The trace back, selected, and its top right vertex dragged 10 pixels right and up.
+xdotool key ctrl+y
+save "the trace redone"
+[ "$(items)" = 1 ] || fail "redo did not bring the trace back"
+read -r tx ty tw < <(awk '/^ *X = / {x=$3} /^ *Y = / {y=$3} /^ *Width = / {w=$3} END {print x, y, w}' "$work/map.txt")
+xdotool key v
+xdotool mousemove $((ox + 115)) $((oy + 65)) click 1
+xdotool mousemove $((ox + tx + tw)) $((oy + ty)) mousedown 1
+for step in 1 2 3 4 5; do xdotool mousemove $((ox + tx + tw + step * 2)) $((oy + ty - step * 2)); done
+xdotool mouseup 1
+save "the vertex drag"
+read -r nx ny nw < <(awk '/^ *X = / {x=$3} /^ *Y = / {y=$3} /^ *Width = / {w=$3} END {print x, y, w}' "$work/map.txt")
+((nx == tx && ny == ty - 10 && nx + nw == tx + tw + 10)) ||
+  fail "after the vertex drag the outline spans x $nx y $ny width $nw, not the corner 10 pixels out"
+x11_shot "$work/vertex.png" || fail "no screenshot after the vertex drag"
+[ -z "${EDITOR_E2E_SHOTS:-}" ] || cp "$work/vertex.png" "$EDITOR_E2E_SHOTS/"
+echo "e2e HotSpotEditor: rectangle drawn and saved, undone and saved, region traced and saved, corrupt file reported, vertex dragged and saved"

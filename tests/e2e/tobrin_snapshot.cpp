@@ -1,6 +1,8 @@
 // tobrin_snapshot X Y OUT.png: renders the demo window offscreen with the pointer moved to
 // (X, Y) of the photograph (or nowhere for -1 -1) and writes what the photograph control shows:
 // the picture the end-to-end test compares the real screen with.
+#include <vistrel/graphics/ImageBytes.h>
+#include <vistrel/core/WholeFile.h>
 #include <vistrel/widgets/Application.h>
 #include "uTobrin.h"
 
@@ -27,5 +29,6 @@ int main(int argc, char* argv[])
         QApplication::sendEvent(c, &move);
     }
     const QImage shown = Form1->Vistrel1->Surface().convertToFormat(QImage::Format_RGB32);
-    return shown.save(QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+    const QByteArray png = EncodeImage(shown, "PNG");
+    return !png.isEmpty() && WriteWholeFile(QString::fromLocal8Bit(argv[3]), png).isEmpty() ? 0 : 1;
 }

@@ -1,4 +1,6 @@
 // The editor window driven as a user drives it: tool keys on the window, pointer on the canvas.
+#include <vistrel/graphics/ImageBytes.h>
+#include <vistrel/core/WholeFile.h>
 #include "EditorWindow.h"
 #include "HotSpotListPanel.h"
 #include "MapCanvas.h"
@@ -7,6 +9,7 @@
 #include <vistrel/authoring/MapDocument.h>
 #include <vistrel/control/Vistrel.h>
 #include <vistrel/widgets/MessageBox.h>
+#include "FailingWrites.h"
 
 #include <QFile>
 #include <cmath>
@@ -27,7 +30,7 @@ protected:
         picture.fill(Qt::white);
         for (int y = 20; y < 50; ++y)
             for (int x = 40; x < 80; ++x) picture.setPixel(x, y, qRgb(220, 0, 0));
-        ASSERT_TRUE(picture.save(Path("picture.png")));
+        ASSERT_EQ(WriteWholeFile(Path("picture.png"), EncodeImage(picture, "PNG")), QString());
         SetMessageBoxHook([this](const QString&, const QString& Text) { Messages << Text; });
         Window.show();
         Window.activateWindow();
@@ -228,10 +231,7 @@ TEST_F(EditorWindowTest, CorruptFileIsReportedAndTheMapStays)
     for (const TBad& file : bad) {
         SCOPED_TRACE(file.Name);
         Messages.clear();
-        QFile out(Path(file.Name));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(file.Bytes);
-        out.close();
+        ASSERT_EQ(WriteWholeFile(Path(file.Name), file.Bytes), QString());
         EXPECT_FALSE(Window.OpenFile(Path(file.Name)));
         ASSERT_EQ(Messages.size(), 1);
         EXPECT_TRUE(Messages.front().contains(file.Name)) << Messages.front().toStdString();
@@ -282,6 +282,36 @@ TEST_F(EditorWindowTest, ExportsBothWebPagesOrSaysWhyNot)
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages.front().contains("missing/map.html")) << Messages.front().toStdString();
     EXPECT_FALSE(QFile::exists(Path("missing/map.html")));
+}
+
+TEST_F(EditorWindowTest, AFailedSaveKeepsTheOldFileAndSaysWhy)
+{
+    Key(Qt::Key_R);
+    Drag({10, 10}, {30, 20});  // the form, with its picture, is some 40 KB
+    ASSERT_TRUE(Window.isWindowModified());
+    const TFailingWrite ways[] = {
+        {"a file size limit", 4096, -1, nullptr, "File too large"},
+        {"a disk that fills part way", -1, 8192, nullptr, "No space left on device"},
+        {"a full device", -1, -1, "/dev/full", "No space left on device"},
+    };
+    for (const TFailingWrite& way : ways) {
+        SCOPED_TRACE(way.Name);
+        const TFailingTarget target(way, Dir.path(), "object Form1: TForm\nend\n");
+        if (!target.Skipped().isEmpty()) {
+            std::printf("skipped %s: %s\n", way.Name, qPrintable(target.Skipped()));
+            continue;
+        }
+        Messages.clear();
+        // Whether it saved, then each message shown (a message has lines of its own).
+        const QStringList said = target.Run([&] {
+            return (QStringList(Window.SaveAs(target.Path()) ? "saved" : "not saved") + Messages).join(QChar(0x1F));
+        }).split(QChar(0x1F));
+        ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
+        EXPECT_EQ(said[0], "not saved");
+        EXPECT_TRUE(said[1].contains(target.Path()) && said[1].contains(QLatin1String(way.Cause))) << said[1].toStdString();
+        EXPECT_EQ(target.Damage(), QString());
+        EXPECT_TRUE(Window.isWindowModified());
+    }
 }
 
 TEST_F(EditorWindowTest, TestModeShowsTheLiveControlAndLeavesNoEditBehind)

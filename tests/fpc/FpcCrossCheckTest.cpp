@@ -3,10 +3,12 @@
 // The texts are compared token by token: the two writers lay out whitespace differently and
 // print floats with different digits (it always prints 21 significant digits, we print the
 // shortest that reads back exactly), so floats are compared by the 80-bit value they denote.
+#include <vistrel/core/WholeFile.h>
 #include <vistrel/stream/ExtendedText.h>
 #include <vistrel/stream/FormText.h>
 #include <vistrel/forms/Writer.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
@@ -17,11 +19,10 @@ namespace {
 QByteArray RunFormcheck(const char* mode, const QByteArray& input)
 {
     QTemporaryDir dir;
-    QFile in(dir.filePath("in"));
-    if (!in.open(QIODevice::WriteOnly) || in.write(input) != input.size()) return "write failed";
-    in.close();
+    const QString in = dir.filePath("in");
+    if (!WriteWholeFile(in, input).isEmpty()) return "write failed";
     QProcess p;
-    p.start(QStringLiteral(FORMCHECK_PROGRAM), {QString::fromLatin1(mode), in.fileName(), dir.filePath("out")});
+    p.start(QStringLiteral(FORMCHECK_PROGRAM), {QString::fromLatin1(mode), in, dir.filePath("out")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return "formcheck failed: " + p.readAllStandardError();
     QFile out(dir.filePath("out"));

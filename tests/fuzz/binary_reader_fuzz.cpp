@@ -38,9 +38,10 @@ public:
     {
         Filer.DefineProperty(QStringLiteral("PolyPoints"), [this](TReader& r) {
             r.ReadListBegin();
-            const int n = r.ReadInteger();
+            // The count comes from the data: widened before it is doubled, so that cannot overflow.
+            const int64_t n = r.ReadInteger();
             r.ReadInteger();
-            for (int i = 0; i < 2 * n; ++i) {
+            for (int64_t i = 0; i < 2 * n; ++i) {
                 if (r.EndOfList()) r.Error(QStringLiteral("Invalid property value"));
                 Points.push_back(r.ReadFloat());
             }

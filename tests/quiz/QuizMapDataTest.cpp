@@ -6,7 +6,9 @@
 #include <QHash>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 using quiz::TQuizWindow;
 
@@ -157,4 +159,45 @@ TEST(QuizMapData, EachOutlineTracesOneCountryOnThePicture)
             << s->Name().toStdString() << ": " << leftOut.size() << " pixels of its colour left out, the first at ("
             << first.x() << ", " << first.y() << ")";
     }
+}
+
+
+TEST(QuizMapData, NoCountryAnswersOnAnotherCountrysLand)
+{
+    TQuizWindow w(nullptr, false);
+    ASSERT_TRUE(w.Form);
+    const auto* bitmap = dynamic_cast<const TBitmap*>(w.Map()->Picture()->Graphic());
+    ASSERT_NE(bitmap, nullptr);
+    const QImage picture = bitmap->Image();
+    // Each country's tint: the commonest colour its outline answers on. The land of countries
+    // the quiz does not ask about is the commonest colour left once the sea (the commonest of
+    // all) and the tints are taken away; the coast and border lines are thin.
+    std::vector<QRgb> tint(w.Count());
+    QHash<QRgb, int> all;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) ++all[At(picture, x, y)];
+    for (int i = 0; i < w.Count(); ++i) {
+        QHash<QRgb, int> inside;
+        for (const QPoint& p : BoxPoints(*w.Spot(i), picture))
+            if (w.Spot(i)->HitTest(p.x(), p.y())) ++inside[At(picture, p.x(), p.y())];
+        tint[i] = std::max_element(inside.begin(), inside.end()).key();
+    }
+    all.remove(std::max_element(all.begin(), all.end()).key());
+    for (QRgb t : tint) all.remove(t);
+    const QRgb otherLand = std::max_element(all.begin(), all.end()).key();
+
+    // Only the lines between countries may answer either way: a pixel of a land fill answers
+    // for a country of that fill or for none.
+    std::map<std::pair<int, QRgb>, std::vector<QPoint>> strays;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = At(picture, x, y);
+            const int answer = w.Map()->HotSpotAt(x, y);
+            const bool fill = c == otherLand || std::find(tint.begin(), tint.end(), c) != tint.end();
+            if (answer >= 0 && fill && c != tint[answer]) strays[{answer, c}].emplace_back(x, y);
+        }
+    for (const auto& [key, points] : strays)
+        ADD_FAILURE() << w.Spot(key.first)->Name().toStdString() << " answers on " << points.size()
+                      << " pixels of land coloured " << std::hex << key.second << std::dec << ", the first at ("
+                      << points.front().x() << ", " << points.front().y() << ")";
 }

@@ -8,6 +8,7 @@
 #include <vistrel/authoring/HtmlImageMap.h>
 #include <vistrel/authoring/WebPage.h>
 #include <vistrel/core/WholeFile.h>
+#include <vistrel/graphics/ImageBytes.h>
 
 #include <QApplication>
 #include <QDir>
@@ -31,7 +32,7 @@ QString HtmlPage(TVistrel& Control, const QString& Dir, const QString& Name)
     THtmlPageOptions options;
     options.PictureSource = Name + QLatin1String(".png");
     options.Title = Name;
-    Save(QDir(Dir).filePath(Name + QLatin1String(".png")), EncodeImage(ControlPicture(Control)));
+    Save(QDir(Dir).filePath(Name + QLatin1String(".png")), EncodeImage(ControlPicture(Control), "PNG"));
     const QString page = QDir(Dir).filePath(Name + QLatin1String(".html"));
     Save(page, WriteHtmlImageMap(Control, options));
     return page;

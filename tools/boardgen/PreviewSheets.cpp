@@ -1,5 +1,8 @@
 #include "PreviewSheets.h"
 
+#include <vistrel/core/WholeFile.h>
+#include <vistrel/graphics/ImageBytes.h>
+
 #include <QPainter>
 #include <cstdio>
 
@@ -12,9 +15,12 @@ void TPreviewSheets::Write(const QDir& Folder, const QImage& Photo, const std::v
         {"outlines.png", Outlines(Photo, Parts)},
         {"hovered.png", Hovered(Photo, Parts, Highlights)},
     };
-    for (const auto& [name, image] : sheets)
-        if (!image.save(Folder.filePath(QLatin1String(name))))
-            std::fprintf(stderr, "boardgen: cannot write %s\n", qPrintable(Folder.filePath(QLatin1String(name))));
+    for (const auto& [name, image] : sheets) {
+        const QString path = Folder.filePath(QLatin1String(name));
+        const QByteArray png = EncodeImage(image, "PNG");
+        const QString error = png.isEmpty() ? QStringLiteral("the picture cannot be encoded") : WriteWholeFile(path, png);
+        if (!error.isEmpty()) std::fprintf(stderr, "boardgen: %s: %s\n", qPrintable(path), qPrintable(error));
+    }
 }
 
 QImage TPreviewSheets::HighlightSheet(const std::vector<TBoardPart>& Parts, const std::vector<QImage>& Highlights)

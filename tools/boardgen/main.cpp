@@ -4,6 +4,7 @@
 #include "BoardPhoto.h"
 #include "DemoFormText.h"
 #include <vistrel/core/Exceptions.h>
+#include <vistrel/core/HeadlessSession.h>
 #include <vistrel/graphics/JPEGImage.h>
 #include "JpegEncoder.h"
 #include "PartHighlight.h"
@@ -98,7 +99,7 @@ void Generate(const TOptions& Options)
 int main(int argc, char** argv)
 {
     // Drawing text needs a GUI application, but never a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const THeadlessSession session;
     QGuiApplication app(argc, argv);
     const TOptions options = ParseArguments(app.arguments());
     try {

@@ -83,13 +83,6 @@ QByteArray ReadInput(const QString& name, QFile& f)
     return f.readAll();
 }
 
-void WriteStandardOutput(const QByteArray& data)
-{
-    if (std::fwrite(data.constData(), 1, static_cast<size_t>(data.size()), stdout) != static_cast<size_t>(data.size()) ||
-        std::fflush(stdout) != 0)
-        Fail(QStringLiteral("-"), QStringLiteral("cannot write standard output"));
-}
-
 // Converts; malformed input raises EReadError.
 QByteArray Convert(const QByteArray& input, bool isBinary, bool toBinary)
 {
@@ -135,6 +128,6 @@ int main(int argc, char** argv)
     } catch (const Exception& e) {
         Fail(o.Input, e.Message());
     }
-    WriteStandardOutput(output);
+    if (const QString error = WriteStandardOutput(output); !error.isEmpty()) Fail(QStringLiteral("standard output"), error);
     return 0;
 }

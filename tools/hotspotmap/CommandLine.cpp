@@ -81,12 +81,7 @@ QByteArray ReadFile(const QString& Path)
 
 void Write(const QString& Path, const QByteArray& Data)
 {
-    if (Path.isEmpty() || Path == QLatin1String("-")) {
-        if (std::fwrite(Data.constData(), 1, static_cast<size_t>(Data.size()), stdout) != static_cast<size_t>(Data.size()) ||
-            std::fflush(stdout) != 0)
-            throw TFileError{QStringLiteral("-"), QStringLiteral("cannot write standard output")};
-        return;
-    }
-    const QString error = WriteWholeFile(Path, Data);
-    if (!error.isEmpty()) throw TFileError{Path, error};
+    const bool standardOutput = Path.isEmpty() || Path == QLatin1String("-");
+    const QString error = standardOutput ? WriteStandardOutput(Data) : WriteWholeFile(Path, Data);
+    if (!error.isEmpty()) throw TFileError{standardOutput ? QStringLiteral("standard output") : Path, error};
 }

@@ -71,6 +71,8 @@ void RunExportHtml(const QStringList& Args)
     options.Title = a.Option("--title", QFileInfo(form).completeBaseName());
     options.Fragment = a.Has("--fragment");
     const QByteArray html = WriteHtmlImageMap(*document.Control(), options);
-    if (!picture.File.isEmpty()) Write(picture.File, PictureData(*document.Control(), picture.File));
+    const QByteArray image = picture.File.isEmpty() ? QByteArray() : PictureData(*document.Control(), picture.File);
+    // The page first: a failure to write it (the output asked for) then leaves nothing new.
     Write(page, html);
+    if (!picture.File.isEmpty()) Write(picture.File, image);
 }

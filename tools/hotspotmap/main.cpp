@@ -1,6 +1,7 @@
 // hotspotmap: traces regions of a picture and converts HTML image maps to and from form files,
 // with the authoring library the editor uses.
 #include "Commands.h"
+#include <vistrel/core/HeadlessSession.h>
 
 #include <QApplication>
 #include <cstdio>
@@ -34,7 +35,8 @@ const char* const Usage =
     "             (the format follows PICTURE's suffix)\n"
     "\n"
     "Exit status: 0 done, 1 unreadable or malformed input or unwritable output, 2 bad\n"
-    "arguments or an HTML file without the <map>. Nothing is written on failure.\n";
+    "arguments or an HTML file without the <map>. Nothing is written on failure (but the page\n"
+    "stays when export-html writes it and then cannot write its picture).\n";
 
 struct TCommand {
     const char* Name;
@@ -71,7 +73,7 @@ int Run(const QStringList& Args)
 int main(int argc, char** argv)
 {
     // The control is a widget; a command line tool needs no screen for it.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const THeadlessSession session;
     QApplication app(argc, argv);
     try {
         return Run(QApplication::arguments().mid(1));

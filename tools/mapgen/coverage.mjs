@@ -40,3 +40,29 @@ export function LeftOut(own, hit, box) {
   for (let y = Y; y <= Y + H; y++) for (let x = X; x <= X + W; x++) if (own(x, y) && !hit(x, y)) left.push([x, y]);
   return left;
 }
+
+/**
+ * Draws the border line over every pixel of a land fill (a quiz country's tint or other land)
+ * that answers a click for a country it is not part of: the outlines, cut down to their vertex
+ * counts, cross a border here and there by a pixel or two, and a player who clicks a country's
+ * own colour must get that country. Outlines later in the list answer first, as in the control.
+ * Returns how many pixels it drew over.
+ */
+export function LineOverStrays({ pixels, grid }, outlines, { border, firstLand }, regionOf) {
+  const { width, height, cells } = grid;
+  const hits = outlines.map(({ vertices }) => HitTester(vertices));
+  let drawn = 0;
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const k = y * width + x;
+      if (pixels[k] < firstLand) continue;
+      let answer = -1;
+      for (let i = hits.length - 1; i >= 0 && answer < 0; i--) if (hits[i](x, y)) answer = i;
+      if (answer >= 0 && cells[k] !== regionOf(answer)) {
+        pixels[k] = border;
+        drawn++;
+      }
+    }
+  }
+  return drawn;
+}

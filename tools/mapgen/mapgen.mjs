@@ -8,8 +8,9 @@ import { QuizCountries } from './countries.mjs';
 import { ErrorSummary } from './geography.mjs';
 import { BuildOutlines, OutlineFaults } from './hotspots.mjs';
 import { LeftOutCounts, MostLeftOut, TakeInIslands } from './islands.mjs';
-import { BuildMap, MapHeight, MapWidth } from './map.mjs';
-import { Palette } from './palette.mjs';
+import { LineOverStrays } from './coverage.mjs';
+import { BuildMap, MapHeight, MapWidth, QuizRegion } from './map.mjs';
+import { Palette, PaletteIndex } from './palette.mjs';
 import { RgbPng } from './png.mjs';
 import { QuizFormText } from './quizform.mjs';
 import { EdgeErrors } from './warp.mjs';
@@ -96,6 +97,9 @@ function Main() {
   console.log(`box edges after the deformation: max ${traced.max.toFixed(3)} px; smallest local area ratio ${map.warp.smallestJacobian(MapWidth, MapHeight).toFixed(2)}`);
   console.log(`outlines: ${outlines.length}, ${outlines.reduce((n, o) => n + o.vertices.length, 0)} vertices`);
   console.log(`pixels of its colour in its box each outline leaves out: ${outlines.map(({ country }, i) => `${country.name} ${leftOut[i]}`).join(', ')}`);
+
+  const strays = LineOverStrays(map, outlines, { border: PaletteIndex.border, firstLand: PaletteIndex.otherLand }, QuizRegion);
+  console.log(`land pixels answering for another country, drawn over with the border line: ${strays}`);
 
   const bmp = FourBitBmp(MapWidth, MapHeight, map.pixels, Palette);
   fs.writeFileSync(options.form, QuizFormText(outlines, bmp));

@@ -584,6 +584,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadForm{"TooManyValues", "object B: TBoard\nSpots = <item\nPoints = (1 0 1.0 2.0 3.0)\nend>\nend\n", "too many values at Form1.B.Spots[0].Points"},
         BadForm{"CountIsNotAnInteger", "object B: TBoard\nSpots = <item\nPoints = (1.5 0)\nend>\nend\n", "integer expected, vaExtended found"},
         BadForm{"PointsNotAList", "object B: TBoard\nSpots = <item\nPoints = 3\nend>\nend\n", "vaList expected, vaInt8 found"},
+        // Published properties come before the custom ones, which may derive them.
+        BadForm{"PublishedAfterCustom", "object B: TBoard\nSpots = <item\nPoints = (0 0)\nCaption = 'x'\nend>\nend\n",
+                "Property Caption follows the custom property Points at Form1.B.Spots[0].Caption"},
         BadForm{"DuplicateName", "object B: TBoard\nend\nobject B: TImageBank\nend\n", "A component named B already exists"},
         BadForm{"CollectionForPlainValue", "Caption = <>\n", "string expected, vaCollection found"},
         // A corrupt picture: whatever the picture says, the form reader adds where it was.

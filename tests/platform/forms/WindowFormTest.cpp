@@ -1,5 +1,6 @@
 // A window read from its form data: the window platform's published properties, events bound
 // to the window's methods, OnCreate after the whole form, and the same text written back.
+#include <vistrel/core/WholeFile.h>
 #include <vistrel/widgets/Application.h>
 #include <vistrel/widgets/Button.h>
 #include <vistrel/core/Exceptions.h>
@@ -123,10 +124,7 @@ struct Fixture {
     TTestWindow* Load(const QByteArray& Text)
     {
         const QString path = dir.filePath(QStringLiteral("form%1").arg(++files));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(TFormText::TextToBinary(Text));
-        file.close();
+        EXPECT_EQ(WriteWholeFile(path, TFormText::TextToBinary(Text)), QString());
         auto* window = new TTestWindow(&app);
         LoadForm(window, path);
         return window;

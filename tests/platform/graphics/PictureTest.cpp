@@ -1,5 +1,6 @@
 // Pictures: change notifications, class choice on load, files of any format Qt reads, and the
 // binary "Data" property.
+#include <vistrel/core/WholeFile.h>
 #include <vistrel/graphics/Bitmap.h>
 #include <vistrel/core/Exceptions.h>
 #include <vistrel/core/Filer.h>
@@ -317,9 +318,7 @@ TEST(PictureFiles, UnreadableFilesRaiseAnErrorNamingTheFile)
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QLatin1String(c.name));
         if (!c.content.isNull()) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(c.content);
+            ASSERT_EQ(WriteWholeFile(path, c.content), QString());
         }
         TPicture picture;
         picture.SetGraphic(SolidBitmap(5, 5, clWhite).get());
