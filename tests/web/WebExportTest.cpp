@@ -408,6 +408,47 @@ TEST(WebExport, OneTapSelectsInEachSelectionMode)
     }
 }
 
+TEST(WebExport, AtTwiceTheDevicePixelsLooksStaySharpAndHintsShow)
+{
+    QTemporaryDir dir;
+    TWebMap map = LooksMap();
+    TVistrel& control = map.Control();
+    const int spot = 2;  // a clipped star with a state picture
+    const QPoint at = PointsOf(control)[spot];
+    QJsonObject task = Task("web-hint", QStringLiteral("hidpi"), WebPage(control, dir.path(), map.Name), control);
+    task.insert(QStringLiteral("at"), Point(at));
+    task.insert(QStringLiteral("scale"), 2);
+    task.insert(QStringLiteral("out"), dir.path());
+    const TBrowserRun run = RunBrowser({task}, dir.path());
+    RUN_OR_SKIP(run);
+    const QJsonObject result = run.Results[QStringLiteral("hidpi")].toObject();
+    EXPECT_EQ(result[QStringLiteral("hint")].toString(), control.HotSpots()->Items(spot)->Hint());
+
+    control.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
+    const QImage plain = Shown(control);
+    QTest::mouseMove(&control, at);
+    const QImage hovered = Shown(control);
+    const QImage shot = QImage(result[QStringLiteral("screenshot")].toString()).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), control.size() * 2);
+    // Every pixel of the look, its edges too, is four device pixels of exactly its colour.
+    int lookPixels = 0;
+    std::string where;
+    for (int y = 0; y < control.Height(); ++y)
+        for (int x = 0; x < control.Width(); ++x) {
+            if (plain.pixel(x, y) == hovered.pixel(x, y)) continue;
+            ++lookPixels;
+            for (int d = 0; d < 4; ++d) {
+                const QRgb device = shot.pixel(2 * x + d % 2, 2 * y + d / 2);
+                if (device != hovered.pixel(x, y) && where.size() < 300)
+                    where += " (" + std::to_string(x) + "," + std::to_string(y) + ") " + QColor(device).name().toStdString() +
+                             " for " + QColor(hovered.pixel(x, y)).name().toStdString();
+            }
+        }
+    EXPECT_GT(lookPixels, 500) << "the hover look shows";
+    EXPECT_EQ(where, "");
+}
+
 TEST(WebExport, HoverChangesWithinAFrameAmong20000HotSpots)
 {
     QTemporaryDir dir;

@@ -123,7 +123,7 @@ class Browser:
             self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
 
     def screenshot(self, clip=None):
-        """The viewport (or clip, in CSS pixels) as PNG bytes."""
+        """The viewport (or clip, in CSS pixels) as PNG bytes, in device pixels."""
         import base64
         params = {"format": "png"}
         if clip:

@@ -176,9 +176,27 @@ def web_speed(b, task):
     return {"times": b.evaluate("window.__times")}
 
 
+def web_hint(b, task):
+    """At the task's device pixel ratio: the pointer over a hot spot, then its hint shown after
+    the pause, and the map's screenshot in device pixels."""
+    left, top, _, _ = map_origin(b, ".vistrel-overlay")
+    x, y = task["at"]
+    b.mouse("mouseMoved", left + x + 0.5, top + y + 0.5)
+    b.wait_for("!document.querySelector('.vistrel-tip').hidden", 5)
+    tip = b.evaluate("document.querySelector('.vistrel-tip').textContent")
+    b.evaluate("document.querySelector('.vistrel-tip').hidden = true")
+    left, top, width, height = map_origin(b, ".vistrel-overlay")
+    b.evaluate(FRAME)
+    png = b.screenshot({"x": left, "y": top, "width": width, "height": height})  # device pixels already
+    path = os.path.join(task["out"], task["id"] + ".png")
+    with open(path, "wb") as f:
+        f.write(png)
+    return {"hint": tip, "screenshot": path}
+
+
 TASKS = {"html-answers": html_answers, "web-answers": web_answers, "web-fill": web_fill,
          "web-looks": web_looks, "web-keyboard": web_keyboard, "web-resize": web_resize,
-         "web-touch": web_touch, "web-speed": web_speed}
+         "web-touch": web_touch, "web-speed": web_speed, "web-hint": web_hint}
 
 
 def main():
