@@ -90,8 +90,9 @@
       }
       if (i === hover && pressed === -1 && !s.c && !selected.has(i)) kinds.push(HOVER);
       if (i === pressed) kinds.push(CLICK);
+      // A blinking one turns between its blink look and the plain picture.
       if (s.d || s.c) kinds.push(CLICK);
-      else if (selected.has(i)) kinds.push(SELECT);
+      else if (selected.has(i) && !s.b) kinds.push(SELECT);
       if (s.b && blinkOn) kinds.push(BLINK);
       return kinds.filter(function (kind) { return !!s.l[kind]; });
     }

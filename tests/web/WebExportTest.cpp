@@ -449,6 +449,44 @@ TEST(WebExport, AtTwiceTheDevicePixelsLooksStaySharpAndHintsShow)
     EXPECT_EQ(where, "");
 }
 
+TEST(WebExport, ABlinkingHotSpotShowsItsBlinkLook)
+{
+    QTemporaryDir dir;
+    TWebMap map = LooksMap();
+    TVistrel& control = map.Control();
+    control.SetBlinkInterval(1500);  // long enough to catch the look on show
+    THotSpot* blinking = control.HotSpots()->Items(1);
+    blinking->SetBlinkColor(clRed);
+    blinking->SetSelected(true);
+    blinking->SetBlink(true);
+    QJsonObject task = Task("web-blink", QStringLiteral("blink"), WebPage(control, dir.path(), map.Name), control);
+    task.insert(QStringLiteral("out"), dir.path());
+    const TBrowserRun run = RunBrowser({task}, dir.path());
+    RUN_OR_SKIP(run);
+    control.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
+    // The timer may have stepped already: of two steps, the one showing more than the picture
+    // is the blink look's.
+    const QImage picture = ControlPicture(control);
+    const auto differing = [&](const QImage& Surface) {
+        int n = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) n += Surface.pixel(x, y) != picture.pixel(x, y);
+        return n;
+    };
+    std::vector<QImage> steps;
+    for (int step = 0; step < 2; ++step) {
+        control.BlinkStep();
+        steps.push_back(control.Surface().convertToFormat(QImage::Format_RGB32));
+    }
+    const QImage blink = differing(steps[0]) > differing(steps[1]) ? steps[0] : steps[1];
+    ASSERT_GT(differing(blink), 500) << "the control shows a blink look";
+    std::string where;
+    const double same = SameInside(blink, QImage(run.Results[QStringLiteral("blink")].toObject()[QStringLiteral("screenshot")].toString())
+                                              .convertToFormat(QImage::Format_RGB32), control, where);
+    EXPECT_GE(same, Target) << where;
+}
+
 TEST(WebExport, HoverChangesWithinAFrameAmong20000HotSpots)
 {
     QTemporaryDir dir;

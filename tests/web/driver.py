@@ -194,9 +194,19 @@ def web_hint(b, task):
     return {"hint": tip, "screenshot": path}
 
 
+def web_blink(b, task):
+    """The map once the hot spot's blink look is on show."""
+    b.evaluate("""new Promise(resolve => {
+      const looks = document.querySelector('.vistrel-looks');
+      const check = () => looks.childElementCount > 0 ? resolve(true) : setTimeout(check, 5);
+      check(); })""")
+    return {"screenshot": screenshot_map(b, task, task["id"])}
+
+
 TASKS = {"html-answers": html_answers, "web-answers": web_answers, "web-fill": web_fill,
          "web-looks": web_looks, "web-keyboard": web_keyboard, "web-resize": web_resize,
-         "web-touch": web_touch, "web-speed": web_speed, "web-hint": web_hint}
+         "web-touch": web_touch, "web-speed": web_speed, "web-hint": web_hint,
+         "web-blink": web_blink}
 
 
 def main():
