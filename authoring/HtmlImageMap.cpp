@@ -3,11 +3,13 @@
 #include <vistrel/control/Vistrel.h>
 #include <vistrel/core/Rounding.h>
 
-#include "HitOutline.h"
+#include "HitMap.h"
+#include "PixelRings.h"
 
 #include <libxml/HTMLparser.h>
 
 #include <QTextStream>
+#include <QUrl>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -57,17 +59,17 @@ const xmlNode* FindMap(const xmlDoc* Document, const QString& MapName)
     return found;
 }
 
-// Whole pixels from a coordinate list separated by commas, spaces or both.
-std::optional<std::vector<int>> ReadCoordinates(const QString& Text)
+// A coordinate list separated by commas, spaces or both.
+std::optional<std::vector<double>> ReadCoordinates(const QString& Text)
 {
-    std::vector<int> values;
+    std::vector<double> values;
     QString spaced = Text;
     spaced.replace(QLatin1Char(','), QLatin1Char(' '));
     for (const QString& item : spaced.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         bool ok = false;
         const double v = item.toDouble(&ok);
         if (!ok || !std::isfinite(v) || std::fabs(v) > 1e7) return std::nullopt;
-        values.push_back(RoundHalfEven(v));
+        values.push_back(v);
     }
     return values;
 }
@@ -83,27 +85,63 @@ TAreaShape ReadShape(const std::optional<QString>& Shape)
     return TAreaShape::Unknown;
 }
 
+// A pixel corner as written a hair up and left of it (WriteHtmlImageMap's coordinates).
+std::optional<int> PixelCorner(double V)
+{
+    const double corner = std::round(V + 0.01);
+    if (std::fabs(V - (corner - 0.01)) > 1e-6) return std::nullopt;
+    return int(corner);
+}
+
+// A poly whose vertices all stand a hair inside pixel corners and whose edges run along pixel
+// borders holds whole pixels: it becomes the outline that answers at exactly those. Any other
+// keeps its vertices, rounded.
+TPoints PolygonOutline(const std::vector<double>& C)
+{
+    TPixelRing ring;
+    for (std::size_t i = 0; i + 1 < C.size(); i += 2) {
+        const std::optional<int> x = PixelCorner(C[i]), y = PixelCorner(C[i + 1]);
+        if (!x || !y) break;
+        ring.emplace_back(*x, *y);
+    }
+    bool rectilinear = ring.size() * 2 == C.size();
+    for (std::size_t i = 0; rectilinear && i < ring.size(); ++i) {
+        const QPoint& p = ring[i];
+        const QPoint& next = ring[(i + 1) % ring.size()];
+        rectilinear = p.x() == next.x() || p.y() == next.y();
+    }
+    if (rectilinear) return ControlPolygon(ring);
+    TPoints rounded;
+    for (std::size_t i = 0; i + 1 < C.size(); i += 2) rounded.emplace_back(RoundHalfEven(C[i]), RoundHalfEven(C[i + 1]));
+    return rounded;
+}
+
 // The area's outline, or the reason it cannot be read.
-std::optional<QString> ReadOutline(TAreaShape Shape, const std::vector<int>& C, THtmlArea& Area)
+std::optional<QString> ReadOutline(TAreaShape Shape, const std::vector<double>& C, THtmlArea& Area)
 {
     switch (Shape) {
     case TAreaShape::Rect:
         if (C.size() != 4) return QStringLiteral("a rect takes 4 coordinates");
+        // Both take their edges: the whole pixels from the first to the last one inside.
         Area.Shape = stRectangle;
-        Area.X1 = std::min(C[0], C[2]), Area.Y1 = std::min(C[1], C[3]);
-        Area.X2 = std::max(C[0], C[2]), Area.Y2 = std::max(C[1], C[3]);
+        Area.X1 = int(std::ceil(std::min(C[0], C[2]))), Area.Y1 = int(std::ceil(std::min(C[1], C[3])));
+        Area.X2 = int(std::floor(std::max(C[0], C[2]))), Area.Y2 = int(std::floor(std::max(C[1], C[3])));
+        if (Area.X2 < Area.X1 || Area.Y2 < Area.Y1) return QStringLiteral("the rect holds no whole pixel");
         return std::nullopt;
-    case TAreaShape::Circle:
+    case TAreaShape::Circle: {
         if (C.size() != 3) return QStringLiteral("a circle takes 3 coordinates");
-        if (C[2] <= 0) return QStringLiteral("a circle needs a radius above 0");
+        const int x = RoundHalfEven(C[0]), y = RoundHalfEven(C[1]), r = RoundHalfEven(C[2]);
+        if (r <= 0) return QStringLiteral("a circle needs a radius above 0");
         Area.Shape = stEllipse;
-        Area.X1 = C[0] - C[2], Area.Y1 = C[1] - C[2], Area.X2 = C[0] + C[2], Area.Y2 = C[1] + C[2];
+        Area.X1 = x - r, Area.Y1 = y - r, Area.X2 = x + r, Area.Y2 = y + r;
         return std::nullopt;
-    case TAreaShape::Poly:
+    }
+    case TAreaShape::Poly: {
         if (C.size() < 6 || C.size() % 2) return QStringLiteral("a poly takes 3 or more x,y pairs");
         Area.Shape = stPolygon;
-        for (std::size_t i = 0; i < C.size(); i += 2) Area.Points.emplace_back(C[i], C[i + 1]);
+        Area.Points = PolygonOutline(C);
         return std::nullopt;
+    }
     case TAreaShape::Unknown: break;
     }
     return QStringLiteral("its shape is not rect, circle or poly");
@@ -137,7 +175,8 @@ THtmlImageMap ReadHtmlImageMap(const QByteArray& Html, const QString& MapName)
         }
         read.Name = Attribute(area, "alt").value_or(QString());
         read.Hint = Attribute(area, "title").value_or(read.Name);
-        if (Attribute(area, "href")) ++result.DroppedLinks;
+        // A link within the page (an exported map's own "#name") leads nowhere a hot spot could.
+        if (const auto href = Attribute(area, "href"); href && !href->startsWith(QLatin1Char('#'))) ++result.DroppedLinks;
         result.Areas << read;
     });
     return result;
@@ -164,59 +203,67 @@ QString Attr(const char* Name, const QString& Value)
     return QStringLiteral(" %1=\"%2\"").arg(QLatin1String(Name), Value.toHtmlEscaped());
 }
 
-QString Join(const std::vector<QPoint>& Points)
+
+// Pixel corners a hair up and left: a browser counts a point on an area's edge as inside, so
+// the area of pixels x0..x1 runs from x0 - 0.01 to x1 + 0.99 and takes exactly the points of
+// those pixels' columns, at any fraction below 0.99.
+QString Coordinate(int Corner) { return QString::number(Corner - 0.01, 'f', 2); }
+
+QString PolyCoordinates(const TPixelRing& Outline)
 {
     QStringList values;
-    for (const QPoint& p : Points) values << QString::number(p.x()) << QString::number(p.y());
+    for (const QPoint& p : Outline) values << Coordinate(p.x()) << Coordinate(p.y());
     return values.join(QLatin1Char(','));
 }
 
-QString PolyArea(const std::vector<QPoint>& Vertices)
+// The area answering at exactly the pixels where the control answers with hot spot Index.
+QString AreaOf(const THitMap& Hits, const TVistrel& Control, int Index)
 {
-    if (Vertices.size() < 3) return {};
-    return Attr("shape", QStringLiteral("poly")) + Attr("coords", Join(Vertices));
+    const std::vector<TPixelRing> rings = TracePixelRings(Hits.Answered(Index, SpotReach(Control, Index)));
+    if (rings.empty()) return {};
+    if (rings.size() == 1 && rings.front().size() == 4) {
+        const QRect box = QRect(rings.front()[0], rings.front()[2]).normalized();
+        return Attr("shape", QStringLiteral("rect")) +
+               Attr("coords", QStringList{Coordinate(box.left()), Coordinate(box.top()), Coordinate(box.right()),
+                                          Coordinate(box.bottom())}.join(QLatin1Char(',')));
+    }
+    return Attr("shape", QStringLiteral("poly")) + Attr("coords", PolyCoordinates(JoinPixelRings(rings)));
 }
 
-QString AreaOf(THotSpot& Spot)
+// The fragment a page scripts the area by: the hot spot's name, or its place in the list.
+QString AreaLink(const THotSpot& Spot, int Index)
 {
-    const QRect box = Spot.ExtentsBox();
-    switch (Spot.ShapeType()) {
-    case stRectangle:
-        return Attr("shape", QStringLiteral("rect")) +
-               Attr("coords", QStringLiteral("%1,%2,%3,%4").arg(box.left()).arg(box.top())
-                                  .arg(box.left() + box.width()).arg(box.top() + box.height()));
-    case stEllipse:
-        if (Spot.GetPoints().size() < 10) return {};  // never hit
-        if (Spot.Angle() == 0 && box.width() == box.height() && box.width() % 2 == 0)
-            return Attr("shape", QStringLiteral("circle")) +
-                   Attr("coords", QStringLiteral("%1,%2,%3").arg(box.left() + box.width() / 2)
-                                      .arg(box.top() + box.height() / 2).arg(box.width() / 2));
-        return PolyArea(TraceHitOutline(Spot));
-    case stPolygon:
-        if (Spot.GetPoints().size() < 3) return {};
-        return PolyArea(RoundVertices(Spot.GetPoints()));
-    }
-    return {};
+    const QString name = Spot.Name().simplified();
+    return QLatin1Char('#') + (name.isEmpty() ? QStringLiteral("hotspot-%1").arg(Index + 1)
+                                              : QString::fromLatin1(QUrl::toPercentEncoding(name)));
 }
 
 }  // namespace
 
-QByteArray WriteHtmlImageMap(const TVistrel& Control, const QString& PictureSource)
+QByteArray WriteHtmlImageMap(TVistrel& Control, const THtmlPageOptions& Options)
 {
+    const THitMap hits(Control);
     const QString name = Control.Name().isEmpty() ? QStringLiteral("map") : Control.Name();
     QString html;
     QTextStream out(&html);
-    out << "<img" << Attr("src", PictureSource) << Attr("usemap", QLatin1Char('#') + name)
-        << Attr("width", QString::number(Control.Picture()->Width()))
-        << Attr("height", QString::number(Control.Picture()->Height())) << Attr("alt", QString())
+    if (!Options.Fragment)
+        out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>"
+            << Options.Title.toHtmlEscaped() << "</title>\n</head>\n<body>\n";
+    out << "<img" << Attr("src", Options.PictureSource) << Attr("usemap", QLatin1Char('#') + name)
+        << Attr("width", QString::number(hits.Size().width()))
+        << Attr("height", QString::number(hits.Size().height())) << Attr("alt", Options.Title)
         << ">\n<map" << Attr("name", name) << ">\n";
     for (int i = 0; i < Control.HotSpots()->Count(); ++i) {
-        THotSpot& spot = *Control.HotSpots()->Items(i);
-        const QString area = AreaOf(spot);
+        const THotSpot& spot = *Control.HotSpots()->Items(i);
+        const QString area = AreaOf(hits, Control, i);
         if (area.isEmpty()) continue;
-        out << "  <area" << area << Attr("alt", spot.Name()) << Attr("title", spot.Hint()) << ">\n";
+        // The accessible name falls back to the hint, as the control's own does.
+        const QString alt = spot.Name().isEmpty() ? spot.Hint() : spot.Name();
+        out << "  <area" << area << Attr("href", AreaLink(spot, i)) << Attr("alt", alt) << Attr("title", spot.Hint())
+            << Attr("data-index", QString::number(i)) << Attr("data-id", QString::number(spot.ID())) << ">\n";
     }
     out << "</map>\n";
+    if (!Options.Fragment) out << "</body>\n</html>\n";
     out.flush();
     return html.toUtf8();
 }

@@ -29,7 +29,7 @@ struct THtmlImageMap {
     QList<THtmlArea> Areas;
     /** One line per <area> skipped, naming its line in the HTML. */
     QStringList Warnings;
-    /** How many areas had an href, which no hot spot keeps. */
+    /** How many areas had an href leading out of the page, which no hot spot keeps. */
     int DroppedLinks = 0;
 };
 
@@ -42,8 +42,21 @@ THtmlImageMap ReadHtmlImageMap(const QByteArray& Html, const QString& MapName = 
 /** Adds one hot spot per area to Control, in order. */
 void AddHotSpots(TVistrel& Control, const QList<THtmlArea>& Areas);
 
-/** An <img usemap> showing PictureSource and its <map> named after the control: rectangles
-    as rect (their box, which is what the control hit-tests, whatever their angle), unturned
-    circles as circle, every other outline as a poly following what the control hit-tests.
-    Outlines that are never hit (or span more than 2^26 pixels) are left out. */
-QByteArray WriteHtmlImageMap(const TVistrel& Control, const QString& PictureSource);
+/** How WriteHtmlImageMap writes its page. */
+struct THtmlPageOptions {
+    /** The picture's address, as the page names it. */
+    QString PictureSource;
+    /** The page's title. */
+    QString Title;
+    /** Only the <img usemap> and its <map>, for pasting into a page. */
+    bool Fragment = false;
+};
+
+/** A complete UTF-8 page (or, as asked, the fragment alone) with an <img usemap> showing the
+    control's picture at the control's size and a <map> named after the control, in which each
+    hot spot's area answers a browser exactly at the pixels where the control answers with that
+    hot spot: the outline of those pixels, a hair inside the pixel borders (a browser counts a
+    point on an area's edge as inside), so that overlaps are already resolved and areas stand in
+    list order. A hot spot that answers nowhere has no area. EMapTooLarge for a control too
+    large to map. */
+QByteArray WriteHtmlImageMap(TVistrel& Control, const THtmlPageOptions& Options);

@@ -9,6 +9,7 @@
 
 #include <vistrel/authoring/AddTracedRegionsCommand.h>
 #include <vistrel/authoring/MapDocument.h>
+#include <vistrel/authoring/WebExport.h>
 #include <vistrel/control/Vistrel.h>
 #include <vistrel/widgets/ExceptionHandler.h>
 #include <vistrel/widgets/MessageBox.h>
@@ -133,6 +134,8 @@ void TEditorWindow::BuildActions()
     file->addSeparator();
     AddAction(file, tr("Import SVG..."), {}, [this] { AskImportSvg(); });
     AddAction(file, tr("Export SVG..."), {}, [this] { AskExportSvg(); });
+    AddAction(file, tr("Export &HTML..."), {}, [this] { AskExport(false); });
+    AddAction(file, tr("Export &web page..."), {}, [this] { AskExport(true); });
     file->addSeparator();
     AddAction(file, tr("&Quit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { close(); });
 
@@ -358,6 +361,32 @@ void TEditorWindow::AskSaveAs()
     const QString path = QFileDialog::getSaveFileName(this, tr("Save the form as"), FDocument->Path(),
                                                       tr("Form files (*.txt *.dfm);;All files (*)"));
     if (!path.isEmpty()) SaveAs(path);
+}
+
+void TEditorWindow::AskExport(bool Interactive)
+{
+    if (!FDocument) return;
+    const QFileInfo form(FDocument->Path().isEmpty() ? tr("map") : FDocument->Path());
+    const QString path = QFileDialog::getSaveFileName(
+        this, Interactive ? tr("Export the map as a web page") : tr("Export the map as an HTML image map"),
+        form.dir().filePath(form.completeBaseName() + QLatin1String(".html")), tr("Web pages (*.html *.htm)"));
+    if (!path.isEmpty()) Export(path, Interactive);
+}
+
+bool TEditorWindow::Export(const QString& Path, bool Interactive)
+{
+    if (!FDocument) return false;
+    const QString title = QFileInfo(Path).completeBaseName();
+    try {
+        if (Interactive) ExportWebPage(*FDocument->Control(), Path, title);
+        else ExportHtmlPage(*FDocument->Control(), Path, PictureBeside(Path), title);
+    } catch (const std::exception& e) {
+        Fail(tr("Cannot export %1").arg(Path), e);
+        return false;
+    }
+    statusBar()->showMessage(Interactive ? tr("Exported %1").arg(Path)
+                                         : tr("Exported %1 and %2").arg(Path, PictureBeside(Path)), 5000);
+    return true;
 }
 
 bool TEditorWindow::MaybeSave()

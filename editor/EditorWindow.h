@@ -49,6 +49,9 @@ public:
     /** Path as Save as writes it: with the extension of the document's file (".txt" for text,
         ".bin" for binary without one) when Path has none and names no file that is there. */
     static QString WithFormExtension(const QString& Path, const QString& DocumentPath, bool Binary);
+    /** Exports the map to Path: the interactive page, or the image-map page with its picture
+        beside it; false with a message when it fails. */
+    bool Export(const QString& Path, bool Interactive);
     void SetTestMode(bool On);
     bool TestMode() const { return FTestMode; }
 
@@ -112,6 +115,7 @@ private:
     void AskSaveAs();
     void AskImportSvg();
     void AskExportSvg();
+    void AskExport(bool Interactive);
     void ShowSelection(const std::vector<int>& Indexes);
     void AfterEdit();
     void Select(const std::vector<int>& Indexes);

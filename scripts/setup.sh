@@ -14,6 +14,7 @@ packages=(
   libopencv-imgproc-dev libxml2-dev libboost-dev
   libgdal-dev
   libsvgpp-dev qt6-svg-dev
+  chromium python3-websocket
   dpkg-dev fakeroot file binutils lintian help2man man-db
   desktop-file-utils appstream shared-mime-info libglib2.0-bin
 )

@@ -145,7 +145,9 @@ TEST(HtmlImageMap, WrittenMapsReadBackToTheSameOutlines)
         THotSpot* spot = AddSpot(original, s, s.Shape == stPolygon ? QStringLiteral("hint") : QString());
         spot->SetName(QStringLiteral("Name \"quoted\" & <b>"));
 
-        const QByteArray html = WriteHtmlImageMap(original, QStringLiteral("map.png"));
+        THtmlPageOptions page;
+        page.PictureSource = QStringLiteral("map.png");
+        const QByteArray html = WriteHtmlImageMap(original, page);
         const THtmlImageMap map = ReadHtmlImageMap(html, QStringLiteral("Map1"));
         EXPECT_TRUE(map.Warnings.isEmpty());
         TVistrel back(nullptr);
@@ -156,7 +158,7 @@ TEST(HtmlImageMap, WrittenMapsReadBackToTheSameOutlines)
         EXPECT_EQ(back.HotSpots()->Items(0)->Name(), spot->Name());
         EXPECT_EQ(back.HotSpots()->Items(0)->Hint(), spot->Hint());
         // Written again it is the same map, and it is hit where the original is.
-        EXPECT_EQ(WriteHtmlImageMap(back, QStringLiteral("map.png")), html);
+        EXPECT_EQ(WriteHtmlImageMap(back, page), html);
         // Ellipses that are not circles come back as polygons hit at the same pixels.
         EXPECT_EQ(Hits(original), Hits(back));
     }

@@ -305,6 +305,30 @@ TEST_F(EditorWindowTest, SavedMapReopensWithItsHotSpots)
     EXPECT_EQ(reopened.Items(1)->GetBounds(), QRect(50, 50, 20, 10));
 }
 
+TEST_F(EditorWindowTest, ExportsBothWebPagesOrSaysWhyNot)
+{
+    Key(Qt::Key_R);
+    Drag({10, 10}, {30, 20});
+    ASSERT_TRUE(Window.Export(Path("map.html"), false));
+    QFile html(Path("map.html"));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QByteArray page = html.readAll();
+    EXPECT_TRUE(page.contains("<img src=\"map.png\"")) << page.toStdString();
+    EXPECT_TRUE(page.contains("shape=\"rect\" coords=\"9.99,9.99,30.99,20.99\"")) << page.toStdString();
+    EXPECT_EQ(QImage(Path("map.png")).size(), QSize(120, 80));
+    ASSERT_TRUE(Window.Export(Path("live.html"), true));
+    QFile web(Path("live.html"));
+    ASSERT_TRUE(web.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(web.readAll().contains("<svg class=\"vistrel-overlay\""));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+
+    // Into a folder that does not exist: a message naming the file, nothing written.
+    EXPECT_FALSE(Window.Export(Path("missing/map.html"), true));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages.front().contains("missing/map.html")) << Messages.front().toStdString();
+    EXPECT_FALSE(QFile::exists(Path("missing/map.html")));
+}
+
 TEST_F(EditorWindowTest, AFailedSaveKeepsTheOldFileAndSaysWhy)
 {
     Key(Qt::Key_R);

@@ -3,8 +3,10 @@
 
 #include <vistrel/authoring/HtmlImageMap.h>
 #include <vistrel/authoring/MapDocument.h>
+#include <vistrel/authoring/WebExport.h>
 #include <vistrel/control/Vistrel.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -31,12 +33,46 @@ void RunImportHtml(const QStringList& Args)
     document.SaveAs(output, false);
 }
 
+namespace {
+
+bool ToStandardOutput(const QString& Path) { return Path.isEmpty() || Path == QLatin1String("-"); }
+
+// Where the page's picture goes: --picture, else beside the page with the page's name; a page
+// on standard output names FORM's picture and writes none unless --picture says where.
+struct TPicturePlace {
+    QString File;
+    QString Source;
+};
+
+TPicturePlace PicturePlace(const TArguments& A, const QString& Form, const QString& Page)
+{
+    const bool stdoutPage = ToStandardOutput(Page);
+    const QFileInfo page(stdoutPage ? QStringLiteral("page") : Page);
+    QString file = A.Option("--picture");
+    if (file.isEmpty() && stdoutPage) return {QString(), QFileInfo(Form).completeBaseName() + QLatin1String(".png")};
+    if (file.isEmpty()) file = PictureBeside(Page);
+    if (ToStandardOutput(file)) throw TUsageError{QStringLiteral("--picture needs a file")};
+    return {file, page.dir().relativeFilePath(QFileInfo(file).absoluteFilePath())};
+}
+
+}  // namespace
+
 void RunExportHtml(const QStringList& Args)
 {
-    const TArguments a = Parse(Args, {QStringLiteral("-o")});
+    const TArguments a = Parse(Args, {QStringLiteral("-o"), QStringLiteral("--picture"), QStringLiteral("--title")},
+                               {QStringLiteral("--fragment")});
     const QString form = a.OneFile();
+    const QString page = a.Option("-o");
+    const TPicturePlace picture = PicturePlace(a, form, page);
     TMapDocument document;
     document.Open(form);
-    const QString source = QFileInfo(form).completeBaseName() + QLatin1String(".png");
-    Write(a.Option("-o"), WriteHtmlImageMap(*document.Control(), source));
+    THtmlPageOptions options;
+    options.PictureSource = picture.Source;
+    options.Title = a.Option("--title", QFileInfo(form).completeBaseName());
+    options.Fragment = a.Has("--fragment");
+    const QByteArray html = WriteHtmlImageMap(*document.Control(), options);
+    const QByteArray image = picture.File.isEmpty() ? QByteArray() : PictureData(*document.Control(), picture.File);
+    // The page first: a failure to write it (the output asked for) then leaves nothing new.
+    Write(page, html);
+    if (!picture.File.isEmpty()) Write(picture.File, image);
 }

@@ -13,7 +13,9 @@ const char* const Usage =
     "       hotspotmap trace-all PICTURE [--colours TABLE] [--tolerance T] [--max-error E]\n"
     "                            [--min-area A] [--lines W] -o FORM\n"
     "       hotspotmap import-html MAP.html --picture PICTURE [--map NAME] -o FORM\n"
-    "       hotspotmap export-html FORM [-o MAP.html]\n"
+    "       hotspotmap export-html FORM [-o PAGE.html] [--picture PICTURE] [--title TEXT] [--fragment]\n"
+    "       hotspotmap export-web FORM [-o PAGE.html] [--title TEXT]\n"
+    "       hotspotmap export-picture FORM -o PICTURE\n"
     "       hotspotmap import-svg DRAWING.svg [--picture PICTURE] [--max-error E] -o FORM\n"
     "       hotspotmap export-svg FORM [-o DRAWING.svg]\n"
     "\n"
@@ -28,8 +30,19 @@ const char* const Usage =
     "             simplified to E pixels (default 0.5), each once for both neighbours\n"
     "import-html  writes a text form of a window holding one TVistrel with PICTURE and one hot\n"
     "             spot per <area> of the first <map> (or the one named NAME)\n"
-    "export-html  writes an <img usemap> (its src: FORM's name with .png) and its <map> for the\n"
-    "             first TVistrel of FORM (text or binary), to standard output without -o\n"
+    "             (ellipses come back as polygons, turned shapes with angle 0: HTML cannot\n"
+    "             say more; each area answers at the same pixels)\n"
+    "export-html  writes a UTF-8 page with an <img usemap> and its <map> for the first TVistrel\n"
+    "             of FORM (text or binary), each area answering a browser at exactly the\n"
+    "             pixels the control answers for its hot spot; the picture, at the control's\n"
+    "             size, goes to PICTURE (default: PAGE's name with .png; without -o the page\n"
+    "             goes to standard output, names FORM's name with .png and no picture is\n"
+    "             written unless --picture says where); --fragment writes the <img> and <map>\n"
+    "             alone\n"
+    "export-web   writes one self-contained interactive page (picture included) with the\n"
+    "             control's looks, selection, hints and keyboard, to standard output without -o\n"
+    "export-picture  writes the picture as the control shows it, at the control's size\n"
+    "             (the format follows PICTURE's suffix)\n"
     "import-svg   writes a text form of a window holding one TVistrel and one hot spot per\n"
     "             path, rect, circle, ellipse, polygon or closed polyline with an id, and per g\n"
     "             with an id (its shapes one hot spot): the id its name, its <title> its hint;\n"
@@ -40,7 +53,8 @@ const char* const Usage =
     "             without -o\n"
     "\n"
     "Exit status: 0 done, 1 unreadable or malformed input or unwritable output, 2 bad\n"
-    "arguments or an HTML file without the <map>. Nothing is written on failure.\n";
+    "arguments or an HTML file without the <map>. Nothing is written on failure (but the page\n"
+    "stays when export-html writes it and then cannot write its picture).\n";
 
 struct TCommand {
     const char* Name;
@@ -53,6 +67,8 @@ const TCommand Commands[] = {
     {"trace-all", RunTraceAll},
     {"import-html", RunImportHtml},
     {"export-html", RunExportHtml},
+    {"export-web", RunExportWeb},
+    {"export-picture", RunExportPicture},
     {"import-svg", RunImportSvg},
     {"export-svg", RunExportSvg},
 };

@@ -87,11 +87,13 @@ for where in limit disk device; do
   check "$where" hotspotmap "$hotspotmap" export-html "$form" -o OUT
   check "$where" hotspotmap "$hotspotmap" import-svg drawing.svg --picture picture.png -o OUT
   check "$where" hotspotmap "$hotspotmap" export-svg "$form" -o OUT
+  check "$where" hotspotmap "$hotspotmap" export-web "$form" -o OUT
 done
 for where in stdout stdout-limit; do
   check "$where" formconv "$formconv" "$form"
   check "$where" hotspotmap "$hotspotmap" export-html "$form"
   check "$where" hotspotmap "$hotspotmap" export-svg "$form"
+  check "$where" hotspotmap "$hotspotmap" export-web "$form"
 done
 check stdout hotspotmap "$hotspotmap" trace picture.png --at 15,8
 

@@ -52,24 +52,49 @@ expect 1 "broken.png" -- import-html map.html --picture broken.png -o none.txt
 expect 2 "import-html needs -o" -- import-html map.html --picture picture.png
 [ ! -e none.txt ] || fail "a failed import wrote its output"
 
-# export-html, then import-html of the export gives the same outlines.
+# export-html: a page, its picture beside it, areas a hair inside the pixel borders the control
+# answers at (the block hits 10..29 x 5..14); import-html of the export answers the same.
 expect 0 "" -- export-html form.txt -o exported.html
-grep -qF '<img src="form.png" usemap="#Vistrel1"' exported.html || fail "export-html img: $(head -1 exported.html)"
-grep -qF 'shape="rect" coords="10,5,29,14" alt="Block" title="The block"' exported.html || fail "export-html rect: $(cat exported.html)"
-grep -qF 'shape="circle" coords="45,20,8"' exported.html || fail "export-html circle: $(cat exported.html)"
+grep -qF '<!DOCTYPE html>' exported.html && grep -qF '<meta charset="utf-8">' exported.html &&
+  grep -qF '<title>form</title>' exported.html || fail "export-html wrote no complete page: $(head -5 exported.html)"
+grep -qF '<img src="exported.png" usemap="#Vistrel1" width="60" height="40"' exported.html || fail "export-html img: $(grep '<img' exported.html)"
+grep -qF 'shape="rect" coords="9.99,4.99,29.99,14.99" href="#Block" alt="Block" title="The block"' exported.html ||
+  fail "export-html rect: $(cat exported.html)"
+[ "$(grep -c '<area ' exported.html)" -eq "$(grep -c '<area .* href="#' exported.html)" ] || fail "an area has no href"
+[ "$(identify -format '%m %wx%h' exported.png)" = "PNG 60x40" ] || fail "export-html wrote no 60x40 picture beside the page"
 expect 0 "" -- import-html exported.html --picture picture.png -o again.txt
 ! grep -q "hotspotmap:" err || fail "importing an export warned: $(cat err)"
-cmp -s form.txt again.txt || fail "import of the export differs from the first import"
-expect 0 "" -- export-html form.txt
-cmp -s out exported.html || fail "export-html to standard output differs from -o"
+expect 0 "" -- export-html form.txt --picture shot.png --title Map -o first.html
+expect 0 "" -- export-html again.txt --picture shot.png --title Map -o second.html
+cmp -s first.html second.html || fail "import of the export answers elsewhere: $(diff first.html second.html)"
+expect 0 "" -- export-html form.txt --picture shot.png --title Map
+cmp -s out first.html || fail "export-html to standard output differs from -o"
+expect 0 "" -- export-html form.txt --fragment -o fragment.html
+head -1 fragment.html | grep -q '^<img ' && ! grep -q 'DOCTYPE' fragment.html || fail "--fragment wrote more than the fragment"
 # A pipe (or a device such as /dev/null) is written through, not replaced by a file.
 mkfifo pipe
 timeout 20 cat pipe > piped &
-expect 0 "" -- export-html form.txt -o pipe
+expect 0 "" -- export-html form.txt --picture shot.png --title Map -o pipe
 wait
-{ [ -p pipe ] && cmp -s piped exported.html; } || fail "a named pipe was not written through"
+{ [ -p pipe ] && cmp -s piped first.html; } || fail "a named pipe was not written through"
 expect 1 "broken.png" -- export-html broken.png -o none.html
-[ ! -e none.html ] || fail "a failed export wrote its output"
+[ ! -e none.html ] && [ ! -e none.png ] || fail "a failed export wrote its output"
+
+# export-picture: the picture as the control shows it; a format Qt cannot write is refused.
+expect 0 "" -- export-picture form.txt -o alone.png
+cmp -s alone.png exported.png || fail "export-picture differs from the page's picture"
+expect 1 "cannot write a picture of type 'xyz'" -- export-picture form.txt -o alone.xyz
+[ ! -e alone.xyz ] || fail "a refused picture was written"
+expect 2 "export-picture needs -o" -- export-picture form.txt
+
+# export-web: one file, the picture inside, one focusable element per hot spot, no script from
+# elsewhere.
+expect 0 "" -- export-web form.txt -o web.html
+grep -qF '<!DOCTYPE html>' web.html && grep -qF 'src="data:image/png;base64,' web.html || fail "export-web page: $(head -c 300 web.html)"
+[ "$(grep -c '<path d="M.* tabindex="0" role="button" aria-label="' web.html)" -eq 3 ] || fail "export-web wrote $(grep -c '<path d=' web.html) hot spots"
+! grep -qE '<script[^>]* src=|<link ' web.html || fail "export-web names another file"
+expect 1 "broken.png" -- export-web broken.png -o none.html
+[ ! -e none.html ] || fail "a failed export-web wrote its output"
 
 # trace-all: a colour-coded map (red and green regions split by a black line, a red island, blue
 # sea) and its table; one hot spot per region present, in table order, absent rows named.
