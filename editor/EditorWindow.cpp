@@ -381,7 +381,7 @@ bool TEditorWindow::Export(const QString& Path, bool Interactive)
         if (Interactive) ExportWebPage(*FDocument->Control(), Path, title);
         else ExportHtmlPage(*FDocument->Control(), Path, PictureBeside(Path), title);
     } catch (const std::exception& e) {
-        Fail(tr("Cannot export %1").arg(Path), e);
+        Fail(tr("Cannot export"), Path, e);
         return false;
     }
     statusBar()->showMessage(Interactive ? tr("Exported %1").arg(Path)
