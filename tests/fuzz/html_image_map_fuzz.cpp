@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TVistrel control(nullptr);
     control.SetName(QStringLiteral("Map"));
     AddHotSpots(control, map.Areas);
-    const THtmlImageMap again = ReadHtmlImageMap(WriteHtmlImageMap(control, QStringLiteral("map.png")));
+    const THtmlImageMap again = ReadHtmlImageMap(WriteHtmlImageMap(control, THtmlPageOptions{QStringLiteral("map.png")}));
     // A polygon the hit test never hits (all on one line, say) is left out of the export.
     if (again.Areas.size() > map.Areas.size() || !again.Warnings.isEmpty()) {
         std::fprintf(stderr, "%lld areas read, %lld read back, warnings: %s\n",
