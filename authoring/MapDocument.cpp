@@ -1,6 +1,7 @@
 #include "MapDocument.h"
 
 #include "FormObjectText.h"
+#include "LooksFit.h"
 #include "MapHost.h"
 
 #include <vistrel/control/Vistrel.h>
@@ -349,6 +350,7 @@ void TMapDocument::SaveAs(const QString& path, bool binary)
     if (!Impl->Control) throw EFilerError(QStringLiteral("%1: there is no map to save").arg(path));
     QByteArray bytes;
     try {
+        RefuseLooksTooLarge(*Impl->Control);
         bytes = Impl->FormBytes(binary);
     } catch (const std::exception& e) {
         Fail(path, QString::fromUtf8(e.what()));

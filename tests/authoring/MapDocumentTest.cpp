@@ -252,6 +252,21 @@ TEST_F(MapDocumentTest, AFailedSaveSaysWhyAndLeavesTheOldFileWhole)
     EXPECT_EQ(ReadAll(path), old);
     EXPECT_EQ(document.Path(), path);
     EXPECT_THROW(TMapDocument().Save(), std::exception);
+
+    // A hot spot whose looks no bitmap can take would make a form the reader refuses: it is
+    // named, and nothing is written.
+    THotSpot* huge = document.Control()->HotSpots()->Add();
+    huge->SetName(QStringLiteral("huge"));
+    huge->SetBounds(0, 0, 90000, 90000);
+    try {
+        document.Save();
+        ADD_FAILURE() << "saved";
+    } catch (const std::exception& e) {
+        const QString message = QString::fromUtf8(e.what());
+        EXPECT_TRUE(message.contains(path) && message.contains("too large") && message.contains("(huge)"))
+            << e.what();
+    }
+    EXPECT_EQ(ReadAll(path), old);
 }
 
 TEST_F(MapDocumentTest, ANewMapIsAWindowFormThatLoadFormReads)

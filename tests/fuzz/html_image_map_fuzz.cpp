@@ -2,6 +2,8 @@
 // of any shape must end in areas, warnings or "no map", never a crash; what was read must write
 // back to a map that reads again to as many areas.
 #include <vistrel/authoring/HtmlImageMap.h>
+#include <vistrel/authoring/LooksFit.h>
+#include <vistrel/core/Exceptions.h>
 #include <vistrel/control/Vistrel.h>
 
 #include <QApplication>
@@ -30,6 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TVistrel control(nullptr);
     control.SetName(QStringLiteral("Map"));
     AddHotSpots(control, map.Areas);
+    // An area too large for any look makes a map no form can hold; saving it is refused.
+    try {
+        RefuseLooksTooLarge(control);
+    } catch (const EInvalidGraphic&) {
+        return 0;
+    }
     const THtmlImageMap again = ReadHtmlImageMap(WriteHtmlImageMap(control, THtmlPageOptions{QStringLiteral("map.png")}));
     // A polygon the hit test never hits (all on one line, say) is left out of the export.
     if (again.Areas.size() > map.Areas.size() || !again.Warnings.isEmpty()) {

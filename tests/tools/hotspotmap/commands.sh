@@ -50,6 +50,9 @@ expect 2 "nomap.html: the HTML has no <map>" -- import-html nomap.html --picture
 expect 2 "no <map> named other" -- import-html map.html --picture picture.png --map other -o none.txt
 expect 1 "broken.png" -- import-html map.html --picture broken.png -o none.txt
 expect 2 "import-html needs -o" -- import-html map.html --picture picture.png
+# An area no look can take would make a form that does not open again: refused, named.
+printf '<map name="m"><area shape="rect" coords="0,0,90000,90000" alt="Huge"></map>\n' > huge.html
+expect 1 "too large: hot spot 0 (Huge)" -- import-html huge.html --picture picture.png -o none.txt
 [ ! -e none.txt ] || fail "a failed import wrote its output"
 
 # export-html: a page, its picture beside it, areas a hair inside the pixel borders the control
