@@ -31,6 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     TVistrel control(nullptr);
     control.SetName(QStringLiteral("Map"));
+    // The writer asks the control for its answer at every pixel it covers: a small control
+    // keeps that from outweighing the reading, which is what the fuzzer is after.
+    control.SetWidth(64);
+    control.SetHeight(64);
     AddHotSpots(control, map.Areas);
     // An area too large for any look makes a map no form can hold; saving it is refused.
     try {
