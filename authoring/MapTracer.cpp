@@ -1,5 +1,7 @@
 #include "MapTracer.h"
 
+#include "HotSpotOutline.h"
+#include "NextFreeID.h"
 #include "OutlineParts.h"
 #include "RegionPolygons.h"
 #include "SharedBorders.h"
@@ -37,12 +39,18 @@ TTracedMap TraceMap(const QImage& Picture, const std::vector<TColourTableRow>* T
 
 void AddTracedRegions(TVistrel& Control, const TTracedMap& Map)
 {
+    AddTracedRegions(*Control.HotSpots(), Map);
+}
+
+void AddTracedRegions(THotSpots& Spots, const TTracedMap& Map)
+{
     for (const TTracedRegion& traced : Map.Regions) {
-        THotSpot* spot = Control.HotSpots()->Add();
-        spot->SetShapeType(stPolygon);
-        spot->SetPoints(traced.Outline);
+        THotSpot* spot = Spots.Add();
+        THotSpotOutline::Polygon(traced.Outline).ApplyTo(*spot);
+        // A traced region's looks follow its outline, as the editor's own traces do.
+        spot->SetClipped(true);
         spot->SetName(traced.Region.Name);
         spot->SetHint(traced.Region.Hint);
-        if (traced.Region.Id) spot->SetID(*traced.Region.Id);
+        spot->SetID(traced.Region.Id ? *traced.Region.Id : NextFreeID(Spots));
     }
 }

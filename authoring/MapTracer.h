@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <vector>
 
+class THotSpots;
 class TVistrel;
 
 /** One region's hot spot: all its parts joined by bridges, its holes cut. */
@@ -26,6 +27,8 @@ struct TTracedMap {
     each border between two regions simplified once for both, within Options.MaxError. */
 TTracedMap TraceMap(const QImage& Picture, const std::vector<TColourTableRow>* Table, const TMapTraceOptions& Options);
 
-/** Adds one polygon hot spot per traced region to Control, in order, named and hinted from its
-    region (and given its ID when the table has one). */
+/** Adds one polygon hot spot per traced region to Spots, in order: named and hinted from its
+    region, given its ID when the table has one and the next free one otherwise, `Clipped`. */
+void AddTracedRegions(THotSpots& Spots, const TTracedMap& Map);
+/** The same for Control's hot spots. */
 void AddTracedRegions(TVistrel& Control, const TTracedMap& Map);

@@ -188,6 +188,13 @@ TEST(MapTracer, PartsHolesAndEnclavesAnswerWhereTheyAreDrawn)
             const int expected = c == m.Land ? 0 : c == m.Enclave ? 1 : c == m.Edge ? 2 : -1;
             EXPECT_EQ(AnswerAt(*control, x, y), expected) << x << "," << y;
         }
+    // Without IDs in the table each gets the next free one; every traced hot spot is Clipped,
+    // so its looks follow its outline.
+    THotSpots& spots = *control->HotSpots();
+    for (int i = 0; i < spots.Count(); ++i) {
+        EXPECT_EQ(spots.Items(i)->ID(), i + 1);
+        EXPECT_TRUE(spots.Items(i)->Clipped());
+    }
 }
 
 TEST(MapTracer, LinePixelsGoToTheNearestRegionWithinTheirWidth)
