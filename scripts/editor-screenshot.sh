@@ -13,6 +13,8 @@ if [ -z "$program" ]; then
   program=build/editor/HotSpotEditor
 fi
 source scripts/lib/x11.sh
+# A screen of a desk: the editor opens at 80% of it.
+export XVFB_SCREEN=1440x960x24
 source scripts/lib/editor-canvas.sh
 x11_session
 work=$X11_WORK

@@ -14,6 +14,8 @@ if [ -z "$build" ]; then
   build=build
 fi
 source scripts/lib/x11.sh
+# A screen of a desk: the editor opens at 80% of it.
+export XVFB_SCREEN=1440x960x24
 source scripts/lib/editor-canvas.sh
 x11_session
 work=$X11_WORK
@@ -42,8 +44,11 @@ x11_run "$build/editor/HotSpotEditor" "$work/map.txt" >"$work/editor.log" 2>&1
 window=$(x11_window '^map\.txt.* - HotSpotEditor$')
 xdotool windowfocus --sync "$window"
 x11_wait 20 editor_canvas_origin "$window" "$work/screen.png"
-px=$((cx + 8)) py=$((cy + 8))
-xdotool key v mousemove $((px + 250)) $((py + 80)) click 1   # select Verdal: both its parts
-xdotool mousemove $((px + 300)) $((py + 190))
+x11_wait 10 editor_picture_box "$window" "$work/screen.png"
+# The picture (420 pixels wide) as the canvas shows it: a picture point P is on the screen at
+# the box's origin plus P times the zoom.
+at() { echo $((px + $1 * pw / 420)) $((py + $2 * pw / 420)); }
+xdotool key v mousemove $(at 250 80) click 1   # select Verdal: both its parts
+xdotool mousemove $(at 300 190)
 x11_shot_settled "$window" "$out"
 echo "wrote $out"

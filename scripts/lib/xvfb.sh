@@ -1,4 +1,5 @@
-# start_xvfb <work dir>: starts a private Xvfb (1024 x 768, 24 bits) on a free display and
+# start_xvfb <work dir>: starts a private Xvfb (1024 x 768, 24 bits, or XVFB_SCREEN such as
+# 1600x1000x24) on a free display and
 # exports DISPLAY; its pid is in XVFB_PID. Other X servers start and stop on this machine at the
 # same time, so the server picks the free display itself (-displayfd) and reports its number only
 # once it accepts clients: no two servers can end up sharing a display number, and nothing has
@@ -6,7 +7,7 @@
 start_xvfb() {
   local work=$1
   : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 400); do
     if [ -s "$work/display" ]; then
