@@ -42,13 +42,6 @@ const QString& PlanFile()
     return path;
 }
 
-QByteArray ReadFile(const QString& Path)
-{
-    QFile in(Path);
-    if (!in.open(QIODevice::ReadOnly)) return {};
-    return in.readAll();
-}
-
 // Whether the editor shows the plan: 20,000 hot spots, the canvas painting the picture (a
 // white-ish aisle or a seat, never the canvas's empty background) and the list holding them.
 bool ShowsPlan(TEditorWindow& Window, const char** Why)
@@ -111,7 +104,7 @@ void BM_OpenInControl(benchmark::State& state)
 {
     const TSeatingPlan plan = TSeatingPlan::Make(Seats);
     for (auto _ : state) {
-        TShownPlanVistrel shown(ReadFile(PlanFile()));
+        TShownPlanVistrel shown(PlanFile());
         const char* why = nullptr;
         if (!shown.Check(plan, &why)) return state.SkipWithError(why);
         state.PauseTiming();
@@ -243,7 +236,7 @@ int ShowAndReport(const QString& Side, const QString& File)
 {
     const char* why = nullptr;
     if (Side == QLatin1String("--show-control")) {
-        TShownPlanVistrel shown(ReadFile(File));
+        TShownPlanVistrel shown(File);
         return shown.Check(TSeatingPlan::Make(Seats), &why) ? PrintPeak() : 3;
     }
     TEditorWindow window;
