@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -159,6 +160,78 @@ TEST_F(MapDocumentTest, EditsReachTheFileAndEverythingElseStays)
     EXPECT_EQ(again.Control()->HotSpots()->Items(0)->GetBounds(), QRect(2, 3, 6, 6));
     again.Save();
     EXPECT_EQ(ReadAll(Temp("two.txt")), saved.toUtf8());
+}
+
+// The two-map form in binary with every Width stored as a 32-bit integer, as other writers
+// may store it (ours takes the smallest kind): bytes only a document that keeps the file's
+// own can give back.
+QByteArray WideWidthsBinary()
+{
+    QByteArray binary = TFormText::TextToBinary(TwoMapsForm);
+    const QByteArray narrow("\x05Width\x02\x14", 8), wide("\x05Width\x04\x14\x00\x00\x00", 11);
+    EXPECT_EQ(binary.count(narrow), 2);
+    return binary.replace(narrow, wide);
+}
+
+TEST_F(MapDocumentTest, ABinaryFileKeepsItsOwnBytesWhereverTheEditorDidNotWrite)
+{
+    const QByteArray original = WideWidthsBinary();
+    struct Case {
+        const char* Map;
+        bool Edit;
+    } cases[] = {{"Vistrel1", false}, {"Second", false}, {"Vistrel1", true}, {"Second", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Map) + (c.Edit ? " edited" : " unedited"));
+        const QString path = Fixture("wide.dfm", original);
+        TMapDocument document;
+        document.Open(path, QLatin1String(c.Map));
+        ASSERT_TRUE(document.IsBinary());
+        if (c.Edit) document.Control()->HotSpots()->Add()->SetName(QStringLiteral("Added"));
+        document.Save();
+        const QByteArray saved = ReadAll(path);
+        if (!c.Edit) {
+            EXPECT_EQ(saved, original);
+            continue;
+        }
+        // The other map's and the edited map's own Width keep the file's 32-bit integers.
+        EXPECT_EQ(saved.count(QByteArray("\x05Width\x04\x14\x00\x00\x00", 11)), 2);
+        TMapDocument again;
+        again.Open(path, QLatin1String(c.Map));
+        const THotSpots& spots = *again.Control()->HotSpots();
+        ASSERT_GE(spots.Count(), 1);
+        EXPECT_EQ(spots.Items(spots.Count() - 1)->Name(), QStringLiteral("Added"));
+        EXPECT_EQ(again.Control()->Width(), 20);
+        again.Save();
+        EXPECT_EQ(ReadAll(path), saved);
+    }
+}
+
+TEST_F(MapDocumentTest, ASnapshotKeepsTheFormAsItWasWhenTaken)
+{
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        const QByteArray original = binary ? WideWidthsBinary() : QByteArray(TwoMapsForm);
+        TMapDocument document;
+        document.Open(Fixture(binary ? "snap.dfm" : "snap.txt", original));
+        const TMapDocument::TSnapshot unedited = document.Snapshot();
+        document.Control()->HotSpots()->Items(0)->SetHint(QStringLiteral("First"));
+        const QByteArray firstEdit = document.Contents();
+        const TMapDocument::TSnapshot edited = document.Snapshot();
+        document.Control()->HotSpots()->Items(0)->SetHint(QStringLiteral("Second"));
+        EXPECT_NE(document.Contents(), firstEdit);
+        // Made on another thread, as the recovery copy is.
+        QByteArray uneditedBytes, editedBytes;
+        std::thread worker([&] {
+            uneditedBytes = unedited.Bytes();
+            editedBytes = edited.Bytes();
+        });
+        worker.join();
+        EXPECT_EQ(uneditedBytes, binary ? original : TFormText::BinaryToText(TFormText::TextToBinary(original)));
+        EXPECT_EQ(editedBytes, firstEdit);
+        EXPECT_TRUE(editedBytes.contains("First"));
+    }
+    EXPECT_THROW(TMapDocument().Snapshot(), std::exception);
+    EXPECT_THROW(TMapDocument::TSnapshot().Bytes(), std::exception);
 }
 
 TEST_F(MapDocumentTest, NamesTheMapsOfAForm)
