@@ -33,29 +33,44 @@ const QColor Background(64, 64, 64);
 struct TOutlineLook {
     QColor Fill;
     QColor Light;
-    double LightWidth;
+    int LightWidth;  // screen pixels
 };
 const TOutlineLook UnnamedLook{Qt::transparent, QColor(255, 255, 255), 1};
 const TOutlineLook NamedLook{QColor(40, 220, 120, 60), QColor(150, 255, 190), 1};
 const TOutlineLook SelectedLook{QColor(255, 160, 0, 70), QColor(255, 170, 0), 2};
 
-void DrawOutlines(QPainter& Painter, const QPainterPath& Paths, const TOutlineLook& Look, double Zoom)
+// One look's outlines: every one stroked, the fill only under those larger than their strokes
+// (inside a smaller one every pixel is stroked over: at the plan's zoom to fit, 20,000 seats).
+struct TOutlineGroup {
+    QPainterPath Strokes;
+    QPainterPath Fills;
+};
+
+// Whether Bounds, Zoom screen pixels per picture pixel, has pixels the strokes of Look leave.
+bool ShowsFill(const QRectF& Bounds, const TOutlineLook& Look, double Zoom)
 {
-    if (Paths.isEmpty()) return;
-    if (Look.Fill.alpha() > 0) Painter.fillPath(Paths, Look.Fill);
+    const double strokes = Look.LightWidth + 1;
+    return Look.Fill.alpha() > 0 && Bounds.width() * Zoom > strokes && Bounds.height() * Zoom > strokes;
+}
+
+void DrawOutlines(QPainter& Painter, const TOutlineGroup& Group, const TOutlineLook& Look, double Zoom)
+{
+    if (Group.Strokes.isEmpty()) return;
+    if (!Group.Fills.isEmpty()) Painter.fillPath(Group.Fills, Look.Fill);
     Painter.setBrush(Qt::NoBrush);
-    // The dark line a screen pixel below and right of the light one: a thin pen draws
-    // thousands of outlines at a fraction of a wide one's cost.
-    QPen dark(QColor(0, 0, 0, 220), Look.LightWidth);
-    dark.setCosmetic(true);
-    Painter.setPen(dark);
-    Painter.translate(1 / Zoom, 1 / Zoom);
-    Painter.drawPath(Paths);
-    Painter.translate(-1 / Zoom, -1 / Zoom);
-    QPen light(Look.Light, Look.LightWidth);
-    light.setCosmetic(true);
-    Painter.setPen(light);
-    Painter.drawPath(Paths);
+    // Thin cosmetic pens only, a wider line being thin ones a screen pixel apart: a thin pen
+    // draws thousands of outlines at a fraction of a wide one's cost. The dark line lies a
+    // screen pixel below and right of the light ones.
+    const auto strokeAt = [&](const QColor& Colour, int Offset) {
+        QPen pen(Colour, 1);
+        pen.setCosmetic(true);
+        Painter.setPen(pen);
+        Painter.translate(Offset / Zoom, Offset / Zoom);
+        Painter.drawPath(Group.Strokes);
+        Painter.translate(-Offset / Zoom, -Offset / Zoom);
+    };
+    strokeAt(QColor(0, 0, 0, 220), Look.LightWidth);
+    for (int offset = 0; offset < Look.LightWidth; ++offset) strokeAt(Look.Light, offset);
 }
 }  // namespace
 
@@ -524,12 +539,14 @@ void TMapCanvas::PaintOutlines(QPainter& Painter, const QRectF& Area) const
     if (!Spots()) return;
     std::vector<int> shown;
     Outlines().Query(Area, shown);
-    QPainterPath unnamed, named, selected;
+    TOutlineGroup unnamed, named, selected;
     for (int i : shown) {
-        QPainterPath& into = std::binary_search(FSelection.begin(), FSelection.end(), i) ? selected
-                             : Spots()->Items(i)->Name().isEmpty()                      ? unnamed
-                                                                                         : named;
-        into.addPath(FOutlines.Path(i));
+        const bool isSelected = std::binary_search(FSelection.begin(), FSelection.end(), i);
+        const bool isNamed = !isSelected && !Spots()->Items(i)->Name().isEmpty();
+        TOutlineGroup& into = isSelected ? selected : isNamed ? named : unnamed;
+        const TOutlineLook& look = isSelected ? SelectedLook : isNamed ? NamedLook : UnnamedLook;
+        into.Strokes.addPath(FOutlines.Path(i));
+        if (ShowsFill(FOutlines.Bounds(i), look, FZoom)) into.Fills.addPath(FOutlines.Path(i));
     }
     // Unsmoothed: a line along pixel edges stays one sharp pixel wide instead of two faint
     // halves, and thousands of outlines draw several times faster.

@@ -159,6 +159,28 @@ TEST_F(MapCanvasLooks, OutlinesShowOnDarkAndLightAndNamedOnesAreTinted)
     EXPECT_GT(qRed(selected), qBlue(selected) + 40);
 }
 
+TEST_F(MapCanvasLooks, TheSelectionIsTwoScreenPixelsWideOverADarkLineAndFilledAtAnyZoom)
+{
+    const int box = AddBox(stRectangle, QRect(90, 20, 60, 40));  // over white
+    // Two, so that no handles of a single selection lie on the edges.
+    Canvas().SetSelection({box, AddBox(stRectangle, QRect(90, 70, 60, 40))});
+    const auto orange = [](QRgb C) { return qRed(C) > 200 && qGreen(C) > 120 && qBlue(C) < 80; };
+    for (const double zoom : {1.0, 2.0, 0.25}) {
+        SCOPED_TRACE(zoom);
+        Canvas().SetZoom(zoom);
+        Canvas().repaint();
+        const QImage shown = Shown();
+        // Down through the top edge, in the middle: light, light, then the dark line.
+        const QPoint top = Canvas().ToWidget({120, 20}).toPoint();
+        int light = 0;
+        while (light < 4 && orange(shown.pixel(top + QPoint(0, light)))) ++light;
+        EXPECT_EQ(light, 2);
+        EXPECT_LT(qGray(shown.pixel(top + QPoint(0, light))), 60);
+        const QRgb inside = shown.pixel(Canvas().ToWidget({120, 45}).toPoint());
+        EXPECT_GT(qRed(inside), qBlue(inside) + 40);
+    }
+}
+
 }  // namespace
 
 namespace {
