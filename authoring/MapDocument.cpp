@@ -21,6 +21,9 @@
 #include <QImageReader>
 #include <QMetaProperty>
 #include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <cstring>
 
 namespace {
 
@@ -92,15 +95,21 @@ void AppendName(QByteArray& Out, const char* Name)
     Out += Name;
 }
 
+// The start of a stand-in window's form, up to its first child.
+QByteArray HostHeader()
+{
+    QByteArray header("TPF0");
+    AppendName(header, "TMapHost");
+    AppendName(header, "MapHost");
+    header += '\0';  // no properties
+    return header;
+}
+
 // A stand-in window holding the control's bytes as they may be read.
 QByteArray HostForm(const TPreservedObjectBytes& Own)
 {
-    QByteArray form;
-    form.reserve(Own.RemainingSize() + 32);
-    form += "TPF0";
-    AppendName(form, "TMapHost");
-    AppendName(form, "MapHost");
-    form += '\0';  // no properties
+    QByteArray form = HostHeader();
+    form.reserve(form.size() + Own.RemainingSize() + 1);
     Own.AppendRemaining(form);
     form += '\0';  // no more children
     return form;
@@ -112,6 +121,28 @@ std::unique_ptr<TMapHost> ReadHost(const QByteArray& Form)
     auto host = std::make_unique<TMapHost>();
     TReader(Form).ReadRootComponent(host.get());
     return host;
+}
+
+// Reads Control where it lies in Form when nothing of it is set aside: the stand-in window's
+// header is written over the bytes before it and its closing null after it for the time of the
+// read, so that a large picture is not copied. Form is given back as it was; null when the
+// control does not lie so.
+std::unique_ptr<TMapHost> ReadHostInPlace(QByteArray& Form, const TBinaryObjectSpan& Control)
+{
+    const QByteArray header = HostHeader();
+    const qint64 from = Control.Start - header.size();
+    if (from < 0 || Control.End >= Form.size()) return nullptr;
+    const QByteArray before = Form.sliced(from, header.size());
+    const char after = Form.at(Control.End);
+    char* data = Form.data();
+    const auto giveBack = qScopeGuard([&] {
+        std::memcpy(data + from, before.constData(), static_cast<std::size_t>(before.size()));
+        data[Control.End] = after;
+    });
+    std::memcpy(data + from, header.constData(), static_cast<std::size_t>(header.size()));
+    data[Control.End] = '\0';
+    // A view: the reader copies what it keeps.
+    return ReadHost(QByteArray::fromRawData(data + from, Control.End + 1 - from));
 }
 
 // The stand-in window as written now, and where its control lies in it (its only child).
@@ -144,13 +175,13 @@ public:
     TVistrel* Control = nullptr;
 
     /** Reads the binary form Form (from Source) and takes the control named VistrelName out of it. */
-    static std::unique_ptr<TImpl> Load(const QString& Source, const QByteArray& Form, const QString& VistrelName);
+    static std::unique_ptr<TImpl> Load(const QString& Source, QByteArray Form, const QString& VistrelName);
     QByteArray FormBytes(bool AsBinary) const;
     /** The control as written now, and the baseline when splicing it in needs one. */
     TPreservedObjectBytes::TWritten WrittenNow() const;
 };
 
-std::unique_ptr<TMapDocument::TImpl> TMapDocument::TImpl::Load(const QString& Source, const QByteArray& Form,
+std::unique_ptr<TMapDocument::TImpl> TMapDocument::TImpl::Load(const QString& Source, QByteArray Form,
                                                                const QString& VistrelName)
 {
     const QList<TBinaryObjectSpan> spans = FormObjects(Source, Form);
@@ -163,9 +194,14 @@ std::unique_ptr<TMapDocument::TImpl> TMapDocument::TImpl::Load(const QString& So
                          ? QStringLiteral("the form holds no TVistrel")
                          : QStringLiteral("the form holds no TVistrel named %1").arg(VistrelName));
     auto impl = std::make_unique<TImpl>();
-    impl->Own = std::make_shared<const TPreservedObjectBytes>(Form, *chosen, IsSetAside);
+    const bool setsAside = std::any_of(chosen->Properties.begin(), chosen->Properties.end(), [](const TBinaryProperty& p) {
+        return IsSetAside(QString::fromLatin1(p.Name), QString::fromLatin1(p.Ident));
+    });
     try {
-        impl->Host = ReadHost(HostForm(*impl->Own));
+        // In place before the form is shared, or else the control's bytes are copied.
+        if (!setsAside) impl->Host = ReadHostInPlace(Form, *chosen);
+        impl->Own = std::make_shared<const TPreservedObjectBytes>(Form, *chosen, IsSetAside);
+        if (!impl->Host) impl->Host = ReadHost(HostForm(*impl->Own));
     } catch (const std::exception& e) {
         Fail(Source, QString::fromUtf8(e.what()));
     }
@@ -251,7 +287,7 @@ bool TMapDocument::Open(const QString& path, const TChooser& choose)
 bool TMapDocument::Open(const QString& path, const TChooser& choose, bool always)
 {
     bool binary = false;
-    const QByteArray form = BinaryForm(path, ReadWholeFile(path), binary);
+    QByteArray form = BinaryForm(path, ReadWholeFile(path), binary);
     QString vistrelName;
     if (always) {
         vistrelName = choose({});
@@ -261,7 +297,7 @@ bool TMapDocument::Open(const QString& path, const TChooser& choose, bool always
             if (vistrelName.isEmpty()) return false;
         }
     }
-    auto next = TImpl::Load(path, form, vistrelName);
+    auto next = TImpl::Load(path, std::move(form), vistrelName);
     next->Path = path;
     next->Binary = binary;
     Impl = std::move(next);

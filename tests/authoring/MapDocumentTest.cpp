@@ -206,6 +206,39 @@ TEST_F(MapDocumentTest, ABinaryFileKeepsItsOwnBytesWhereverTheEditorDidNotWrite)
     }
 }
 
+TEST_F(MapDocumentTest, AMapWithNothingSetAsideIsReadWhereItLiesAndTheFileStaysWhole)
+{
+    // No bindings, no place in the window: nothing of the maps is set aside.
+    const QByteArray original = TFormText::TextToBinary("object Form1: TForm\n"
+                                                        "  object First: TVistrel\n    Width = 1\n  end\n"
+                                                        "  object Middle: TVistrel\n    Width = 20\n    Height = 10\n  end\n"
+                                                        "  object Last: TVistrel\n    Width = 5\n    Height = 6\n  end\n"
+                                                        "end\n");
+    struct Case {
+        const char* Map;  // right after the window's header, between two maps, before its parent's end
+        const char* Other;
+        int Width;
+    } cases[] = {{"First", "Last", 1}, {"Middle", "Last", 20}, {"Last", "Middle", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Map);
+        const QString path = Fixture("plain.dfm", original);
+        TMapDocument document;
+        document.Open(path, QLatin1String(c.Map));
+        EXPECT_EQ(document.Control()->Width(), c.Width);
+        EXPECT_EQ(document.Contents(), original);
+        document.Control()->HotSpots()->Add()->SetName(QStringLiteral("Added"));
+        document.Save();
+        TMapDocument again;
+        again.Open(path, QLatin1String(c.Map));
+        ASSERT_EQ(again.Control()->HotSpots()->Count(), 1);
+        EXPECT_EQ(again.Control()->HotSpots()->Items(0)->Name(), QStringLiteral("Added"));
+        TMapDocument other;
+        other.Open(path, QLatin1String(c.Other));
+        EXPECT_EQ(other.Control()->HotSpots()->Count(), 0);
+        EXPECT_EQ(other.Contents(), ReadAll(path));
+    }
+}
+
 TEST_F(MapDocumentTest, ASnapshotKeepsTheFormAsItWasWhenTaken)
 {
     for (const bool binary : {false, true}) {
