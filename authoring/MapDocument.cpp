@@ -123,23 +123,31 @@ std::unique_ptr<TMapHost> ReadHost(const QByteArray& Form)
     return host;
 }
 
-// Reads Control where it lies in Form when nothing of it is set aside: the stand-in window's
-// header is written over the bytes before it and its closing null after it for the time of the
-// read, so that a large picture is not copied. Form is given back as it was; null when the
-// control does not lie so.
+// Reads the control where it lies in Form: the stand-in window's header with the control's
+// own and its properties before the last one set aside is written over the bytes before the
+// rest, and the window's closing null after it, for the time of the read, so that a large
+// picture is not copied. Form is given back as it was; null when the control does not lie so.
 std::unique_ptr<TMapHost> ReadHostInPlace(QByteArray& Form, const TBinaryObjectSpan& Control)
 {
-    const QByteArray header = HostHeader();
-    const qint64 from = Control.Start - header.size();
-    if (from < 0 || Control.End >= Form.size()) return nullptr;
-    const QByteArray before = Form.sliced(from, header.size());
+    constexpr qsizetype MostLead = 64 * 1024;
+    qint64 until = 0;
+    QByteArray lead = HostHeader();
+    {
+        // Made and gone before the form is written to: it shares the form's bytes.
+        const TPreservedObjectBytes own(Form, Control, IsSetAside);
+        until = own.InPlaceFrom();
+        lead += own.InPlaceLead();
+    }
+    const qint64 from = until - lead.size();
+    if (from < 0 || lead.size() > MostLead || Control.End >= Form.size()) return nullptr;
+    const QByteArray before = Form.sliced(from, lead.size());
     const char after = Form.at(Control.End);
     char* data = Form.data();
     const auto giveBack = qScopeGuard([&] {
         std::memcpy(data + from, before.constData(), static_cast<std::size_t>(before.size()));
         data[Control.End] = after;
     });
-    std::memcpy(data + from, header.constData(), static_cast<std::size_t>(header.size()));
+    std::memcpy(data + from, lead.constData(), static_cast<std::size_t>(lead.size()));
     data[Control.End] = '\0';
     // A view: the reader copies what it keeps.
     return ReadHost(QByteArray::fromRawData(data + from, Control.End + 1 - from));
@@ -194,12 +202,9 @@ std::unique_ptr<TMapDocument::TImpl> TMapDocument::TImpl::Load(const QString& So
                          ? QStringLiteral("the form holds no TVistrel")
                          : QStringLiteral("the form holds no TVistrel named %1").arg(VistrelName));
     auto impl = std::make_unique<TImpl>();
-    const bool setsAside = std::any_of(chosen->Properties.begin(), chosen->Properties.end(), [](const TBinaryProperty& p) {
-        return IsSetAside(QString::fromLatin1(p.Name), QString::fromLatin1(p.Ident));
-    });
     try {
         // In place before the form is shared, or else the control's bytes are copied.
-        if (!setsAside) impl->Host = ReadHostInPlace(Form, *chosen);
+        impl->Host = ReadHostInPlace(Form, *chosen);
         impl->Own = std::make_shared<const TPreservedObjectBytes>(Form, *chosen, IsSetAside);
         if (!impl->Host) impl->Host = ReadHost(HostForm(*impl->Own));
     } catch (const std::exception& e) {

@@ -59,6 +59,20 @@ qint64 TPreservedObjectBytes::RemainingSize() const
     return size;
 }
 
+qint64 TPreservedObjectBytes::InPlaceFrom() const
+{
+    return FAside.isEmpty() ? FSpan.PropertiesStart : FAside.last().Property.End;
+}
+
+QByteArray TPreservedObjectBytes::InPlaceLead() const
+{
+    QByteArray lead = Header(FSource, FSpan).toByteArray();
+    const qint64 from = InPlaceFrom();
+    for (const TBinaryProperty& p : FKept)
+        if (p.Start < from) lead += Value(FSource, p);
+    return lead;
+}
+
 void TPreservedObjectBytes::AppendRemaining(QByteArray& Out) const
 {
     Out += Header(FSource, FSpan);

@@ -26,6 +26,11 @@ public:
     /** Source: the whole stream (shared, not copied); Span: the component in it. */
     TPreservedObjectBytes(const QByteArray& Source, const TBinaryObjectSpan& Span, const TSetAside& SetAside);
 
+    /** Where the component without the properties set aside lies in the stream as it is: from
+        this offset to the component's end, with InPlaceLead before it. */
+    qint64 InPlaceFrom() const;
+    /** The component's header and its properties before InPlaceFrom that are not set aside. */
+    QByteArray InPlaceLead() const;
     /** The component without the properties set aside (to be read), appended to Out. */
     void AppendRemaining(QByteArray& Out) const;
     qint64 RemainingSize() const;
