@@ -39,24 +39,25 @@ const TOutlineLook UnnamedLook{Qt::transparent, QColor(255, 255, 255), 1};
 const TOutlineLook NamedLook{QColor(40, 220, 120, 60), QColor(150, 255, 190), 1};
 const TOutlineLook SelectedLook{QColor(255, 160, 0, 70), QColor(255, 170, 0), 2};
 
-// One look's outlines: every one stroked, the fill only under those larger than their strokes
-// (inside a smaller one every pixel is stroked over: at the plan's zoom to fit, 20,000 seats).
+// One look's outlines. One larger than its strokes on the screen is stroked and filled; inside
+// a smaller one every pixel is stroked over, so it is drawn as its bounds, which look the same
+// at that size and cost a fraction of a path (at the plan's zoom to fit: 20,000 seats).
 struct TOutlineGroup {
-    QPainterPath Strokes;
-    QPainterPath Fills;
+    QPainterPath Shapes;
+    QVector<QRectF> Boxes;
 };
 
-// Whether Bounds, Zoom screen pixels per picture pixel, has pixels the strokes of Look leave.
-bool ShowsFill(const QRectF& Bounds, const TOutlineLook& Look, double Zoom)
+// Whether Bounds, at Zoom screen pixels per picture pixel, is larger than the strokes of Look.
+bool LargerThanStrokes(const QRectF& Bounds, const TOutlineLook& Look, double Zoom)
 {
     const double strokes = Look.LightWidth + 1;
-    return Look.Fill.alpha() > 0 && Bounds.width() * Zoom > strokes && Bounds.height() * Zoom > strokes;
+    return Bounds.width() * Zoom > strokes || Bounds.height() * Zoom > strokes;
 }
 
 void DrawOutlines(QPainter& Painter, const TOutlineGroup& Group, const TOutlineLook& Look, double Zoom)
 {
-    if (Group.Strokes.isEmpty()) return;
-    if (!Group.Fills.isEmpty()) Painter.fillPath(Group.Fills, Look.Fill);
+    if (Group.Shapes.isEmpty() && Group.Boxes.isEmpty()) return;
+    if (!Group.Shapes.isEmpty() && Look.Fill.alpha() > 0) Painter.fillPath(Group.Shapes, Look.Fill);
     Painter.setBrush(Qt::NoBrush);
     // Thin cosmetic pens only, a wider line being thin ones a screen pixel apart: a thin pen
     // draws thousands of outlines at a fraction of a wide one's cost. The dark line lies a
@@ -66,7 +67,8 @@ void DrawOutlines(QPainter& Painter, const TOutlineGroup& Group, const TOutlineL
         pen.setCosmetic(true);
         Painter.setPen(pen);
         Painter.translate(Offset / Zoom, Offset / Zoom);
-        Painter.drawPath(Group.Strokes);
+        if (!Group.Shapes.isEmpty()) Painter.drawPath(Group.Shapes);
+        if (!Group.Boxes.isEmpty()) Painter.drawRects(Group.Boxes);
         Painter.translate(-Offset / Zoom, -Offset / Zoom);
     };
     strokeAt(QColor(0, 0, 0, 220), Look.LightWidth);
@@ -545,8 +547,8 @@ void TMapCanvas::PaintOutlines(QPainter& Painter, const QRectF& Area) const
         const bool isNamed = !isSelected && !Spots()->Items(i)->Name().isEmpty();
         TOutlineGroup& into = isSelected ? selected : isNamed ? named : unnamed;
         const TOutlineLook& look = isSelected ? SelectedLook : isNamed ? NamedLook : UnnamedLook;
-        into.Strokes.addPath(FOutlines.Path(i));
-        if (ShowsFill(FOutlines.Bounds(i), look, FZoom)) into.Fills.addPath(FOutlines.Path(i));
+        if (LargerThanStrokes(FOutlines.Bounds(i), look, FZoom)) into.Shapes.addPath(FOutlines.Path(i));
+        else into.Boxes.append(FOutlines.Bounds(i));
     }
     // Unsmoothed: a line along pixel edges stays one sharp pixel wide instead of two faint
     // halves, and thousands of outlines draw several times faster.

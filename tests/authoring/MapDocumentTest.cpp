@@ -103,6 +103,8 @@ TEST_F(MapDocumentTest, RealFormSavesBackByteForByteInBothNotations)
         document.Open(Fixture(c.Name, c.Original));
         ASSERT_NE(document.Control(), nullptr);
         EXPECT_EQ(document.Control()->HotSpots()->Count(), 34);
+        // Edited, never shown: no surface of the control's size is painted.
+        EXPECT_TRUE(document.Control()->SurfaceRect().isEmpty()) << document.Control()->SurfaceRect().width();
         EXPECT_EQ(document.IsBinary(), c.Binary);
         document.Save();
         EXPECT_EQ(ReadAll(Temp(c.Name)), c.Original);
