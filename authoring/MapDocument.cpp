@@ -3,6 +3,7 @@
 #include "FormObjectText.h"
 #include "LooksFit.h"
 #include "MapHost.h"
+#include "PreservedObjectBytes.h"
 
 #include <vistrel/control/Vistrel.h>
 #include <vistrel/control/VistrelLite.h>
@@ -21,8 +22,9 @@
 #include <QImageReader>
 #include <QMetaProperty>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
-#include <optional>
+#include <cstring>
 
 namespace {
 
@@ -44,21 +46,38 @@ QByteArray ReadWholeFile(const QString& Path)
     return file.readAll();
 }
 
-// The form's text as formconv writes it, whichever notation the file is in.
-QStringList CanonicalFormLines(const QString& Path, const QByteArray& Bytes, bool& Binary)
+// The form in the binary notation, whichever notation the file is in: a text file's values
+// are decoded once, here.
+QByteArray BinaryForm(const QString& Path, const QByteArray& Bytes, bool& Binary)
 {
     Binary = TFormText::IsBinary(Bytes);
+    if (Binary) return Bytes;
     try {
-        const QByteArray binary = Binary ? Bytes : TFormText::TextToBinary(Bytes);
-        QStringList lines = QString::fromUtf8(TFormText::BinaryToText(binary)).split(QLatin1Char('\n'));
-        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-        return lines;
+        return TFormText::TextToBinary(Bytes);
     } catch (const std::exception& e) {
         Fail(Path, QString::fromUtf8(e.what()));
     }
 }
 
-// Lines the stand-in window cannot read: event bindings (methods of the real window), the
+QList<TBinaryObjectSpan> FormObjects(const QString& Path, const QByteArray& Binary)
+{
+    try {
+        return BinaryFormObjects(Binary);
+    } catch (const std::exception& e) {
+        Fail(Path, QString::fromUtf8(e.what()));
+    }
+}
+
+QStringList VistrelNamesIn(const QList<TBinaryObjectSpan>& Objects)
+{
+    QStringList names;
+    for (const TBinaryObjectSpan& span : Objects)
+        if (IsVistrelClass(QString::fromLatin1(span.ClassName)) && !span.Name.isEmpty())
+            names << QString::fromLatin1(span.Name);
+    return names;
+}
+
+// Properties the stand-in window cannot read: event bindings (methods of the real window), the
 // control's place in its window, and references to the window's other components.
 bool IsSetAside(const QString& Name, const QString& Value)
 {
@@ -71,128 +90,159 @@ bool IsSetAside(const QString& Name, const QString& Value)
            identifier.match(Value).hasMatch();
 }
 
-QByteArray WriteRoot(TComponent* Root)
+void AppendName(QByteArray& Out, const char* Name)
+{
+    Out += char(qstrlen(Name));
+    Out += Name;
+}
+
+// The start of a stand-in window's form, up to its first child.
+QByteArray HostHeader()
+{
+    QByteArray header("TPF0");
+    AppendName(header, "TMapHost");
+    AppendName(header, "MapHost");
+    header += '\0';  // no properties
+    return header;
+}
+
+// A stand-in window holding the control's bytes as they may be read.
+QByteArray HostForm(const TPreservedObjectBytes& Own)
+{
+    QByteArray form = HostHeader();
+    form.reserve(form.size() + Own.RemainingSize() + 1);
+    Own.AppendRemaining(form);
+    form += '\0';  // no more children
+    return form;
+}
+
+std::unique_ptr<TMapHost> ReadHost(const QByteArray& Form)
+{
+    RegisterVistrelClasses();
+    auto host = std::make_unique<TMapHost>();
+    TReader(Form).ReadRootComponent(host.get());
+    return host;
+}
+
+// Reads the control where it lies in Form: the stand-in window's header with the control's
+// own and its properties before the last one set aside is written over the bytes before the
+// rest, and the window's closing null after it, for the time of the read, so that a large
+// picture is not copied. Form is given back as it was; null when the control does not lie so.
+std::unique_ptr<TMapHost> ReadHostInPlace(QByteArray& Form, const TBinaryObjectSpan& Control)
+{
+    constexpr qsizetype MostLead = 64 * 1024;
+    qint64 until = 0;
+    QByteArray lead = HostHeader();
+    {
+        // Made and gone before the form is written to: it shares the form's bytes.
+        const TPreservedObjectBytes own(Form, Control, IsSetAside);
+        until = own.InPlaceFrom();
+        lead += own.InPlaceLead();
+    }
+    const qint64 from = until - lead.size();
+    if (from < 0 || lead.size() > MostLead || Control.End >= Form.size()) return nullptr;
+    const QByteArray before = Form.sliced(from, lead.size());
+    const char after = Form.at(Control.End);
+    char* data = Form.data();
+    const auto giveBack = qScopeGuard([&] {
+        std::memcpy(data + from, before.constData(), static_cast<std::size_t>(before.size()));
+        data[Control.End] = after;
+    });
+    std::memcpy(data + from, lead.constData(), static_cast<std::size_t>(lead.size()));
+    data[Control.End] = '\0';
+    // A view: the reader copies what it keeps.
+    return ReadHost(QByteArray::fromRawData(data + from, Control.End + 1 - from));
+}
+
+// The stand-in window as written now, and where its control lies in it (its only child).
+TPreservedObjectBytes::TWritten WrittenControl(TMapHost& Host)
 {
     TWriter writer;
-    writer.WriteRootComponent(Root);
-    return TFormText::BinaryToText(writer.Data());
+    writer.WriteRootComponent(&Host);
+    TPreservedObjectBytes::TWritten written{writer.Data(), {}};
+    for (const TBinaryObjectSpan& span : BinaryFormObjects(written.Data))
+        if (span.Depth == 1) {
+            written.Span = span;
+            return written;
+        }
+    throw EFilerError(QStringLiteral("The map's control was not written"));
 }
 
 }  // namespace
 
-/** The form's text around the control's object, the control itself read into a stand-in
-    window, and the control's lines that stand-in could not read. */
+/** The form as the file had it in binary, the control read out of it into a stand-in window,
+    and what of the control's bytes that window could not read. */
 class TMapDocument::TImpl {
 public:
     QString Path;
     bool Binary = false;
-    QStringList Before;
-    QStringList After;
-    int Indent = 0;
-    // The file's own text of the control; mutable for its baseline, made from BaselineForm when
-    // first needed (a save), since turning a large control's form into text takes long.
-    mutable std::optional<TPreservedObjectText> Own;
-    mutable QByteArray BaselineForm;
+    std::shared_ptr<const TPreservedObjectBytes> Own;
+    // The control as written right after reading, made from the file's bytes when a save first
+    // needs it (writing a large control out takes long, and an unedited one needs none).
+    mutable std::shared_ptr<const TPreservedObjectBytes::TWritten> Baseline;
     std::unique_ptr<TMapHost> Host;
     TVistrel* Control = nullptr;
 
-    /** Reads the form Lines (from Source) and takes the control named VistrelName out of it. */
-    static std::unique_ptr<TImpl> Load(const QString& Source, const QStringList& Lines,
-                                       const QString& VistrelName);
+    /** Reads the binary form Form (from Source) and takes the control named VistrelName out of it. */
+    static std::unique_ptr<TImpl> Load(const QString& Source, QByteArray Form, const QString& VistrelName);
     QByteArray FormBytes(bool AsBinary) const;
-    /** The stand-in window's binary form as written now. */
-    QByteArray WrittenHost() const;
-    /** The control's text in a stand-in window's binary form, at indent 0. */
-    static QStringList ControlLines(const QByteArray& HostForm);
+    /** The control as written now, and the baseline when splicing it in needs one. */
+    TPreservedObjectBytes::TWritten WrittenNow() const;
 };
 
-std::unique_ptr<TMapDocument::TImpl> TMapDocument::TImpl::Load(const QString& Source,
-                                                               const QStringList& Lines,
+std::unique_ptr<TMapDocument::TImpl> TMapDocument::TImpl::Load(const QString& Source, QByteArray Form,
                                                                const QString& VistrelName)
 {
-    const QList<TFormObjectSpan> spans = FormObjectSpans(Lines);
-    const auto chosen = std::find_if(spans.begin(), spans.end(), [&](const TFormObjectSpan& s) {
-        return IsVistrelClass(s.ClassName) && !s.Name.isEmpty() &&
-               (VistrelName.isEmpty() || s.Name.compare(VistrelName, Qt::CaseInsensitive) == 0);
+    const QList<TBinaryObjectSpan> spans = FormObjects(Source, Form);
+    const auto chosen = std::find_if(spans.begin(), spans.end(), [&](const TBinaryObjectSpan& s) {
+        return IsVistrelClass(QString::fromLatin1(s.ClassName)) && !s.Name.isEmpty() &&
+               (VistrelName.isEmpty() || QString::fromLatin1(s.Name).compare(VistrelName, Qt::CaseInsensitive) == 0);
     });
     if (chosen == spans.end())
         Fail(Source, VistrelName.isEmpty()
                          ? QStringLiteral("the form holds no TVistrel")
                          : QStringLiteral("the form holds no TVistrel named %1").arg(VistrelName));
     auto impl = std::make_unique<TImpl>();
-    impl->Indent = chosen->Indent;
-    impl->Before = Lines.mid(0, chosen->First);
-    impl->After = Lines.mid(chosen->Last + 1);
-    const QStringList own = ShiftIndent(Lines.mid(chosen->First, chosen->Last - chosen->First + 1),
-                                        -chosen->Indent);
-    impl->Own.emplace(own, IsSetAside);
-    // The notation does not care for indent: the control's lines go in as they are, not
-    // shifted one by one (a large picture is a million lines of digits).
-    QStringList hostText{QStringLiteral("object MapHost: TMapHost")};
-    hostText << impl->Own->Remaining() << QStringLiteral("end");
-    RegisterVistrelClasses();
-    impl->Host = std::make_unique<TMapHost>();
     try {
-        const QByteArray form = TFormText::TextToBinary(hostText.join(QLatin1Char('\n')).toUtf8());
-        TReader(form).ReadRootComponent(impl->Host.get());
+        // In place before the form is shared, or else the control's bytes are copied.
+        impl->Host = ReadHostInPlace(Form, *chosen);
+        impl->Own = std::make_shared<const TPreservedObjectBytes>(Form, *chosen, IsSetAside);
+        if (!impl->Host) impl->Host = ReadHost(HostForm(*impl->Own));
     } catch (const std::exception& e) {
         Fail(Source, QString::fromUtf8(e.what()));
     }
-    impl->Control = dynamic_cast<TVistrel*>(impl->Host->FindComponent(chosen->Name));
-    if (!impl->Control) Fail(Source, QStringLiteral("%1 could not be read").arg(chosen->Name));
-    try {
-        impl->BaselineForm = impl->WrittenHost();
-    } catch (const std::exception& e) {
-        Fail(Source, QString::fromUtf8(e.what()));
-    }
+    impl->Control = dynamic_cast<TVistrel*>(impl->Host->FindComponent(QString::fromLatin1(chosen->Name)));
+    if (!impl->Control) Fail(Source, QStringLiteral("%1 could not be read").arg(QString::fromLatin1(chosen->Name)));
     return impl;
 }
 
-QByteArray TMapDocument::TImpl::WrittenHost() const
+TPreservedObjectBytes::TWritten TMapDocument::TImpl::WrittenNow() const
 {
-    TWriter writer;
-    writer.WriteRootComponent(Host.get());
-    return writer.Data();
+    TPreservedObjectBytes::TWritten written = WrittenControl(*Host);
+    if (!Baseline && !Own->IsAsRead(written))
+        Baseline = std::make_shared<const TPreservedObjectBytes::TWritten>(WrittenControl(*ReadHost(HostForm(*Own))));
+    return written;
 }
 
-QStringList TMapDocument::TImpl::ControlLines(const QByteArray& HostForm)
-{
-    QStringList written = QString::fromUtf8(TFormText::BinaryToText(HostForm)).split(QLatin1Char('\n'));
-    if (!written.isEmpty() && written.last().isEmpty()) written.removeLast();
-    // Without the stand-in window's own first and last line.
-    return ShiftIndent(written.mid(1, written.size() - 2), -2);
-}
-
-/** What a form's file is made from: the text around the control, the control's own text with
-    its baseline (or the binary form to make the baseline from) and the control written out. */
+/** What a form's file is made from: the file's form with the control's bytes, the control as
+    written right after reading (when needed) and as written now. */
 struct TMapDocument::TSnapshot::TData {
-    QStringList Before;
-    QStringList After;
-    int Indent = 0;
-    TPreservedObjectText Own;
-    QByteArray BaselineForm;
-    QByteArray HostForm;
+    std::shared_ptr<const TPreservedObjectBytes> Own;
+    std::shared_ptr<const TPreservedObjectBytes::TWritten> Baseline;
+    TPreservedObjectBytes::TWritten Written;
     bool Binary = false;
 
     QByteArray FormBytes(bool AsBinary) const
     {
-        TPreservedObjectText own = Own;
-        if (!BaselineForm.isEmpty()) own.SetBaseline(TMapDocument::TImpl::ControlLines(BaselineForm));
-        QStringList lines = Before;
-        lines << ShiftIndent(own.Restore(TMapDocument::TImpl::ControlLines(HostForm)), Indent) << After;
-        const QByteArray text = lines.join(QLatin1Char('\n')).toUtf8() + '\n';
-        return AsBinary ? TFormText::TextToBinary(text) : text;
+        QByteArray form = Own->Splice(Written, Baseline.get());
+        return AsBinary ? form : TFormText::BinaryToText(form);
     }
 };
 
 QByteArray TMapDocument::TImpl::FormBytes(bool AsBinary) const
 {
-    // Made here once, the baseline is kept for every later save.
-    if (!BaselineForm.isEmpty()) {
-        Own->SetBaseline(ControlLines(BaselineForm));
-        BaselineForm.clear();
-    }
-    return TSnapshot::TData{Before, After, Indent, *Own, {}, WrittenHost(), Binary}.FormBytes(AsBinary);
+    TPreservedObjectBytes::TWritten written = WrittenNow();
+    return TSnapshot::TData{Own, Baseline, std::move(written), Binary}.FormBytes(AsBinary);
 }
 
 QByteArray TMapDocument::TSnapshot::Bytes() const
@@ -205,8 +255,9 @@ TMapDocument::TSnapshot TMapDocument::Snapshot() const
 {
     if (!Impl->Control) throw EFilerError(QStringLiteral("There is no map"));
     TSnapshot snapshot;
-    snapshot.FData = std::make_shared<const TSnapshot::TData>(TSnapshot::TData{
-        Impl->Before, Impl->After, Impl->Indent, *Impl->Own, Impl->BaselineForm, Impl->WrittenHost(), Impl->Binary});
+    TPreservedObjectBytes::TWritten written = Impl->WrittenNow();
+    snapshot.FData = std::make_shared<const TSnapshot::TData>(
+        TSnapshot::TData{Impl->Own, Impl->Baseline, std::move(written), Impl->Binary});
     return snapshot;
 }
 
@@ -225,7 +276,8 @@ QStringList TMapDocument::VistrelNamesOf(const QStringList& Lines)
 QStringList TMapDocument::VistrelNames(const QString& path)
 {
     bool binary = false;
-    return VistrelNamesOf(CanonicalFormLines(path, ReadWholeFile(path), binary));
+    const QByteArray form = BinaryForm(path, ReadWholeFile(path), binary);
+    return VistrelNamesIn(FormObjects(path, form));
 }
 
 void TMapDocument::Open(const QString& path, const QString& vistrelName)
@@ -241,15 +293,17 @@ bool TMapDocument::Open(const QString& path, const TChooser& choose)
 bool TMapDocument::Open(const QString& path, const TChooser& choose, bool always)
 {
     bool binary = false;
-    const QStringList lines = CanonicalFormLines(path, ReadWholeFile(path), binary);
+    QByteArray form = BinaryForm(path, ReadWholeFile(path), binary);
     QString vistrelName;
     if (always) {
         vistrelName = choose({});
-    } else if (const QStringList names = VistrelNamesOf(lines); names.size() > 1) {
-        vistrelName = choose(names);
-        if (vistrelName.isEmpty()) return false;
+    } else {
+        if (const QStringList names = VistrelNamesIn(FormObjects(path, form)); names.size() > 1) {
+            vistrelName = choose(names);
+            if (vistrelName.isEmpty()) return false;
+        }
     }
-    auto next = TImpl::Load(path, lines, vistrelName);
+    auto next = TImpl::Load(path, std::move(form), vistrelName);
     next->Path = path;
     next->Binary = binary;
     Impl = std::move(next);
@@ -284,8 +338,8 @@ std::unique_ptr<TGraphic> ReadPicture(const QString& Path)
     }
 }
 
-// A window holding one control with the picture, as form text.
-QStringList NewMapForm(const QString& Path, const TGraphic& Picture)
+// A window holding one control with the picture, as binary form data.
+QByteArray NewMapForm(const QString& Path, const TGraphic& Picture)
 {
     try {
         TForm form(nullptr);
@@ -298,9 +352,9 @@ QStringList NewMapForm(const QString& Path, const TGraphic& Picture)
         control->SetParent(&form);
         control->SetBounds(0, 0, Picture.Width(), Picture.Height());
         control->Picture()->SetGraphic(&Picture);
-        QStringList lines = QString::fromUtf8(WriteRoot(&form)).split(QLatin1Char('\n'));
-        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-        return lines;
+        TWriter writer;
+        writer.WriteRootComponent(&form);
+        return writer.Data();
     } catch (const std::exception& e) {
         Fail(Path, QString::fromUtf8(e.what()));
     }

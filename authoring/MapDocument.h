@@ -50,8 +50,10 @@ public:
     /** The form as Save would write it, in its own notation. */
     QByteArray Contents() const;
 
-    /** The form as it stands now, taken at once (the control written out); Bytes makes the
-        file's contents from it later, on any thread, while the document goes on. */
+    /** The form as it stands now, taken at once (the control written out; after the first
+        edit, once per document, also the file's control read again and written for the
+        baseline a save compares with); Bytes makes the file's contents from it later, on any
+        thread, while the document goes on. */
     class TSnapshot {
     public:
         /** The form in the document's notation, as Contents gave it when the snapshot was

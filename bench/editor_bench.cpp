@@ -25,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -42,11 +43,17 @@ const QString& PlanFile()
     return path;
 }
 
-QByteArray ReadFile(const QString& Path)
+// Whether the canvas's backing store shows at widget point P one of the picture's pixels that
+// P may show at the canvas's zoom (the plan opens zoomed to fit, a picture pixel per ~9).
+bool ShowsPictureAt(TMapCanvas& Canvas, const QImage& Picture, QPoint P)
 {
-    QFile in(Path);
-    if (!in.open(QIODevice::ReadOnly)) return {};
-    return in.readAll();
+    const QRgb shown = screen::BackingPixel(Canvas, P);
+    const QPoint centre = Canvas.ToPicture(P).toPoint();
+    const int reach = static_cast<int>(std::ceil(1 / Canvas.Zoom())) + 1;
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
+            if (const QPoint at = centre + QPoint(dx, dy); Picture.valid(at) && Picture.pixel(at) == shown) return true;
+    return false;
 }
 
 // Whether the editor shows the plan: 20,000 hot spots, the canvas painting the picture (a
@@ -59,9 +66,9 @@ bool ShowsPlan(TEditorWindow& Window, const char** Why)
     if (Window.size() != QSize(1000, 700)) return *Why = "the window is not 1000 x 700", false;
     if (Window.HotSpotList()->List()->model()->rowCount() != Seats) return *Why = "the list does not hold the seats", false;
     TMapCanvas& canvas = *Window.Canvas();
-    const QPoint inside = canvas.ToWidget({10, 10}).toPoint();
     const QImage& picture = document->Control()->Picture()->Graphic()->Image();
-    const bool shown = screen::ProcessUntil([&] { return screen::BackingPixel(canvas, inside) == picture.pixel(10, 10); });
+    const QPoint inside = canvas.ToWidget(QPointF(picture.width() / 2, picture.height() / 2)).toPoint();
+    const bool shown = screen::ProcessUntil([&] { return ShowsPictureAt(canvas, picture, inside); });
     if (!shown) return *Why = "the canvas does not show the picture", false;
     return true;
 }
@@ -111,7 +118,7 @@ void BM_OpenInControl(benchmark::State& state)
 {
     const TSeatingPlan plan = TSeatingPlan::Make(Seats);
     for (auto _ : state) {
-        TShownPlanVistrel shown(ReadFile(PlanFile()));
+        TShownPlanVistrel shown(PlanFile());
         const char* why = nullptr;
         if (!shown.Check(plan, &why)) return state.SkipWithError(why);
         state.PauseTiming();
@@ -243,7 +250,7 @@ int ShowAndReport(const QString& Side, const QString& File)
 {
     const char* why = nullptr;
     if (Side == QLatin1String("--show-control")) {
-        TShownPlanVistrel shown(ReadFile(File));
+        TShownPlanVistrel shown(File);
         return shown.Check(TSeatingPlan::Make(Seats), &why) ? PrintPeak() : 3;
     }
     TEditorWindow window;

@@ -33,29 +33,46 @@ const QColor Background(64, 64, 64);
 struct TOutlineLook {
     QColor Fill;
     QColor Light;
-    double LightWidth;
+    int LightWidth;  // screen pixels
 };
 const TOutlineLook UnnamedLook{Qt::transparent, QColor(255, 255, 255), 1};
 const TOutlineLook NamedLook{QColor(40, 220, 120, 60), QColor(150, 255, 190), 1};
 const TOutlineLook SelectedLook{QColor(255, 160, 0, 70), QColor(255, 170, 0), 2};
 
-void DrawOutlines(QPainter& Painter, const QPainterPath& Paths, const TOutlineLook& Look, double Zoom)
+// One look's outlines. One larger than its strokes on the screen is stroked and filled; inside
+// a smaller one every pixel is stroked over, so it is drawn as its bounds, which look the same
+// at that size and cost a fraction of a path (at the plan's zoom to fit: 20,000 seats).
+struct TOutlineGroup {
+    QPainterPath Shapes;
+    QVector<QRectF> Boxes;
+};
+
+// Whether Bounds, at Zoom screen pixels per picture pixel, is larger than the strokes of Look.
+bool LargerThanStrokes(const QRectF& Bounds, const TOutlineLook& Look, double Zoom)
 {
-    if (Paths.isEmpty()) return;
-    if (Look.Fill.alpha() > 0) Painter.fillPath(Paths, Look.Fill);
+    const double strokes = Look.LightWidth + 1;
+    return Bounds.width() * Zoom > strokes || Bounds.height() * Zoom > strokes;
+}
+
+void DrawOutlines(QPainter& Painter, const TOutlineGroup& Group, const TOutlineLook& Look, double Zoom)
+{
+    if (Group.Shapes.isEmpty() && Group.Boxes.isEmpty()) return;
+    if (!Group.Shapes.isEmpty() && Look.Fill.alpha() > 0) Painter.fillPath(Group.Shapes, Look.Fill);
     Painter.setBrush(Qt::NoBrush);
-    // The dark line a screen pixel below and right of the light one: a thin pen draws
-    // thousands of outlines at a fraction of a wide one's cost.
-    QPen dark(QColor(0, 0, 0, 220), Look.LightWidth);
-    dark.setCosmetic(true);
-    Painter.setPen(dark);
-    Painter.translate(1 / Zoom, 1 / Zoom);
-    Painter.drawPath(Paths);
-    Painter.translate(-1 / Zoom, -1 / Zoom);
-    QPen light(Look.Light, Look.LightWidth);
-    light.setCosmetic(true);
-    Painter.setPen(light);
-    Painter.drawPath(Paths);
+    // Thin cosmetic pens only, a wider line being thin ones a screen pixel apart: a thin pen
+    // draws thousands of outlines at a fraction of a wide one's cost. The dark line lies a
+    // screen pixel below and right of the light ones.
+    const auto strokeAt = [&](const QColor& Colour, int Offset) {
+        QPen pen(Colour, 1);
+        pen.setCosmetic(true);
+        Painter.setPen(pen);
+        Painter.translate(Offset / Zoom, Offset / Zoom);
+        if (!Group.Shapes.isEmpty()) Painter.drawPath(Group.Shapes);
+        if (!Group.Boxes.isEmpty()) Painter.drawRects(Group.Boxes);
+        Painter.translate(-Offset / Zoom, -Offset / Zoom);
+    };
+    strokeAt(QColor(0, 0, 0, 220), Look.LightWidth);
+    for (int offset = 0; offset < Look.LightWidth; ++offset) strokeAt(Look.Light, offset);
 }
 }  // namespace
 
@@ -524,12 +541,14 @@ void TMapCanvas::PaintOutlines(QPainter& Painter, const QRectF& Area) const
     if (!Spots()) return;
     std::vector<int> shown;
     Outlines().Query(Area, shown);
-    QPainterPath unnamed, named, selected;
+    TOutlineGroup unnamed, named, selected;
     for (int i : shown) {
-        QPainterPath& into = std::binary_search(FSelection.begin(), FSelection.end(), i) ? selected
-                             : Spots()->Items(i)->Name().isEmpty()                      ? unnamed
-                                                                                         : named;
-        into.addPath(FOutlines.Path(i));
+        const bool isSelected = std::binary_search(FSelection.begin(), FSelection.end(), i);
+        const bool isNamed = !isSelected && !Spots()->Items(i)->Name().isEmpty();
+        TOutlineGroup& into = isSelected ? selected : isNamed ? named : unnamed;
+        const TOutlineLook& look = isSelected ? SelectedLook : isNamed ? NamedLook : UnnamedLook;
+        if (LargerThanStrokes(FOutlines.Bounds(i), look, FZoom)) into.Shapes.addPath(FOutlines.Path(i));
+        else into.Boxes.append(FOutlines.Bounds(i));
     }
     // Unsmoothed: a line along pixel edges stays one sharp pixel wide instead of two faint
     // halves, and thousands of outlines draw several times faster.

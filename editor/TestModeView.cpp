@@ -22,6 +22,8 @@ void TTestModeView::Show(TVistrel* Control, double Zoom, QPointF Origin)
     if (!Control) return;
     FControl = Control;
     FShowHintBefore = Control->ShowHint();
+    FParentBefore = Control->parentWidget();
+    Control->setParent(nullptr);
     Control->SetShowHint(true);
     FProxy = FScene->addWidget(Control);
     Control->show();
@@ -51,7 +53,7 @@ void TTestModeView::Release()
     FConnections.clear();
     FControl->hide();
     FProxy->setWidget(nullptr);
-    FControl->setParent(nullptr);
+    FControl->setParent(FParentBefore);
     FScene->removeItem(FProxy);
     delete FProxy;
     FProxy = nullptr;

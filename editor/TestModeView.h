@@ -34,5 +34,6 @@ private:
     QGraphicsProxyWidget* FProxy = nullptr;
     TVistrel* FControl = nullptr;
     bool FShowHintBefore = false;
+    QWidget* FParentBefore = nullptr;  // a scene takes only a widget of no parent
     std::vector<QMetaObject::Connection> FConnections;
 };

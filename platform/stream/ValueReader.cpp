@@ -301,7 +301,7 @@ void TValueReader::SkipValue()
         break;
     case TValueType::vaWString: Take(static_cast<qint64>(ReadLength(2)) * 2); break;
     case TValueType::vaSet:
-        while (!ReadStr().isEmpty()) {}
+        while (!ReadStrView().isEmpty()) {}
         break;
     case TValueType::vaFalse: case TValueType::vaTrue: case TValueType::vaNil: break;
     case TValueType::vaCollection:
@@ -309,7 +309,7 @@ void TValueReader::SkipValue()
             if (IsIntegerKind(NextValue())) ReadInt64();
             ReadListBegin();
             while (!EndOfList()) {
-                ReadStr();
+                ReadStrView();
                 SkipValue();
             }
             ReadListEnd();

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -102,6 +103,8 @@ TEST_F(MapDocumentTest, RealFormSavesBackByteForByteInBothNotations)
         document.Open(Fixture(c.Name, c.Original));
         ASSERT_NE(document.Control(), nullptr);
         EXPECT_EQ(document.Control()->HotSpots()->Count(), 34);
+        // Edited, never shown: no surface of the control's size is painted.
+        EXPECT_TRUE(document.Control()->SurfaceRect().isEmpty()) << document.Control()->SurfaceRect().width();
         EXPECT_EQ(document.IsBinary(), c.Binary);
         document.Save();
         EXPECT_EQ(ReadAll(Temp(c.Name)), c.Original);
@@ -159,6 +162,111 @@ TEST_F(MapDocumentTest, EditsReachTheFileAndEverythingElseStays)
     EXPECT_EQ(again.Control()->HotSpots()->Items(0)->GetBounds(), QRect(2, 3, 6, 6));
     again.Save();
     EXPECT_EQ(ReadAll(Temp("two.txt")), saved.toUtf8());
+}
+
+// The two-map form in binary with every Width stored as a 32-bit integer, as other writers
+// may store it (ours takes the smallest kind): bytes only a document that keeps the file's
+// own can give back.
+QByteArray WideWidthsBinary()
+{
+    QByteArray binary = TFormText::TextToBinary(TwoMapsForm);
+    const QByteArray narrow("\x05Width\x02\x14", 8), wide("\x05Width\x04\x14\x00\x00\x00", 11);
+    EXPECT_EQ(binary.count(narrow), 2);
+    return binary.replace(narrow, wide);
+}
+
+TEST_F(MapDocumentTest, ABinaryFileKeepsItsOwnBytesWhereverTheEditorDidNotWrite)
+{
+    const QByteArray original = WideWidthsBinary();
+    struct Case {
+        const char* Map;
+        bool Edit;
+    } cases[] = {{"Vistrel1", false}, {"Second", false}, {"Vistrel1", true}, {"Second", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Map) + (c.Edit ? " edited" : " unedited"));
+        const QString path = Fixture("wide.dfm", original);
+        TMapDocument document;
+        document.Open(path, QLatin1String(c.Map));
+        ASSERT_TRUE(document.IsBinary());
+        if (c.Edit) document.Control()->HotSpots()->Add()->SetName(QStringLiteral("Added"));
+        document.Save();
+        const QByteArray saved = ReadAll(path);
+        if (!c.Edit) {
+            EXPECT_EQ(saved, original);
+            continue;
+        }
+        // The other map's and the edited map's own Width keep the file's 32-bit integers.
+        EXPECT_EQ(saved.count(QByteArray("\x05Width\x04\x14\x00\x00\x00", 11)), 2);
+        TMapDocument again;
+        again.Open(path, QLatin1String(c.Map));
+        const THotSpots& spots = *again.Control()->HotSpots();
+        ASSERT_GE(spots.Count(), 1);
+        EXPECT_EQ(spots.Items(spots.Count() - 1)->Name(), QStringLiteral("Added"));
+        EXPECT_EQ(again.Control()->Width(), 20);
+        again.Save();
+        EXPECT_EQ(ReadAll(path), saved);
+    }
+}
+
+TEST_F(MapDocumentTest, AMapWithNothingSetAsideIsReadWhereItLiesAndTheFileStaysWhole)
+{
+    // No bindings, no place in the window: nothing of the maps is set aside.
+    const QByteArray original = TFormText::TextToBinary("object Form1: TForm\n"
+                                                        "  object First: TVistrel\n    Width = 1\n  end\n"
+                                                        "  object Middle: TVistrel\n    Width = 20\n    Height = 10\n  end\n"
+                                                        "  object Last: TVistrel\n    Width = 5\n    Height = 6\n  end\n"
+                                                        "end\n");
+    struct Case {
+        const char* Map;  // right after the window's header, between two maps, before its parent's end
+        const char* Other;
+        int Width;
+    } cases[] = {{"First", "Last", 1}, {"Middle", "Last", 20}, {"Last", "Middle", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Map);
+        const QString path = Fixture("plain.dfm", original);
+        TMapDocument document;
+        document.Open(path, QLatin1String(c.Map));
+        EXPECT_EQ(document.Control()->Width(), c.Width);
+        EXPECT_EQ(document.Contents(), original);
+        document.Control()->HotSpots()->Add()->SetName(QStringLiteral("Added"));
+        document.Save();
+        TMapDocument again;
+        again.Open(path, QLatin1String(c.Map));
+        ASSERT_EQ(again.Control()->HotSpots()->Count(), 1);
+        EXPECT_EQ(again.Control()->HotSpots()->Items(0)->Name(), QStringLiteral("Added"));
+        TMapDocument other;
+        other.Open(path, QLatin1String(c.Other));
+        EXPECT_EQ(other.Control()->HotSpots()->Count(), 0);
+        EXPECT_EQ(other.Contents(), ReadAll(path));
+    }
+}
+
+TEST_F(MapDocumentTest, ASnapshotKeepsTheFormAsItWasWhenTaken)
+{
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        const QByteArray original = binary ? WideWidthsBinary() : QByteArray(TwoMapsForm);
+        TMapDocument document;
+        document.Open(Fixture(binary ? "snap.dfm" : "snap.txt", original));
+        const TMapDocument::TSnapshot unedited = document.Snapshot();
+        document.Control()->HotSpots()->Items(0)->SetHint(QStringLiteral("First"));
+        const QByteArray firstEdit = document.Contents();
+        const TMapDocument::TSnapshot edited = document.Snapshot();
+        document.Control()->HotSpots()->Items(0)->SetHint(QStringLiteral("Second"));
+        EXPECT_NE(document.Contents(), firstEdit);
+        // Made on another thread, as the recovery copy is.
+        QByteArray uneditedBytes, editedBytes;
+        std::thread worker([&] {
+            uneditedBytes = unedited.Bytes();
+            editedBytes = edited.Bytes();
+        });
+        worker.join();
+        EXPECT_EQ(uneditedBytes, binary ? original : TFormText::BinaryToText(TFormText::TextToBinary(original)));
+        EXPECT_EQ(editedBytes, firstEdit);
+        EXPECT_TRUE(editedBytes.contains("First"));
+    }
+    EXPECT_THROW(TMapDocument().Snapshot(), std::exception);
+    EXPECT_THROW(TMapDocument::TSnapshot().Bytes(), std::exception);
 }
 
 TEST_F(MapDocumentTest, NamesTheMapsOfAForm)

@@ -379,6 +379,8 @@ TEST_F(EditorWindowTest, TestModeShowsTheLiveControlAndLeavesNoEditBehind)
     EXPECT_TRUE(Window.Properties()->isEnabled());
     EXPECT_FALSE(control->isVisible());
     EXPECT_FALSE(Spots().Items(0)->Selected());
+    // Back where the document keeps it, painting nothing.
+    EXPECT_TRUE(control->SurfaceRect().isEmpty());
 }
 
 TEST_F(EditorWindowTest, ZoomStopsAt1600Percent)

@@ -159,6 +159,53 @@ TEST_F(MapCanvasLooks, OutlinesShowOnDarkAndLightAndNamedOnesAreTinted)
     EXPECT_GT(qRed(selected), qBlue(selected) + 40);
 }
 
+TEST_F(MapCanvasLooks, AnOutlineSmallerOnTheScreenThanItsStrokesStillShowsWhereItIs)
+{
+    const int tiny = AddBox(stRectangle, QRect(120, 40, 8, 8));  // over white: 2 x 2 screen pixels
+    // Two selected, so that no handles of a single selection are drawn.
+    const int other = AddBox(stRectangle, QRect(100, 100, 8, 8));
+    Canvas().SetZoom(0.25);
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "selected" : "unselected");
+        Canvas().SetSelection(selected ? std::vector<int>{tiny, other} : std::vector<int>{});
+        Canvas().repaint();
+        // Where it lies: the dark line on white, or the selection's orange.
+        const QPoint at = Canvas().ToWidget({124, 44}).toPoint();
+        bool dark = false, orange = false;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const QRgb c = Shown().pixel(at + QPoint(dx, dy));
+                dark = dark || Brightness(c) < 60;
+                orange = orange || (qRed(c) > 200 && qGreen(c) > 120 && qBlue(c) < 80);
+            }
+        EXPECT_TRUE(selected ? orange : dark);
+        const QPoint away = Canvas().ToWidget({140, 60}).toPoint();
+        EXPECT_EQ(Shown().pixel(away), qRgb(255, 255, 255));
+    }
+}
+
+TEST_F(MapCanvasLooks, TheSelectionIsTwoScreenPixelsWideOverADarkLineAndFilledAtAnyZoom)
+{
+    const int box = AddBox(stRectangle, QRect(90, 20, 60, 40));  // over white
+    // Two, so that no handles of a single selection lie on the edges.
+    Canvas().SetSelection({box, AddBox(stRectangle, QRect(90, 70, 60, 40))});
+    const auto orange = [](QRgb C) { return qRed(C) > 200 && qGreen(C) > 120 && qBlue(C) < 80; };
+    for (const double zoom : {1.0, 2.0, 0.25}) {
+        SCOPED_TRACE(zoom);
+        Canvas().SetZoom(zoom);
+        Canvas().repaint();
+        const QImage shown = Shown();
+        // Down through the top edge, in the middle: light, light, then the dark line.
+        const QPoint top = Canvas().ToWidget({120, 20}).toPoint();
+        int light = 0;
+        while (light < 4 && orange(shown.pixel(top + QPoint(0, light)))) ++light;
+        EXPECT_EQ(light, 2);
+        EXPECT_LT(qGray(shown.pixel(top + QPoint(0, light))), 60);
+        const QRgb inside = shown.pixel(Canvas().ToWidget({120, 45}).toPoint());
+        EXPECT_GT(qRed(inside), qBlue(inside) + 40);
+    }
+}
+
 }  // namespace
 
 namespace {
