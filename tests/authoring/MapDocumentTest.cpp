@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <thread>
 
 namespace {
@@ -360,21 +362,41 @@ TEST_F(MapDocumentTest, AFailedSaveSaysWhyAndLeavesTheOldFileWhole)
     EXPECT_EQ(ReadAll(path), old);
     EXPECT_EQ(document.Path(), path);
     EXPECT_THROW(TMapDocument().Save(), std::exception);
+}
 
-    // A hot spot whose looks no bitmap can take would make a form the reader refuses: it is
-    // named, and nothing is written.
-    THotSpot* huge = document.Control()->HotSpots()->Add();
-    huge->SetName(QStringLiteral("huge"));
-    huge->SetBounds(0, 0, 90000, 90000);
-    try {
-        document.Save();
-        ADD_FAILURE() << "saved";
-    } catch (const std::exception& e) {
-        const QString message = QString::fromUtf8(e.what());
-        EXPECT_TRUE(message.contains(path) && message.contains("too large") && message.contains("(huge)"))
-            << e.what();
+TEST_F(MapDocumentTest, AHotSpotNoLookCanTakeIsNamedAndNotWritten)
+{
+    // The reader refuses a form holding such a hot spot once its control is read, so a save
+    // that would write one is refused: whether its box was set at once, or a polygon's vertex
+    // was dragged far out after it had been shown (an outline write alone asks for no look).
+    QImage png(30, 20, QImage::Format_RGB32);
+    png.fill(Qt::white);
+    ASSERT_EQ(WriteWholeFile(Temp("map.png"), EncodeImage(png, "PNG")), QString());
+    const std::function<void(THotSpot&)> growths[] = {
+        [](THotSpot& Spot) { Spot.SetBounds(0, 0, 90000, 90000); },
+        [](THotSpot& Spot) {
+            Spot.SetShapeType(stPolygon);
+            Spot.SetPoints({{0, 0}, {20, 0}, {20, 20}});
+            Spot.HitTest(1, 1);
+            Spot.SetPoints({{0, 0}, {90000, 0}, {90000, 90000}});
+        },
+    };
+    for (const auto& grow : growths) {
+        TMapDocument document;
+        document.NewFromPicture(Temp("map.png"));
+        THotSpot* huge = document.Control()->HotSpots()->Add();
+        huge->SetName(QStringLiteral("huge"));
+        grow(*huge);
+        try {
+            document.SaveAs(Temp("map.txt"), false);
+            ADD_FAILURE() << "saved";
+        } catch (const std::exception& e) {
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_TRUE(message.contains(Temp("map.txt")) && message.contains("too large") && message.contains("(huge)"))
+                << e.what();
+        }
+        EXPECT_FALSE(QFile::exists(Temp("map.txt")));
     }
-    EXPECT_EQ(ReadAll(path), old);
 }
 
 TEST_F(MapDocumentTest, ANewMapIsAWindowFormThatLoadFormReads)
