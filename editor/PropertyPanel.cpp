@@ -115,6 +115,13 @@ void TPropertyPanel::SetTarget(TVistrel* Control, std::vector<int> Indexes)
     FControl = Control;
     FSpots = Control ? Control->HotSpots() : nullptr;
     FIndexes = std::move(Indexes);
+    // Rows depend only on the class shown: moving between hot spots refills the values alone.
+    const std::pair<const QMetaObject*, bool> rows{Meta(), FIndexes.empty()};
+    if (rows == FRowsFor && rowCount() > 0) {
+        Refresh();
+        return;
+    }
+    FRowsFor = rows;
     Rebuild();
 }
 

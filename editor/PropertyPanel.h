@@ -3,6 +3,7 @@
 // none is selected, from the meta-object.
 #include <QMetaProperty>
 #include <QTableWidget>
+#include <utility>
 #include <vector>
 
 class QUndoStack;
@@ -51,6 +52,7 @@ private:
     QUndoStack& FStack;
     TVistrel* FControl = nullptr;
     THotSpots* FSpots = nullptr;
+    std::pair<const QMetaObject*, bool> FRowsFor{nullptr, false};  // the class and kind the rows were built for
     std::vector<int> FIndexes;
     std::vector<QByteArray> FNames;  // the property of each row
     // Each row's "<Name>Stored()" method, or -1: a picture not stored is shown as none without
