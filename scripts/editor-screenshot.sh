@@ -23,16 +23,12 @@ cp demo/uTobrin.txt "$work/uTobrin.txt"  # a copy: nothing here is saved, but it
 x11_run "$program" "$work/uTobrin.txt" >"$work/editor.log" 2>&1
 window=$(x11_window '^uTobrin\.txt.* - HotSpotEditor$')
 xdotool windowfocus --sync "$window"
-x11_wait 20 editor_canvas_origin "$window" "$work/screen.png"
-x11_wait 10 editor_picture_box "$window" "$work/screen.png"
-# The picture (400 pixels wide) is zoomed to fit the canvas: a picture point P is on the screen
-# at the box's origin plus P times the zoom.
-at() { echo $((px + $1 * pw / 400)) $((py + $2 * pw / 400)); }
-xdotool key v mousemove $(at 297 97) click 1   # select a part: its handles and properties
+editor_find_picture "$window" "$work/screen.png" 400
+xdotool key v mousemove $(editor_at 297 97) click 1   # select a part: its handles and properties
 xdotool key p                                  # a polygon being drawn
 for point in "40 200" "110 190" "130 240"; do
-  xdotool mousemove $(at $point) click 1
+  xdotool mousemove $(editor_at $point) click 1
 done
-xdotool mousemove $(at 80 250)
+xdotool mousemove $(editor_at 80 250)
 x11_shot_settled "$window" "$out"
 echo "wrote $out"

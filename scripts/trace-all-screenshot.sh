@@ -43,12 +43,8 @@ CSV
 x11_run "$build/editor/HotSpotEditor" "$work/map.txt" >"$work/editor.log" 2>&1
 window=$(x11_window '^map\.txt.* - HotSpotEditor$')
 xdotool windowfocus --sync "$window"
-x11_wait 20 editor_canvas_origin "$window" "$work/screen.png"
-x11_wait 10 editor_picture_box "$window" "$work/screen.png"
-# The picture (420 pixels wide) as the canvas shows it: a picture point P is on the screen at
-# the box's origin plus P times the zoom.
-at() { echo $((px + $1 * pw / 420)) $((py + $2 * pw / 420)); }
-xdotool key v mousemove $(at 250 80) click 1   # select Verdal: both its parts
-xdotool mousemove $(at 300 190)
+editor_find_picture "$window" "$work/screen.png" 420
+xdotool key v mousemove $(editor_at 250 80) click 1   # select Verdal: both its parts
+xdotool mousemove $(editor_at 300 190)
 x11_shot_settled "$window" "$out"
 echo "wrote $out"

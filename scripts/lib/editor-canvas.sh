@@ -34,3 +34,13 @@ editor_picture_box() {
   px=$((px + cx - 1)) py=$((py + cy - 1))
   [ -n "$pw" ]
 }
+
+# editor_find_picture WINDOW SCREEN WIDTH: waits for the canvas and the picture in it (WIDTH
+# picture pixels wide), for editor_at to place picture points on the screen.
+editor_find_picture() {
+  x11_wait 20 editor_canvas_origin "$1" "$2" && x11_wait 10 editor_picture_box "$1" "$2" && picture_width=$3
+}
+
+# editor_at X Y: the screen point of picture point X,Y: the picture box's origin plus the point
+# at the canvas's zoom.
+editor_at() { echo $((px + $1 * pw / picture_width)) $((py + $2 * pw / picture_width)); }
