@@ -3,7 +3,7 @@
 #include <vistrel/authoring/HtmlImageMap.h>
 #include <vistrel/control/Vistrel.h>
 
-#include "SpotSpec.h"
+#include "SpotLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +128,7 @@ std::vector<bool> Hits(const TVistrel& Control)
 
 TEST(HtmlImageMap, WrittenMapsReadBackToTheSameOutlines)
 {
-    const TSpotSpec spots[] = {
+    const TSpotLayout spots[] = {
         {"rect", stRectangle, {10, 10, 30, 20}, {}, 0},
         {"turned rect", stRectangle, {40, 10, 30, 20}, {}, 30},
         {"circle", stEllipse, {10, 40, 30, 30}, {}, 0},
@@ -137,7 +137,7 @@ TEST(HtmlImageMap, WrittenMapsReadBackToTheSameOutlines)
         {"turned ellipse", stEllipse, {60, 60, 50, 20}, {}, 20},
         {"polygon", stPolygon, {}, Points({{2.4, 3.6}, {50.5, 8}, {30, 37.2}, {8, 30}}), 10},
     };
-    for (const TSpotSpec& s : spots) {
+    for (const TSpotLayout& s : spots) {
         SCOPED_TRACE(s.Name);
         TVistrel original(nullptr);
         original.SetName(QStringLiteral("Map1"));

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SpotSpec.h"
+#include "SpotLayout.h"
 
 namespace {
 
@@ -26,9 +26,9 @@ std::vector<int> Answers(const TVistrel& Control)
     return answers;
 }
 
-void Add(TVistrel& Control, const TSpotSpec& Spec)
+void Add(TVistrel& Control, const TSpotLayout& Layout)
 {
-    AddSpot(Control, Spec, QStringLiteral("Hint of %1 & <more>").arg(QString::fromUtf8(Spec.Name)));
+    AddSpot(Control, Layout, QStringLiteral("Hint of %1 & <more>").arg(QString::fromUtf8(Layout.Name)));
 }
 
 TEST(SvgExport, ReadBackItAnswersAtEveryPixelAsTheControlDid)
@@ -46,7 +46,7 @@ TEST(SvgExport, ReadBackItAnswersAtEveryPixelAsTheControlDid)
     const TPoints parts = JoinRings({Ring({{100, 60}, {150, 62}, {145, 110}, {98, 100}}),
                                      Ring({{115, 75}, {130, 78}, {125, 92}}),
                                      Ring({{152, 5}, {158, 5}, {158, 30}, {150, 28}})});
-    const TSpotSpec spots[] = {
+    const TSpotLayout spots[] = {
         {"rect", stRectangle, {4, 4, 30, 20}, {}, 0},
         {"turned rect", stRectangle, {40, 6, 30, 20}, {}, 30},
         {"circle", stEllipse, {6, 40, 30, 30}, {}, 0},
@@ -59,7 +59,7 @@ TEST(SvgExport, ReadBackItAnswersAtEveryPixelAsTheControlDid)
         {"over the circle", stPolygon, {}, Ring({{20, 50}, {50, 52}, {40, 70}}), 0},
         {"", stRectangle, {130, 40, 20, 12}, {}, 0},
     };
-    for (const TSpotSpec& s : spots) Add(original, s);
+    for (const TSpotLayout& s : spots) Add(original, s);
 
     const QByteArray svg = WriteSvgDrawing(original);
     const TSvgDrawing read = ReadSvgDrawing(svg);
